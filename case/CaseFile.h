@@ -1,0 +1,33 @@
+// The case file: the whole analysis case as free-format print items, CP932 with CR LF.
+#pragma once
+
+#include <string>
+
+#include "case/AnalysisCase.h"
+
+namespace grova {
+
+// Where a read failed: the file, the 1-based line and what was wrong (Japanese message).
+struct CaseFileError {
+  std::string path;
+  int line = 0;
+  std::string message;
+};
+
+// Writes the case (atomically: the older file survives a failed write).
+bool WriteCaseFile(const AnalysisCase& c, const std::string& path, std::string& error);
+
+// Reads a case file into a fresh record, then runs NormalizeOpenedCase and ClearMaterialExtras.
+// `c` is replaced only when the whole file was read; on failure it is untouched and `error`
+// names the file and the line. Fields not in the file (WLAYView aside) keep the values `c` had.
+bool ReadCaseFile(const std::string& path, AnalysisCase& c, CaseFileError& error);
+
+// Brings an opened case into the form the editors handle (forced control values, unit weight
+// and Vs fills, cleared material and response options).
+void NormalizeOpenedCase(AnalysisCase& c);
+
+// Clears the material parameters the editors do not offer; types other than 0, 10, 17 and 18
+// become elastic.
+void ClearMaterialExtras(AnalysisCase& c);
+
+}  // namespace grova

@@ -1,0 +1,31 @@
+// The fixed names of the files through which the program and the solver talk, in one place.
+#pragma once
+
+#include <string_view>
+
+namespace grova::solver_files {
+
+inline constexpr std::string_view kSolverProgram = "GROVA-L.exe";
+inline constexpr std::string_view kDeck = "data.dat";
+inline constexpr std::string_view kWave = "inp.wav";
+inline constexpr std::string_view kWave2 = "inp2.wav";
+inline constexpr std::string_view kMaxResult = "result.max";
+inline constexpr std::string_view kAllLayerHistory = "fort.tmp";
+inline constexpr std::string_view kLog = "result.lst";
+inline constexpr std::string_view kScratch1 = "shcal.tmp";
+inline constexpr std::string_view kScratch2 = "shcal1.tmp";
+inline constexpr std::string_view kWorkCopy = "temp.out";
+inline constexpr std::string_view kRedirectName = "tmp";
+inline constexpr std::string_view kMaxResponseCsv = "ResultMx.csv";
+inline constexpr std::string_view kSampleWave = "ELCenNS.acc";
+
+}  // namespace grova::solver_files
+
+namespace grova {
+
+// Whether a request output file name (time history, transfer function, spectrum, Fourier) may
+// be used: a plain name (no "/", "\", ":"; not empty, "." or "..") that is none of the run's
+// own files. The dialogs, the pre-run check and the solver all use this one function.
+bool IsAcceptableRequestFileName(std::string_view name);
+
+}  // namespace grova

@@ -1,0 +1,34 @@
+// Text files in code page 932 with CR LF line ends. Text inside the program is UTF-8; the
+// conversion happens only here (glibc iconv, "CP932": "SHIFT_JIS" would turn 0x5C into a yen
+// sign and corrupt stored Windows paths).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace grova {
+
+// UTF-8 <-> CP932. Conversion to CP932 fails (nullopt) on a character the code page cannot hold;
+// `bad` then names it. Conversion from CP932 fails on bytes that are not CP932.
+std::optional<std::string> Utf8ToCp932(std::string_view utf8, std::string* bad = nullptr);
+std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
+
+// A whole text file read as UTF-8 lines. Accepts CR LF and LF; a last line without a line end
+// counts. Fails with a message (in Japanese, naming the file) when it cannot be read.
+struct TextLines {
+  std::vector<std::string> lines;
+};
+bool ReadTextLines(const std::string& path, TextLines& out, std::string& error);
+
+// Writes UTF-8 lines as CP932 with CR LF after each. The file is written atomically: a
+// temporary file in the same folder, then a rename, so a failed write leaves the older file
+// as it was. Fails with a message (naming the line of a character CP932 cannot hold).
+bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines,
+                    std::string& error);
+
+// Writes raw bytes atomically (used for copies and files already encoded).
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+
+}  // namespace grova
