@@ -1,12 +1,16 @@
 #include "case/AnalysisCase.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace grova {
 namespace {
 
 // Clamps a count read from the record to the bound of the array it drives.
-int Bound(int count, int limit) { return std::clamp(count, 0, limit); }
+int Bound(int count, int limit) {
+  return std::clamp(count, 0, limit);
+}
 
 void SetControlDefaults(ControlData& d) {
   d.NNUM = 20;
@@ -165,7 +169,8 @@ void ResetRequests(AnalysisCase& c) {
 }  // namespace
 
 void SetStartupDefaults(AnalysisCase& c) {
-  c = AnalysisCase{};
+  // The record is large; the cleared copy lives on the heap, not on the stack.
+  c = std::move(*std::make_unique<AnalysisCase>());
   c.CaseStatus = "00000";
   SetControlDefaults(c.control);
   c.profile.NLAY = 2;

@@ -116,7 +116,7 @@ struct MaterialTable {
 // The layers from the surface down; layer NLAY is the base layer.
 struct SoilProfile {
   std::int16_t NLAY = 0;
-  std::int16_t WLAY = 0;  // water-table layer, 0 = none
+  std::int16_t WLAY = 0;                                 // water-table layer, 0 = none
   Numbered<std::int16_t, kMaxLayers> LayerBelowWater{};  // layer-editor display flag; not saved
   std::int16_t WLAYView = 0;
   Numbered<float, kMaxLayers> LayerDepth{};  // bottom depth, m

@@ -7,14 +7,17 @@
 
 namespace grova {
 
-// Where a read failed: the file, the 1-based line and what was wrong (Japanese message).
+// Where a read failed: the file, the 1-based line (0 when the file could not be opened) and the
+// whole Japanese message, which names the file and the line.
 struct CaseFileError {
   std::string path;
   int line = 0;
   std::string message;
 };
 
-// Writes the case (atomically: the older file survives a failed write).
+// Writes the case (atomically: the older file survives a failed write). Fails, with a Japanese
+// message naming the file, on a count beyond its array, a value that is not a number, a text
+// with a line end (each would make the file unreadable) or a character CP932 cannot hold.
 bool WriteCaseFile(const AnalysisCase& c, const std::string& path, std::string& error);
 
 // Reads a case file into a fresh record, then runs NormalizeOpenedCase and ClearMaterialExtras.
@@ -27,7 +30,7 @@ bool ReadCaseFile(const std::string& path, AnalysisCase& c, CaseFileError& error
 void NormalizeOpenedCase(AnalysisCase& c);
 
 // Clears the material parameters the editors do not offer; types other than 0, 10, 17 and 18
-// become elastic.
+// become elastic with a damping of 0 (the file held no damping for them).
 void ClearMaterialExtras(AnalysisCase& c);
 
 }  // namespace grova

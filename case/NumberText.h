@@ -20,6 +20,11 @@ double NumberFromText(std::string_view text);
 // Readers of files use it to fail on an item that is not a number.
 std::optional<double> StrictNumberFromText(std::string_view text);
 
+// The number of an item of a free-format file: the whole text (blanks ignored) must be one
+// decimal number (sign, digits with at most one ".", optional E or D exponent); else nullopt.
+// A number too large for a double reads as an infinity with its sign.
+std::optional<double> WholeNumberFromText(std::string_view text);
+
 // Base-10 logarithm, computed in double precision and returned as a single. x > 0.
 float Log10(double x);
 
@@ -32,8 +37,10 @@ std::string ShortestNumberText(float value);
 std::string FreePrintNumber(float value);
 std::string FreePrintInteger(std::int32_t value);
 
-// Format masks: "0", "0.0", ..., "0.0000", "0.000E+0", "0.0000E+00" and the like. Rounds half
-// away from zero on the 7-significant-digit decimal form of a single.
+// Format masks: "0", "00", "0.0", ..., "0.0000", "0.000E+0", "0.0000E+00" and the like; blanks
+// around the mask are written unchanged. Rounds half away from zero on the decimal form of the
+// value: 7 significant digits for a single (so 1.65f under "0.0" is "1.7"), 15 for a double.
+// A value that rounds to zero is written without a minus sign.
 std::string FormatMask(double value, std::string_view mask);
 std::string FormatMaskSingle(float value, std::string_view mask);
 
@@ -46,6 +53,8 @@ void FormatLongField(std::string& line, std::int32_t value, std::int16_t width);
 // Always appends exactly `width` characters (10 or 5). Returns false when the value could only
 // be written as asterisks (or was NaN or infinite), which a deck must not carry.
 bool FormatRealField(std::string& line, float value, int width);
+// Whether FormatIntField/FormatLongField writes the value in `width` columns (no asterisks).
+bool IntFitsField(std::int32_t value, int width);
 
 // The splash's fixed-width formatter with a numeric mask such as "00".
 std::string FormatFixedNumber(double value, std::string_view mask);
@@ -55,8 +64,11 @@ std::string VersionText(int major, int minor, int revision);
 // Integer reads of fixed-column fields: round to nearest, halves to even.
 double RoundHalfEven(double value);
 
-// Checked conversion to a 16-bit integer: nullopt when out of range or not finite.
+// Checked conversion to an integer field: rounded to nearest with halves to even (as integer
+// reads round), nullopt when the result is out of range or the value is not finite.
 std::optional<std::int16_t> ToInt16(double value);
 std::optional<std::int32_t> ToInt32(double value);
+// Checked conversion to a single: nullopt when not finite or beyond the single's range.
+std::optional<float> ToSingle(double value);
 
 }  // namespace grova

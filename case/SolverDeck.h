@@ -10,11 +10,13 @@ namespace grova {
 
 // Builds the deck lines, from "CONTROL" to "END". Changes the case as the run expects: layer
 // thicknesses rounded to five decimals, and LayerField5 := LayerG0 when ITER0 = 1. Returns
-// false, with a Japanese message naming the field, when a value would be written as
-// asterisks (the solver would misread the deck).
+// false, with a Japanese message naming the first such field, when a value would be written as
+// asterisks or is not a number, a count exceeds its array, or a text holds a line end (the
+// solver would misread the deck); the case is then left unchanged.
 bool BuildSolverDeck(AnalysisCase& c, std::vector<std::string>& lines, std::string& error);
 
-// Builds the deck and writes it (CP932, CR LF, atomically) to `path`.
+// Builds the deck and writes it (CP932, CR LF, atomically) to `path`. The case changes only
+// when the deck was written.
 bool WriteSolverDeck(AnalysisCase& c, const std::string& path, std::string& error);
 
 }  // namespace grova

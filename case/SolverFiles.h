@@ -18,6 +18,10 @@ inline constexpr std::string_view kWorkCopy = "temp.out";
 inline constexpr std::string_view kRedirectName = "tmp";
 inline constexpr std::string_view kMaxResponseCsv = "ResultMx.csv";
 inline constexpr std::string_view kSampleWave = "ELCenNS.acc";
+// The application itself, beside the solver in the program folder.
+inline constexpr std::string_view kApplicationProgram = "GROVA-Zude";
+// Working copies of the run end in this (a request name must not).
+inline constexpr std::string_view kWorkCopySuffix = ".m.tmp";
 
 }  // namespace grova::solver_files
 
@@ -26,6 +30,9 @@ namespace grova {
 // Whether a request output file name (time history, transfer function, spectrum, Fourier) may
 // be used: a plain name (no "/", "\", ":"; not empty, "." or "..") that is none of the run's
 // own files. The dialogs, the pre-run check and the solver all use this one function.
+// The comparison ignores the case of letters (a case written on Windows may spell them
+// differently); a name holding a control character is refused too, and so are the names of
+// the application and the sample wave, which share the program folder with the solver's files.
 bool IsAcceptableRequestFileName(std::string_view name);
 
 }  // namespace grova

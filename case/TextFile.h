@@ -22,13 +22,29 @@ struct TextLines {
 };
 bool ReadTextLines(const std::string& path, TextLines& out, std::string& error);
 
+// The bytes of a whole file, unchanged (wave copies, files read before their lines are decoded).
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error);
+
+// Splits bytes into lines at LF, dropping a CR before it; a last line without LF counts, a
+// final LF adds no empty line.
+std::vector<std::string> SplitLines(std::string_view bytes);
+
+// The CP932 bytes of the lines, CR LF after each, without writing them; `path` only names the
+// file in the message about a character CP932 cannot hold.
+bool EncodeTextLines(const std::string& path,
+                     const std::vector<std::string>& lines,
+                     std::string& bytes,
+                     std::string& error);
+
 // Writes UTF-8 lines as CP932 with CR LF after each. The file is written atomically: a
 // temporary file in the same folder, then a rename, so a failed write leaves the older file
 // as it was. Fails with a message (naming the line of a character CP932 cannot hold).
-bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines,
+bool WriteTextLines(const std::string& path,
+                    const std::vector<std::string>& lines,
                     std::string& error);
 
-// Writes raw bytes atomically (used for copies and files already encoded).
+// Writes raw bytes atomically (used for copies and files already encoded): the data are
+// flushed to the disk before the rename, and a replaced file keeps its permissions.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
 }  // namespace grova

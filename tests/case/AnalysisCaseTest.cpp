@@ -1,8 +1,8 @@
-#include "case/AnalysisCase.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "case/AnalysisCase.h"
 
 namespace grova {
 namespace {

@@ -1,0 +1,38 @@
+#include "app/StartApplication.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "app/RunWiring.h"
+#include "app/frmSplash.h"
+#include "platform/Hourglass.h"
+
+namespace grova {
+
+Application StartApplication(std::chrono::milliseconds minimumSplash) {
+  frmSplash splash;
+  splash.show();
+  splash.repaint();
+  QApplication::processEvents();
+
+  Application app;
+  app.state = std::make_unique<ProgramState>();
+  app.main = std::make_unique<frmMain>(*app.state);
+  ConnectRun(*app.main);
+
+  {
+    QElapsedTimer elapsed;  // monotonic
+    elapsed.start();
+    HourglassGuard hourglass;
+    while (elapsed.elapsed() < minimumSplash.count()) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+      QThread::msleep(10);
+    }
+  }
+  splash.Unload();
+  app.main->show();
+  return app;
+}
+
+}  // namespace grova

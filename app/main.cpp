@@ -1,0 +1,15 @@
+// GROVA-Zude: one-dimensional seismic response analysis of a layered soil column.
+#include <QApplication>
+
+#include "app/StartApplication.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  application.setApplicationName(QStringLiteral("GROVA-Zude"));
+  // The program ends only through "終了"; closing other windows never ends it.
+  QApplication::setQuitOnLastWindowClosed(false);
+  grova::Application app = grova::StartApplication();
+  QObject::connect(
+      app.main.get(), &grova::frmMain::programEnded, &application, &QApplication::quit);
+  return application.exec();
+}

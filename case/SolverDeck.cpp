@@ -1,0 +1,513 @@
+#include "case/SolverDeck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "case/NumberText.h"
+#include "case/SolverFiles.h"
+#include "case/TextFile.h"
+
+namespace grova {
+namespace {
+
+std::string Trimmed(std::string line) {
+  std::size_t end = line.find_last_not_of(' ');
+  line.erase(end == std::string::npos ? 0 : end + 1);
+  return line;
+}
+
+// Builds the cards of the deck and remembers the first field that cannot be written as the
+// solver reads it (asterisks, NaN, a line end inside a text), so no such deck is written.
+class DeckBuilder {
+ public:
+  explicit DeckBuilder(std::vector<std::string>& lines) : lines_(lines) {}
+
+  void Int(std::int32_t value, int width, const std::string& what) {
+    if (!IntFitsField(value, width)) Fail(what, std::to_string(value));
+    FormatLongField(line_, value, static_cast<std::int16_t>(width));
+  }
+  void Real(float value, int width, const std::string& what) {
+    if (!FormatRealField(line_, value, width)) Fail(what, ShortestNumberText(value));
+  }
+  void RealIfPositive(float value, int width, const std::string& what) {
+    if (value > 0) {
+      Real(value, width, what);
+    } else {
+      Blank(width);
+    }
+  }
+  void RealIfNonZero(float value, int width, const std::string& what) {
+    if (value != 0) {
+      Real(value, width, what);
+    } else {
+      Blank(width);
+    }
+  }
+  // A strain of a table, with the mask "0.0000E+00" (ten characters for a positive value).
+  void Strain(float value, const std::string& what) {
+    std::string text = FormatMaskSingle(value, "0.0000E+00");
+    if (text.size() != 10) Fail(what, ShortestNumberText(value));
+    line_ += text;
+  }
+  void Blank(int width) { line_.append(static_cast<std::size_t>(width), ' '); }
+  void Text(std::string_view text, const std::string& what) {
+    if (text.find_first_of("\r\n") != std::string_view::npos) {
+      if (error_.empty()) error_ = "入力データに書けない文字（改行）があります：" + what;
+    }
+    line_ += text;
+  }
+  // A number in the free print form, alone on its line.
+  void FreeNumberLine(float value, const std::string& what) {
+    if (!std::isfinite(value)) Fail(what, ShortestNumberText(value));
+    lines_.push_back(FreePrintNumber(value));
+  }
+
+  void Line(std::string_view text) { lines_.emplace_back(text); }
+  void EndCard() {
+    lines_.push_back(line_);
+    line_.clear();
+  }
+  void EndTrimmedCard() {
+    lines_.push_back(Trimmed(line_));
+    line_.clear();
+  }
+
+  void CountWithinBound(int count, int bound, const std::string& what) {
+    if (count > bound && error_.empty()) {
+      error_ = "入力データを作成できません：" + what + " " + std::to_string(count) + " が上限の " +
+               std::to_string(bound) + " を超えています";
+    }
+  }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  void Fail(const std::string& what, const std::string& value) {
+    if (error_.empty()) {
+      error_ = "入力データの欄に収まらない値があります：" + what + " = " + value;
+    }
+  }
+
+  std::vector<std::string>& lines_;
+  std::string line_;
+  std::string error_;
+};
+
+std::string Material(int i) {
+  return "MATERIAL（材料" + std::to_string(i) + "）の";
+}
+std::string Layer(int i) {
+  return "LAYER（" + std::to_string(i) + "層目）の";
+}
+
+void ScatterCard(DeckBuilder& b, const ScatteringPattern& p, const std::string& where) {
+  b.Int(p.MHTP, 5, where + "MHTP");
+  b.Blank(5);
+  b.Real(p.COEFA, 10, where + "COEFA");
+  b.Real(p.COEFB, 10, where + "COEFB");
+  b.Real(p.FLOW, 10, where + "FLOW");
+  b.Real(p.FUNDR, 10, where + "FUNDR");
+  b.Real(p.FUPER, 10, where + "FUPER");
+  b.Real(p.HLOW, 10, where + "HLOW");
+  b.Real(p.HUPER, 10, where + "HUPER");
+}
+
+// Eight values to a line, a new line after every eighth unless it is the last; no points
+// give one empty line.
+template <class WriteValue>
+void TableGroup(DeckBuilder& b, int points, WriteValue write) {
+  for (int p = 1; p <= points; ++p) {
+    write(p);
+    if (p % 8 == 0 && p != points) b.EndCard();
+  }
+  b.EndCard();
+}
+
+void MaterialTypeCards(DeckBuilder& b, const MaterialTable& m, int i) {
+  const std::string where = Material(i);
+  auto reals = [&](std::initializer_list<std::pair<float, const char*>> values) {
+    for (const auto& [value, name] : values) b.Real(value, 10, where + name);
+    b.EndTrimmedCard();
+  };
+  auto tables = [&]() {
+    const int points = std::clamp<int>(m.NTAB[i], 0, kMaxTablePoints);
+    TableGroup(b, points, [&](int p) { b.Strain(m.StrainTable[i][p], where + "ひずみ"); });
+    TableGroup(b, points, [&](int p) { b.Real(m.GRatioTable[i][p], 10, where + "G/Go"); });
+    TableGroup(b, points, [&](int p) { b.Real(m.DampingTable[i][p], 10, where + "減衰定数"); });
+  };
+  switch (m.MTYP[i]) {
+    case MatElastic:
+      b.FreeNumberLine(m.DMP[i], where + "DMP");
+      break;
+    case MatHD:
+      reals({{m.GammaRef[i], "GammaRef"}, {m.HMaxEq[i], "HMaxEq"}, {m.HMinEq[i], "HMinEq"}});
+      break;
+    case MatHyperbolic:
+      if (m.GammaRef[i] == 0) {
+        reals({{m.GammaRef[i], "GammaRef"},
+               {m.HMinEq[i], "HMinEq"},
+               {m.Cohesion[i], "Cohesion"},
+               {m.FrictionAngle[i], "FrictionAngle"}});
+      } else {
+        reals({{m.GammaRef[i], "GammaRef"}, {m.HMinEq[i], "HMinEq"}});
+      }
+      break;
+    case MatRambergOsgood:
+      reals({{m.TfRO[i], "TfRO"},
+             {m.AlphaRO[i], "AlphaRO"},
+             {m.BetaRO[i], "BetaRO"},
+             {m.HMinEq[i], "HMinEq"}});
+      break;
+    case MatTable:
+      tables();
+      break;
+    case MatTableConfined:
+      reals({{m.Type11Value1[i], "Type11Value1"},
+             {m.CoefA[i], "CoefA"},
+             {m.CoefB[i], "CoefB"},
+             {m.ExpAM[i], "ExpAM"},
+             {m.ExpAN[i], "ExpAN"}});
+      tables();
+      break;
+    case MatPort:
+      reals({{m.PlasticityIndex[i], "PlasticityIndex"},
+             {m.K0[i], "K0"},
+             {m.PressureUnit[i], "PressureUnit"}});
+      break;
+    case MatYasudaYamaguchi:
+      reals({{m.D50[i], "D50"},
+             {m.K0[i], "K0"},
+             {m.PressureUnit[i], "PressureUnit"},
+             {m.HMinEq13[i], "HMinEq13"},
+             {m.HMaxEq13[i], "HMaxEq13"}});
+      break;
+    case MatPwriClay:
+      reals({{m.K0[i], "K0"}, {m.PressureUnit[i], "PressureUnit"}});
+      break;
+    case MatPwriSand:
+      reals({{m.HMaxEq[i], "HMaxEq"}, {m.K0[i], "K0"}, {m.PressureUnit[i], "PressureUnit"}});
+      break;
+    default:
+      break;  // standard curves (17, 18) and other codes carry no type card
+  }
+}
+
+void EquivalentLinearMaterials(DeckBuilder& b, const MaterialTable& m, int nmat) {
+  for (int i = 1; i <= nmat; ++i) {
+    const std::string where = Material(i);
+    b.Int(i, 5, where + "番号");
+    b.Int(m.MSCT[i], 5, where + "MSCT");
+    b.Int(m.MTYP[i], 5, where + "MTYP");
+    if (m.MTYP[i] == MatTable || m.MTYP[i] == MatTableConfined) {
+      b.CountWithinBound(m.NTAB[i], kMaxTablePoints, where + "NTAB");
+      b.Int(m.NTAB[i], 5, where + "NTAB");
+    } else {
+      b.Blank(5);
+    }
+    b.RealIfPositive(m.GMAX[i], 10, where + "GMAX");
+    b.RealIfPositive(m.VS[i], 10, where + "VS");
+    b.Text(m.CNAM[i], where + "CNAM");
+    b.EndTrimmedCard();
+
+    b.RealIfPositive(m.ROW[i], 10, where + "ROW");
+    if (m.HDMPF[i] == 1.0f) {
+      b.Blank(10);
+    } else {
+      b.Real(m.HDMPF[i], 10, where + "HDMPF");
+    }
+    if (m.HMIN[i] == 1.0f) {
+      b.Real(m.HMIN[i], 10, where + "HMIN");
+    } else {
+      b.Blank(10);
+    }
+    b.RealIfPositive(m.HSCAT[i], 10, where + "HSCAT");
+    b.RealIfPositive(m.HVOGT[i], 10, where + "HVOGT");
+    b.RealIfPositive(m.MALPHA[i], 10, where + "MALPHA");
+    b.RealIfNonZero(m.SIGM0[i], 10, where + "SIGM0");
+    b.RealIfNonZero(m.GMXPWR[i], 10, where + "GMXPWR");
+    b.EndTrimmedCard();
+
+    if (m.MSCT[i] == 1) {
+      ScatterCard(b, m.MaterialScatter[i], where);
+      b.EndTrimmedCard();
+    }
+    MaterialTypeCards(b, m, i);
+  }
+}
+
+// The generated elastic material of a layer (linear analysis) or of the base (when the base
+// layer has no material): number, type 0, a name, an empty second card, the damping.
+void ElasticMaterial(
+    DeckBuilder& b, int number, std::string_view name, float damping, const std::string& where) {
+  b.Int(number, 5, where + "番号");
+  b.Text("    0    0", where);
+  b.Blank(25);
+  b.Text(name, where + "CNAM");
+  b.EndTrimmedCard();
+  b.Line("");
+  b.FreeNumberLine(damping, where + "減衰定数");
+}
+
+template <class Layers, class Kinds>
+void EntryGroups(DeckBuilder& b,
+                 std::string_view keyword,
+                 int count,
+                 std::int16_t headerExtra,
+                 const std::string& fileName,
+                 Layers layerAt,
+                 Kinds kindAt,
+                 const std::string& where) {
+  if (count < 0) {
+    b.Line(keyword);
+    b.Int(count, 5, where + "出力数");
+    b.Int(headerExtra, 5, where + "ヘッダ");
+    b.Text(fileName, where + "ファイル名");
+    b.EndCard();
+    return;
+  }
+  b.CountWithinBound(count, kMaxRequestEntries, where + "出力数");
+  count = std::min(count, kMaxRequestEntries);
+  for (int first = 1; first <= count; first += 10) {
+    const int last = std::min(count, first + 9);
+    b.Line(keyword);
+    b.Int(last - first + 1, 5, where + "出力数");
+    b.Int(headerExtra, 5, where + "ヘッダ");
+    if (first == 1) b.Text(fileName, where + "ファイル名");
+    b.EndCard();
+    for (int e = first; e <= last; ++e) b.Int(layerAt(e), 5, where + "層番号");
+    b.EndCard();
+    for (int e = first; e <= last; ++e) b.Int(kindAt(e), 5, where + "種類");
+    b.EndCard();
+  }
+}
+
+void RequestBlocks(DeckBuilder& b, const AnalysisCase& c) {
+  const TimeHistoryRequests& t = c.timeRequests;
+  b.CountWithinBound(t.TimeFileCount, kMaxRequestFiles, "TIMERESPのファイル数");
+  for (int f = 1; f <= std::clamp<int>(t.TimeFileCount, 0, kMaxRequestFiles); ++f) {
+    EntryGroups(
+        b,
+        "TIMERESP",
+        t.TimeEntryCount[f],
+        t.TimeHeaderExtra,
+        t.TimeFileName[f],
+        [&](int e) { return t.TimeLayer[f][e]; },
+        [&](int e) { return t.TimeKind[f][e]; },
+        "TIMERESP（ファイル" + std::to_string(f) + "）の");
+  }
+
+  const TransferRequests& a = c.transferRequests;
+  b.CountWithinBound(a.TransferFileCount, kMaxRequestFiles, "AMPRESPのファイル数");
+  for (int f = 1; f <= std::clamp<int>(a.TransferFileCount, 0, kMaxRequestFiles); ++f) {
+    const std::string where = "AMPRESP（ファイル" + std::to_string(f) + "）の";
+    b.Line("AMPRESP");
+    b.Int(a.TransferCount[f], 5, where + "出力数");
+    b.Int(a.TransferHeaderExtra, 5, where + "ヘッダ");
+    b.Text(a.TransferFileName[f], where + "ファイル名");
+    b.EndCard();
+    b.CountWithinBound(a.TransferCount[f], kMaxRequestEntries, where + "出力数");
+    const int pairs = std::clamp<int>(a.TransferCount[f], 0, kMaxRequestEntries);
+    for (int p = 1; p <= pairs; ++p) {
+      b.Int(a.TransferTarget[f][p], 5, where + "層番号");
+      b.Int(a.TransferBase[f][p], 5, where + "基準層番号");
+      if (p % 5 == 0 && p != pairs) b.EndCard();
+    }
+    b.EndCard();
+  }
+
+  const SpectrumRequests& s = c.spectrumRequests;
+  b.CountWithinBound(s.SpectrumFileCount, kMaxRequestFiles, "SPECOUTのファイル数");
+  for (int f = 1; f <= std::clamp<int>(s.SpectrumFileCount, 0, kMaxRequestFiles); ++f) {
+    const std::string where = "SPECOUT（ファイル" + std::to_string(f) + "）の";
+    b.Line("SPECOUT");
+    b.Int(s.SpectrumCount[f], 5, where + "出力数");
+    b.Int(s.NDMP, 5, where + "減衰定数の数");
+    b.Text(s.SpectrumFileName[f], where + "ファイル名");
+    b.EndCard();
+    b.CountWithinBound(s.SpectrumCount[f], kMaxRequestEntries, where + "出力数");
+    b.CountWithinBound(s.NDMP, kMaxSpectrumDampings, where + "減衰定数の数");
+    const int dampings = std::clamp<int>(s.NDMP, 0, kMaxSpectrumDampings);
+    for (int k = 1; k <= std::clamp<int>(s.SpectrumCount[f], 0, kMaxRequestEntries); ++k) {
+      b.Int(s.SpectrumLayer[f][k], 5, where + "層番号");
+      b.Int(s.ITYP[f][k], 5, where + "種類");
+      for (int d = 1; d <= dampings; ++d) b.Real(s.SpectrumDamping[d][f][k], 5, where + "減衰定数");
+      b.EndCard();
+    }
+  }
+
+  const FourierRequests& r = c.fourierRequests;
+  b.CountWithinBound(r.FourierFileCount, kMaxRequestFiles, "FOURIEのファイル数");
+  for (int f = 1; f <= std::clamp<int>(r.FourierFileCount, 0, kMaxRequestFiles); ++f) {
+    EntryGroups(
+        b,
+        "FOURIE",
+        r.FourierEntryCount[f],
+        r.NBAND,
+        r.FourierFileName[f],
+        [&](int e) { return r.FourierLayer[f][e]; },
+        [&](int e) { return r.FourierKind[f][e]; },
+        "FOURIE（ファイル" + std::to_string(f) + "）の");
+  }
+}
+
+}  // namespace
+
+bool BuildSolverDeck(AnalysisCase& c, std::vector<std::string>& lines, std::string& error) {
+  std::vector<std::string> out;
+  DeckBuilder b(out);
+  const ControlData& k = c.control;
+  const MaterialTable& m = c.materials;
+  const SoilProfile& s = c.profile;
+  const bool linear = k.ITER0 == 0;
+
+  b.CountWithinBound(m.NMAT, kMaxMaterials, "材料数");
+  b.CountWithinBound(s.NLAY, kMaxLayers, "層数");
+  const int nmat = std::clamp<int>(m.NMAT, 0, kMaxMaterials);
+  const int nlay = std::clamp<int>(s.NLAY, 0, kMaxLayers);
+  const bool baseMaterialAdded = !linear && s.LayerMaterial[nlay] == 0;
+
+  b.Line("CONTROL");
+  if (k.NNUM >= 2) {
+    b.Int(k.NNUM, 5, "CONTROLのNNUM");
+  } else {
+    b.Blank(5);
+  }
+  if (k.ITER0 >= 0) {
+    b.Int(k.ITER0, 5, "CONTROLのITER0");
+  } else {
+    b.Blank(5);
+  }
+  b.Int(k.IDMP, 5, "CONTROLのIDMP");
+  b.Int(k.IMULT, 5, "CONTROLのIMULT");
+  b.Real(k.ACCG, 10, "CONTROLのACCG");
+  b.Real(k.ERR0, 10, "CONTROLのERR0");
+  b.Real(k.ALPHA, 10, "CONTROLのALPHA");
+  b.Real(k.WATROW, 10, "CONTROLのWATROW");
+  b.Text(k.MXFIL, "CONTROLのMXFIL");
+  b.EndTrimmedCard();
+
+  b.Line("TITLE");
+  b.Text(c.AnalysisTitle, "TITLE");
+  b.EndCard();
+
+  b.Line("MATERIAL");
+  const int materialCount = linear ? s.NLAY : (baseMaterialAdded ? m.NMAT + 1 : m.NMAT);
+  b.Int(materialCount, 5, "MATERIALの材料数");
+  b.Int(m.MaterialHeaderExtra, 5, "MATERIALのヘッダ");
+  b.EndTrimmedCard();
+  if (linear) {
+    for (int i = 1; i <= nlay; ++i) {
+      ElasticMaterial(b, i, m.CNAM[i], s.LayerDamping[i], Material(i));
+    }
+  } else {
+    EquivalentLinearMaterials(b, m, nmat);
+    if (baseMaterialAdded) {
+      ElasticMaterial(b, m.NMAT + 1, "Basement", s.LayerDamping[nlay], "MATERIAL（基盤材料）の");
+    }
+  }
+
+  // The thicknesses rounded to five decimals and the G0 copies of a one-iteration analysis go
+  // back into the case only when the whole deck could be built.
+  Numbered<float, kMaxLayers> thickness = s.LayerThickness;
+  Numbered<float, kMaxLayers> field5 = s.LayerField5;
+  b.Line("LAYER");
+  b.Int(s.NLAY, 5, "LAYERの層数");
+  b.Int(s.WLAY, 5, "LAYERのWLAY");
+  b.EndCard();
+  for (int i = 1; i <= nlay; ++i) {
+    const std::string where = Layer(i);
+    if (k.ITER0 == 1) field5[i] = s.LayerG0[i];
+    b.Int(i, 5, where + "番号");
+    int material = linear ? i : s.LayerMaterial[i];
+    if (i == nlay && baseMaterialAdded) material = m.NMAT + 1;
+    b.Int(material, 5, where + "材料番号");
+    if (i < nlay) {
+      thickness[i] = static_cast<float>(
+          std::floor(static_cast<double>(thickness[i]) * 100000.0 + 0.5) / 100000.0);
+      b.Real(thickness[i], 10, where + "層厚");
+    } else {
+      b.Blank(10);
+    }
+    b.RealIfPositive(s.LayerG0[i], 10, where + "G0");
+    b.RealIfPositive(s.LayerVs[i], 10, where + "Vs");
+    b.RealIfPositive(s.LayerUnitWeight[i], 10, where + "単位体積重量");
+    b.RealIfPositive(field5[i], 10, where + "LayerField5");
+    b.RealIfPositive(s.LayerDamping[i], 10, where + "減衰定数");
+    b.RealIfPositive(s.LayerField7[i], 10, where + "LayerField7");
+    b.EndTrimmedCard();
+  }
+
+  const InputMotion& w = c.motion;
+  b.Line("EARTHQUAKE");
+  b.Int(w.NACC, 5, "EARTHQUAKEのNACC");
+  b.Int(w.NT1, 5, "EARTHQUAKEのNT1");
+  b.Real(w.DT, 10, "EARTHQUAKEのDT");
+  b.Real(w.CUTFQ, 10, "EARTHQUAKEのCUTFQ");
+  b.EndCard();
+  b.Int(w.NSKP, 5, "EARTHQUAKEのNSKP");
+  b.Blank(5);
+  b.Int(w.LIPT, 5, "EARTHQUAKEのLIPT");
+  b.Int(w.LTYP, 5, "EARTHQUAKEのLTYP");
+  b.Real(w.EQMAX, 10, "EARTHQUAKEのEQMAX");
+  b.Real(w.EQMULT, 10, "EARTHQUAKEのEQMULT");
+  b.Text(w.EQNUM, "EARTHQUAKEのEQNUM");
+  b.EndCard();
+  b.Text(solver_files::kWave, "EARTHQUAKE");
+  b.Blank(13);
+  b.Text(w.FORMT, "EARTHQUAKEのFORMT");
+  b.EndCard();
+  if (k.IMULT == 2) {
+    b.Int(w.NSKP2, 5, "EARTHQUAKEのNSKP2");
+    b.Text(solver_files::kWave2, "EARTHQUAKE");
+    b.Blank(12);
+    b.Text(w.FORMT2, "EARTHQUAKEのFORMT2");
+    b.EndCard();
+  }
+
+  const ResponseOptions& r = c.response;
+  b.Line("RESPONSE");
+  b.Int(r.IVELOT, 1, "RESPONSEのIVELOT");
+  b.Int(r.ISCAT, 4, "RESPONSEのISCAT");
+  b.Int(r.IANATP, 5, "RESPONSEのIANATP");
+  b.Int(r.ISHCON, 5, "RESPONSEのISHCON");
+  b.Int(r.NBND, 5, "RESPONSEのNBND");
+  b.Int(r.LSTRS, 5, "RESPONSEのLSTRS");
+  b.Blank(5);
+  b.Real(r.DMPF, 10, "RESPONSEのDMPF");
+  b.Real(r.DYNFRQ, 10, "RESPONSEのDYNFRQ");
+  b.EndCard();
+  if (r.ISCAT == 1 || r.ISCAT == 2) {
+    ScatterCard(b, r.GroundScatter, "RESPONSEの");
+    b.EndCard();
+  }
+
+  RequestBlocks(b, c);
+
+  for (const char* trailer :
+       {"TIMERESP", "-1        fort.tmp", "TIMERESP", "-3", "TIMERESP", "-4", "END"}) {
+    b.Line(trailer);
+  }
+
+  if (!b.error().empty()) {
+    error = b.error();
+    return false;
+  }
+  c.profile.LayerThickness = thickness;
+  c.profile.LayerField5 = field5;
+  lines = std::move(out);
+  return true;
+}
+
+bool WriteSolverDeck(AnalysisCase& c, const std::string& path, std::string& error) {
+  // The case changes only once the deck is on the disk.
+  auto copy = std::make_unique<AnalysisCase>(c);
+  std::vector<std::string> lines;
+  if (!BuildSolverDeck(*copy, lines, error)) return false;
+  if (!WriteTextLines(path, lines, error)) return false;
+  c.profile.LayerThickness = copy->profile.LayerThickness;
+  c.profile.LayerField5 = copy->profile.LayerField5;
+  return true;
+}
+
+}  // namespace grova

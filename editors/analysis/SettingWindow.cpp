@@ -1,0 +1,150 @@
+#include "editors/analysis/SettingWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <cmath>
+
+#include "case/NumberText.h"
+#include "platform/DialogService.h"
+#include "platform/Fonts.h"
+#include "platform/QtText.h"
+#include "platform/Twips.h"
+
+namespace grova {
+
+SettingWindow::SettingWindow(const QString& caption,
+                             QSize clientSize,
+                             bool saysWhenNotStored,
+                             QWidget* parent)
+    : FormWindow(caption, parent), saysWhenNotStored_(saysWhenNotStored) {
+  setFont(DesignFont(GothicName(), 9));
+  setFixedSize(clientSize);
+  entry_ = new EntryFieldRule(this);
+}
+
+void SettingWindow::PlaceAtTopLeft() {
+  CenterForm(this);
+  MoveToTopLeft(this);
+}
+
+void SettingWindow::CommitFocusedField() {
+  QWidget* focused = QApplication::focusWidget();
+  if (focused == nullptr || focused->window() != this) return;
+  const auto it = leaves_.constFind(focused);
+  if (it != leaves_.constEnd() && it.value()) it.value()();
+}
+
+void SettingWindow::CloseAccepted() {
+  editAccepted_ = true;
+  CloseByProgram();
+}
+
+void SettingWindow::closeEvent(QCloseEvent* event) {
+  FormWindow::closeEvent(event);
+  if (event->isAccepted() && saysWhenNotStored_ && !editAccepted_) {
+    Say("設定値を更新しないで閉じます");
+  }
+}
+
+QLabel* SettingWindow::AddLabel(QWidget* parent,
+                                const QString& name,
+                                const QString& caption,
+                                int l,
+                                int t) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(name);
+  label->adjustSize();
+  label->move(TwipsToPixels(l), TwipsToPixels(t));
+  return label;
+}
+
+QLineEdit* SettingWindow::AddField(QWidget* parent, const QString& name, int l, int t, int w, int h) {
+  auto* field = new QLineEdit(parent);
+  field->setObjectName(name);
+  PlaceTwips(field, l, t, w, h);
+  entry_->AddField(field);
+  return field;
+}
+
+QPushButton* SettingWindow::AddButton(QWidget* parent,
+                                      const QString& name,
+                                      const QString& caption,
+                                      int l,
+                                      int t,
+                                      int w,
+                                      int h) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  PlaceTwips(button, l, t, w, h);
+  return button;
+}
+
+QRadioButton* SettingWindow::AddOption(QWidget* parent,
+                                       const QString& name,
+                                       const QString& caption,
+                                       int l,
+                                       int t,
+                                       int w,
+                                       int h) {
+  auto* option = new QRadioButton(caption, parent);
+  option->setObjectName(name);
+  PlaceTwips(option, l, t, w, h);
+  return option;
+}
+
+QGroupBox* SettingWindow::AddFrame(QWidget* parent,
+                                   const QString& name,
+                                   const QString& caption,
+                                   int l,
+                                   int t,
+                                   int w,
+                                   int h) {
+  auto* frame = new QGroupBox(caption, parent);
+  frame->setObjectName(name);
+  PlaceTwips(frame, l, t, w, h);
+  return frame;
+}
+
+QComboBox* SettingWindow::AddList(QWidget* parent, const QString& name, int l, int t, int w, int h) {
+  auto* list = new QComboBox(parent);
+  list->setObjectName(name);
+  PlaceTwips(list, l, t, w, h);
+  return list;
+}
+
+void SettingWindow::SetLeave(QWidget* field, std::function<void()> leave) {
+  leaves_.insert(field, leave);
+  entry_->SetLeave(field, std::move(leave));
+}
+
+void SettingWindow::Say(std::string_view message) { ShowMessage(this, ToQString(message)); }
+
+void SettingWindow::ShowRefusal(const Refusal& refusal) {
+  Say(refusal.message);
+  if (refusal.focus.empty()) return;
+  if (auto* field = findChild<QWidget*>(ToQString(refusal.focus))) FocusSelectAll(field);
+}
+
+std::optional<long long> SettingWindow::TakeCount(QLineEdit* field,
+                                                  bool rounded,
+                                                  long long low,
+                                                  long long high,
+                                                  const std::string& refusalText,
+                                                  const QString& currentText) {
+  const double number = FieldNumber(field);
+  const double whole = rounded ? RoundHalfEven(number) : std::floor(number);
+  if (std::isfinite(whole) && whole >= static_cast<double>(low) &&
+      whole <= static_cast<double>(high)) {
+    return static_cast<long long>(whole);
+  }
+  field->setText(currentText);
+  ShowRefusal(Refusal{refusalText, ToUtf8(field->objectName())});
+  return std::nullopt;
+}
+
+double FieldNumber(const QLineEdit* field) { return NumberFromText(ToUtf8(field->text())); }
+
+QString ShortestText(float value) { return ToQString(ShortestNumberText(value)); }
+
+}  // namespace grova

@@ -1,0 +1,111 @@
+// What the analysis setting windows share: the fixed window with its font and place, the
+// entry-field rule, the building of controls placed in twips and named as the window's
+// design names them, refusals shown in a message box, and the closing rule (a window that
+// closes without storing says "設定値を更新しないで閉じます").
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "editors/analysis/InputWaveRules.h"
+#include "platform/EntryFields.h"
+#include "platform/FormWindow.h"
+
+namespace grova {
+
+class SettingWindow : public FormWindow {
+  Q_OBJECT
+
+ public:
+  // `clientSize`: the client area in pixels (TwipsSize of the design's client area, or
+  // ClientSizeFromOuterTwips of its outer size). `saysWhenNotStored`: closing without storing
+  // shows "設定値を更新しないで閉じます".
+  SettingWindow(const QString& caption,
+                QSize clientSize,
+                bool saysWhenNotStored,
+                QWidget* parent = nullptr);
+
+  bool editAccepted() const { return editAccepted_; }
+
+  // Runs the leave handling of the entry field that has the focus, as a click on a button
+  // would by taking the focus (a button clicked from code or by keyboard leaves it in place).
+  void CommitFocusedField();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+  // Centres the window, then moves it to the top-left corner of the screen.
+  void PlaceAtTopLeft();
+
+  // The accept button stored the working copy: close without the message.
+  void CloseAccepted();
+
+  QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, int l, int t);
+  QLineEdit* AddField(QWidget* parent, const QString& name, int l, int t, int w, int h);
+  QPushButton* AddButton(QWidget* parent,
+                         const QString& name,
+                         const QString& caption,
+                         int l,
+                         int t,
+                         int w,
+                         int h);
+  QRadioButton* AddOption(QWidget* parent,
+                          const QString& name,
+                          const QString& caption,
+                          int l,
+                          int t,
+                          int w,
+                          int h);
+  QGroupBox* AddFrame(QWidget* parent,
+                      const QString& name,
+                      const QString& caption,
+                      int l,
+                      int t,
+                      int w,
+                      int h);
+  QComboBox* AddList(QWidget* parent, const QString& name, int l, int t, int w, int h);
+
+  // The field takes part in the entry-field rule; `leave` takes its value when it loses the
+  // focus (and when CommitFocusedField runs while it has the focus).
+  void SetLeave(QWidget* field, std::function<void()> leave);
+
+  // Shows the refusal's message; the field it names gets the focus with its text selected.
+  void ShowRefusal(const Refusal& refusal);
+  // Shows a message (OK button) without moving the focus.
+  void Say(std::string_view message);
+
+  // A count field: the whole-number part (floor; or rounding with halves to even) of the
+  // field's number when it lies in [low, high]; otherwise the refusal is shown, the field
+  // shows `current` again and nullopt is returned.
+  std::optional<long long> TakeCount(QLineEdit* field,
+                                     bool rounded,
+                                     long long low,
+                                     long long high,
+                                     const std::string& refusalText,
+                                     const QString& currentText);
+
+  EntryFieldRule* entry_ = nullptr;
+  bool editAccepted_ = false;
+
+ private:
+  bool saysWhenNotStored_;
+  QHash<QWidget*, std::function<void()>> leaves_;
+};
+
+// The number a field's text reads as (the number-reading rule).
+double FieldNumber(const QLineEdit* field);
+// The shortest number form of a single, as an entry field shows it.
+QString ShortestText(float value);
+
+}  // namespace grova

@@ -1,0 +1,90 @@
+// The material editor (step 2 of the main window): the strain-dependent materials one at a
+// time, with the strain table in a grid with a floating entry box, the G/G0 and damping graph
+// against log strain, the copy from the previous material and the sample data. It edits a
+// working copy of MaterialTable (dampings as fractions); "Close" checks it, stores it into the
+// case and marks step 2 done; "Cancel" discards it.
+#pragma once
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+#include "app/ProgramState.h"
+#include "app/StepProtocol.h"
+#include "platform/EntryFields.h"
+#include "platform/FlexGrid.h"
+#include "platform/FormWindow.h"
+#include "plot/PlotCanvasBackends.h"
+
+namespace grova {
+
+class frmMATERIAL : public FormWindow {
+  Q_OBJECT
+
+ public:
+  frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* parent = nullptr);
+  ~frmMATERIAL() override;
+
+  const MaterialTable& workingCopy() const { return *work_; }
+  int currentMaterial() const { return currentMaterial_; }
+  bool strainCellArmed() const { return strainCellArmed_; }
+
+  // Shows CurrentMaterial in every control and redraws the graph.
+  void ShowMaterial();
+  // Draws the graph of CurrentMaterial ("表示").
+  void PlotMaterialGraph();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildGraphLabels(QWidget* frame);
+  void PlaceEntryBox();
+  bool EntryBoxKey(int key);
+  void StoreCell(int row, int col);
+  void LayoutStrainGrid();
+  void TakeInPointCount();
+  void ChooseType(int index);
+  void Scrolled();
+  void Close();
+  void Cancel();
+  void LoadSamples();
+  void LoadSampleTable();
+
+  ProgramState& state_;
+  StepProtocol& steps_;
+  std::unique_ptr<MaterialTable> work_;
+  int currentMaterial_ = 1;
+  bool materialsValidated_ = false;
+  int strainCellRow_ = 1;
+  int strainCellCol_ = 1;
+  bool strainCellArmed_ = false;
+  bool takingIn_ = false;
+
+  EntryFieldRule* entry_ = nullptr;
+  QLineEdit* txtNMAT_ = nullptr;
+  QLineEdit* txtCNAM_ = nullptr;
+  QComboBox* CmbMTYP_ = nullptr;
+  QLabel* lblNTAB_ = nullptr;
+  QLineEdit* txtNTAB_ = nullptr;
+  QLabel* lblDMP_ = nullptr;
+  QLineEdit* txtDMP_ = nullptr;
+  QLabel* lblHizumi_ = nullptr;
+  QLabel* lbliMat_ = nullptr;
+  QPushButton* comSame_ = nullptr;
+  QPushButton* comSample_ = nullptr;
+  FlexGrid* grid_ = nullptr;
+  GridEntryBox* txtGridData_ = nullptr;
+  PlotPicture* picFig_ = nullptr;
+  QWidget* frame1_ = nullptr;
+  QLabel* lblSig_ = nullptr;
+  QLineEdit* txtSig_ = nullptr;
+  QList<QWidget*> furtherModelFrames_;
+};
+
+}  // namespace grova

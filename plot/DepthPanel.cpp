@@ -1,0 +1,593 @@
+#include "plot/DepthPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "case/NumberText.h"
+#include "platform/Fonts.h"
+#include "platform/QtText.h"
+
+namespace grova {
+
+namespace {
+
+float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+
+// Value at d between p at d1 and q at d2; a layer of zero thickness (d1 = d2) takes the value
+// of the side d lies on instead of dividing by zero.
+float Interpolate(float d, float d1, float p, float d2, float q) {
+  const float span = d2 - d1;
+  if (span == 0 || !std::isfinite(span)) return d >= d2 ? q : p;
+  return Finite(((d - d1) * q + (d2 - d) * p) / span);
+}
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The kinds of column and the plain row that leads from a DepthItem to its drawing.
+enum class ColumnKind { Depth, LayerValues, Boundary, LayerProfile, VsPair, Damping };
+
+struct ColumnSpec {
+  ColumnKind kind;
+  int dataColumn;     // MaxColumn of the profile (0 for the number and depth columns)
+  const char* mask;   // format mask of a number column
+  const char* title;
+  const char* unit;
+};
+
+const ColumnSpec& SpecOf(int item) {
+  static const ColumnSpec kSpecs[kDepthItemCount + 1] = {
+      {ColumnKind::Depth, 0, "", "", ""},
+      {ColumnKind::Depth, 0, "", "深　度", "(m)"},
+      {ColumnKind::LayerValues, 0, "0", "せん断波速度", "(m/s)"},
+      {ColumnKind::LayerValues, 0, "#0.00", "単位体積重量", "(g/cm3)"},
+      {ColumnKind::Boundary, MaxAcc, "", "絶対加速度", "(cm/s2)"},
+      {ColumnKind::Boundary, MaxVel, "", "絶対速度", "(cm/s)"},
+      {ColumnKind::Boundary, MaxDisp, "", "相対変位", "(cm)"},
+      {ColumnKind::LayerProfile, MaxStress, "", "せん断応力", "(kN/m2)"},
+      {ColumnKind::LayerProfile, MaxStrain, "", "せん断ひずみ", "(%)"},
+      {ColumnKind::VsPair, InitVs, "", "せん断波速度", "(m/s)"},
+      {ColumnKind::Damping, ConvDamping, "", "収束減衰定数", "(%)"},
+  };
+  return kSpecs[item];
+}
+
+// One column being drawn: the canvas, the data, the geometry and the column's place.
+class Column {
+ public:
+  Column(PlotCanvas& canvas,
+         const DepthFigureData& data,
+         const DepthPageFrame& frame,
+         const DepthPageStyle& style,
+         int item,
+         float left)
+      : c_(canvas),
+        d_(data),
+        s_(style),
+        g_(DepthGeometryFor(data.scale, frame)),
+        nlay_(std::clamp(data.NLAY, 0, kMaxLayers)),
+        n_(item),
+        L_(left),
+        w_(Finite(data.view.ItemWidthMm[static_cast<std::size_t>(item)])) {}
+
+  void Draw() {
+    const ColumnSpec& spec = SpecOf(n_);
+    switch (spec.kind) {
+      case ColumnKind::Depth:
+        DrawDepthColumn();
+        break;
+      case ColumnKind::LayerValues:
+        DrawLayerValues(spec);
+        DrawHeader(spec, s_.numberHeaderSize);
+        break;
+      case ColumnKind::Boundary:
+        DrawProfile(spec, Engine::Boundary);
+        DrawHeader(spec, s_.profileHeaderSize);
+        break;
+      case ColumnKind::LayerProfile:
+        if (d_.view.LayerCurveStyle == 0) {
+          DrawProfile(spec, Engine::MidDepth);
+        } else if (d_.view.LayerCurveStyle == 1) {
+          DrawProfile(spec, Engine::Steps);
+        }
+        DrawHeader(spec, s_.profileHeaderSize);
+        break;
+      case ColumnKind::VsPair:
+        DrawProfile(spec, Engine::VsPair);
+        break;
+      case ColumnKind::Damping:
+        DrawProfile(spec, Engine::Damping);
+        DrawHeader(spec, s_.profileHeaderSize);
+        break;
+    }
+  }
+
+ private:
+  enum class Engine { Boundary, Steps, MidDepth, VsPair, Damping };
+
+  float Bc(int i) const { return Finite(d_.scale.BoundaryCoord[Index(i)]); }
+  float Cc(int i) const { return Finite(d_.scale.CentreCoord[Index(i)]); }
+  float Row(int column, int i) const {
+    return Finite(d_.max.MaxResponseTable[static_cast<std::size_t>(column)][Index(i)]);
+  }
+  static std::size_t Index(int i) { return static_cast<std::size_t>(std::clamp(i, 0, kMaxLayers)); }
+  float& AxisMin() { return d_.view.AxisMin[static_cast<std::size_t>(n_)]; }
+  float& AxisMax() { return d_.view.AxisMax[static_cast<std::size_t>(n_)]; }
+  float& TickStep() { return d_.view.TickStep[static_cast<std::size_t>(n_)]; }
+  float X(float v) const { return L_ + (v - axisMin_) * mmPerUnit_; }
+  // Layers can be placed on the depth axis at all.
+  bool HasRows() const { return g_.depthScaled && nlay_ >= 2; }
+
+  // The frame: left, top and right edges from the plot bottom up to H, then the bottom of the
+  // header box (in the depth column only a tick of a fifth of its width). Gives back its end.
+  float DrawFrame(float w, bool shortTop) {
+    c_.Line(L_, g_.B, L_, g_.H);
+    c_.LineTo(L_ + w, g_.H);
+    c_.LineTo(L_ + w, g_.B);
+    const float e = shortTop ? L_ + 0.2f * w : L_ + w;
+    c_.Line(L_, g_.T, e, g_.T);
+    return e;
+  }
+
+  // The layer rules (or, in the depth column, ticks from `from` to L): every boundary in
+  // (DepthMin, DepthMax] and the bottom of the range. Returns the first visible layer f, 0
+  // when no layer is visible.
+  int DrawLayerRules(float from) {
+    if (!HasRows()) return 0;
+    int f = 0;
+    bool stopped = false;
+    for (int i = 1; i <= nlay_ - 1; ++i) {
+      if (f == 0 && Bc(i) <= g_.depthMin) continue;
+      if (f == 0) f = i;
+      if (Bc(i) > g_.depthMax) {
+        stopped = true;
+        break;
+      }
+      const float y = g_.Row(Bc(i));
+      c_.Line(from, y, L_, y);
+    }
+    if (stopped) {
+      const float y = g_.Row(g_.depthMax);
+      c_.Line(from, y, L_, y);
+    }
+    return f;
+  }
+
+  void CentredLine(float centre, const QString& text) {
+    c_.SetCurrentX(CentreTextX(centre, text, c_.FontSize(), s_.centreFactor));
+    c_.PrintText(text, true);
+  }
+
+  void DrawHeader(const ColumnSpec& spec, float size) {
+    const float keep = c_.FontSize();
+    c_.SetFontSize(size);
+    c_.SetCurrentY(g_.H + 5);
+    CentredLine(L_ + w_ / 2, Text(spec.title));
+    CentredLine(L_ + w_ / 2, Text(spec.unit));
+    c_.SetFontSize(keep);
+  }
+
+  void DrawVsHeader(const ColumnSpec& spec, float size) {
+    const float keep = c_.FontSize();
+    c_.SetFontSize(size);
+    c_.SetCurrentY(g_.H + 1.5f);
+    CentredLine(L_ + w_ / 2, Text(spec.title));
+    CentredLine(L_ + w_ / 2, Text(spec.unit));
+    c_.SetFontSize(c_.FontSize() - 1);
+    c_.SetCurrentY(c_.CurrentY() + s_.legendExtraDrop);
+    const QString blanks(s_.legendBlanks, QLatin1Char(' '));
+    c_.SetCurrentX(L_);
+    c_.PrintText(blanks + Text("初期値"), true);
+    c_.SetCurrentX(L_);
+    c_.PrintText(blanks + Text("収束値"), true);
+    const float xs[2] = {L_ + 5, L_ + 15};
+    const float y1 = g_.H + s_.legendSampleY1, y2 = g_.H + s_.legendSampleY2;
+    const float ys1[2] = {y1, y1}, ys2[2] = {y2, y2};
+    DrawDashedPolyline(s_.legendDashOn, s_.legendDashOff, xs, ys1, 0, 1, c_);
+    DrawDashedPolyline(100000, 0, xs, ys2, 0, 1, c_);
+    c_.SetFontSize(keep);
+  }
+
+  // ---- Depth column -------------------------------------------------------------------------
+
+  float DepthLabelValue(float coordinate) const {
+    if (d_.scale.DepthAxisFormat == 1) {
+      const int index = static_cast<int>(std::floor(coordinate + 0.1f));
+      return Finite(d_.max.ResBottomDepth[Index(index)]);
+    }
+    return coordinate;
+  }
+
+  void DepthLabel(float e, float row, float value, bool leadingBlank) {
+    c_.SetCurrentX(e);
+    c_.SetCurrentY(CentreTextY(row, c_.FontSize()));
+    if (leadingBlank && value < 10) c_.PrintText(QStringLiteral(" "), false);
+    c_.PrintText(ToQString(FormatMaskSingle(value, "  0.00")), true);
+  }
+
+  void DrawDepthColumn() {
+    const float e = DrawFrame(w_, true);
+    const int f = DrawLayerRules(e);
+    const float keep = c_.FontSize();
+    c_.SetFontSize(s_.depthLabelSize);
+    if (f > 0) {
+      const float c0 = std::max(Bc(f - 1), g_.depthMin);
+      DepthLabel(e, g_.Row(c0), DepthLabelValue(c0), true);
+      for (int i = f; i <= nlay_ - 1; ++i) {
+        if (Bc(i) >= g_.depthMax) {
+          DepthLabel(e, g_.Row(g_.depthMax), DepthLabelValue(g_.depthMax), false);
+          break;
+        }
+        DepthLabel(e, g_.Row(Bc(i)), Finite(d_.max.ResBottomDepth[Index(i)]), true);
+      }
+    }
+    c_.SetFontSize(s_.depthLabelSize);
+    c_.SetCurrentY(g_.H + 5);
+    CentredLine(L_ + w_ / 2, Text(SpecOf(ItemDepth).title));
+    CentredLine(L_ + w_ / 2, Text(SpecOf(ItemDepth).unit));
+    c_.SetFontSize(keep);
+  }
+
+  // ---- Number columns -----------------------------------------------------------------------
+
+  float LayerValue(int i) const {
+    return Finite(n_ == ItemVs ? d_.max.ResInitialVs[Index(i)] : d_.max.ResUnitWeight[Index(i)]);
+  }
+
+  void NumberAt(float row, int layer, const char* mask) {
+    const QString t = ToQString(FormatMaskSingle(LayerValue(layer), mask));
+    c_.SetCurrentX(CentreTextX(L_ + w_ / 2, t, c_.FontSize(), s_.centreFactor));
+    c_.SetCurrentY(CentreTextY(row, c_.FontSize()));
+    c_.PrintText(t, true);
+  }
+
+  void DrawLayerValues(const ColumnSpec& spec) {
+    DrawFrame(w_, false);
+    const int f = DrawLayerRules(L_ + w_);
+    const float keepSize = c_.FontSize();
+    const std::int16_t keepWidth = c_.DrawWidth();
+    c_.SetDrawWidth(1);
+    c_.SetFontSize(s_.numberGridLabelSize);
+    // The grid of a number column: one millimetre per data unit, drawn only with a positive
+    // step and an axis maximum that reaches it (never in the report).
+    const float step = TickStep();
+    if (step > 0 && std::isfinite(step)) {
+      for (int k = 1; k <= kMaxGridLines; ++k) {
+        const float v = static_cast<float>(k) * step;
+        if (!(v <= AxisMax())) break;
+        const float x = L_ + (v - Finite(AxisMin()));
+        const float xs[2] = {x, x}, ys[2] = {g_.T, g_.B};
+        DrawDashedPolyline(s_.numberGridDashOn, s_.numberGridDashOff, xs, ys, 0, 1, c_);
+        const QString label = ToQString(ShortestNumberText(v));
+        c_.SetCurrentY(g_.T - s_.numberGridLabelRise);
+        c_.SetCurrentX(CentreTextX(x, label, c_.FontSize(), s_.centreFactor));
+        c_.PrintText(label, true);
+      }
+    }
+    c_.SetFontSize(s_.numberValueSize);
+    if (f > 0) {
+      if (Bc(f) > g_.depthMax) {
+        // The whole range lies inside layer f: its value stands in the middle of the range.
+        NumberAt(g_.Row((g_.depthMin + g_.depthMax) / 2), f, spec.mask);
+      } else {
+        NumberAt(g_.Row((g_.depthMin + Bc(f)) / 2), f, spec.mask);
+        for (int i = f + 1;; ++i) {
+          if (i > nlay_ - 1) {
+            if (std::fabs(g_.depthMax - Bc(nlay_ - 1)) < 0.00001f) {
+              NumberAt(g_.B + 3.2f, nlay_, spec.mask);
+              c_.Box(L_, g_.T, L_ + w_, g_.B + 6.4f);
+            }
+            break;
+          }
+          if (Bc(i) - g_.depthMax > 0.00001f) {
+            const float middle = (g_.depthMax + Bc(i - 1)) / 2;
+            if (middle != g_.depthMax) NumberAt(g_.Row(middle), i, spec.mask);
+            break;
+          }
+          NumberAt(g_.Row(Cc(i)), i, spec.mask);
+        }
+      }
+    }
+    c_.SetFontSize(keepSize);
+    c_.SetDrawWidth(keepWidth);
+  }
+
+  // ---- Profile columns ----------------------------------------------------------------------
+
+  float DataMax(int column, int lastRow) const {
+    float m = 0;
+    for (int i = 1; i <= lastRow; ++i) m = std::max(m, Row(column, i));
+    return m;
+  }
+
+  void DrawGrid(float labelSize) {
+    c_.SetFontSize(labelSize);
+    const float step = TickStep();
+    if (!(step > 0) || !std::isfinite(step)) return;
+    for (int k = s_.firstGridIndex; k <= s_.firstGridIndex + kMaxGridLines; ++k) {
+      const float v = static_cast<float>(k) * step;
+      if (v > axisMax_) break;
+      const float x = X(v);
+      const float xs[2] = {x, x}, ys[2] = {g_.T, g_.B};
+      DrawDashedPolyline(s_.gridDashOn, s_.gridDashOff, xs, ys, 0, 1, c_);
+      const QString label = ToQString(ShortestNumberText(v));
+      c_.SetCurrentY(g_.T - s_.gridLabelRise);
+      c_.SetCurrentX(CentreTextX(x, label, c_.FontSize(), s_.centreFactor));
+      c_.PrintText(label, true);
+    }
+  }
+
+  // Boundary polyline: one point per layer top, from DepthMin down to DepthMax.
+  void DrawBoundaryPolyline(int column, int f) {
+    const float start = Interpolate(g_.depthMin, Bc(f - 1), Row(column, f), Bc(f), Row(column, f + 1));
+    c_.MoveTo(X(start), g_.T);
+    for (int i = f + 1; i <= nlay_; ++i) {
+      if (Bc(i - 1) > g_.depthMax) {
+        const float v = Interpolate(g_.depthMax, Bc(i - 2), Row(column, i - 1), Bc(i - 1),
+                                    Row(column, i));
+        c_.LineTo(X(v), g_.Row(g_.depthMax));
+        return;
+      }
+      c_.LineTo(X(Row(column, i)), g_.Row(Bc(i - 1)));
+    }
+  }
+
+  // Staircase: one constant value per layer, as a list of points.
+  std::vector<float> StairXs_, StairYs_;
+  void BuildStaircase(int column, int f) {
+    StairXs_.assign(1, X(Row(column, f)));
+    StairYs_.assign(1, g_.T);
+    for (int i = f; i <= nlay_ - 1; ++i) {
+      const float x = X(Row(column, i));
+      StairXs_.push_back(x);
+      StairYs_.push_back(StairYs_.back());
+      if (Bc(i) > g_.depthMax) {
+        StairXs_.push_back(x);
+        StairYs_.push_back(g_.Row(g_.depthMax));
+        return;
+      }
+      StairXs_.push_back(x);
+      StairYs_.push_back(g_.Row(Bc(i)));
+      if (Bc(i) == g_.depthMax) return;
+    }
+  }
+  void DrawStaircase(int column, int f) {
+    BuildStaircase(column, f);
+    c_.MoveTo(StairXs_[0], StairYs_[0]);
+    for (std::size_t p = 1; p < StairXs_.size(); ++p) c_.LineTo(StairXs_[p], StairYs_[p]);
+  }
+
+  // Mid-depth polyline: one point per layer centre; above the first centre it starts from 0 at
+  // the surface (row 0 at CentreCoord[0], both 0).
+  void DrawMidDepthPolyline(int column, int f) {
+    int g = f;
+    if (Cc(g) < g_.depthMin) ++g;
+    if (g > nlay_ - 1) return;  // the range lies below the last layer centre: no point in it
+    const float s = Interpolate(g_.depthMin, Cc(g - 1), Row(column, g - 1), Cc(g), Row(column, g));
+    c_.MoveTo(X(s), g_.T);
+    for (int i = g; i <= nlay_ - 1; ++i) {
+      if (Cc(i) > g_.depthMax) {
+        const float v =
+            Interpolate(g_.depthMax, Cc(i - 1), Row(column, i - 1), Cc(i), Row(column, i));
+        c_.LineTo(X(v), g_.Row(g_.depthMax));
+        return;
+      }
+      c_.LineTo(X(Row(column, i)), g_.Row(Cc(i)));
+    }
+  }
+
+  void DrawProfile(const ColumnSpec& spec, Engine engine) {
+    const int column = spec.dataColumn;
+    const int lastLayerRow = nlay_ - 1;
+    float m = 0;
+    float niceArgument = 0;
+    switch (engine) {
+      case Engine::Boundary:
+        m = DataMax(column, nlay_);
+        niceArgument = m;
+        break;
+      case Engine::Steps:
+        m = DataMax(column, lastLayerRow);
+        niceArgument = 1.3f * m;
+        break;
+      case Engine::MidDepth:
+      case Engine::VsPair:
+        m = DataMax(column, lastLayerRow);
+        niceArgument = m;
+        break;
+      case Engine::Damping:
+        m = std::max(DataMax(InitDamping, lastLayerRow), DataMax(ConvDamping, lastLayerRow));
+        niceArgument = m;
+        break;
+    }
+    ApplyAutomaticAxis(d_.view, n_, m, niceArgument, s_);
+    axisMin_ = AxisMin();
+    axisMax_ = AxisMax();
+    mmPerUnit_ = w_ / (axisMax_ - axisMin_);
+
+    DrawFrame(w_, false);
+    const int f = DrawLayerRules(L_ + w_);
+    const float keepSize = c_.FontSize();
+    const std::int16_t keepWidth = c_.DrawWidth();
+    c_.SetDrawWidth(1);
+    DrawGrid(engine == Engine::Boundary ? s_.boundaryLabelSize : s_.profileLabelSize);
+    if (f > 0) {
+      switch (engine) {
+        case Engine::Boundary:
+          c_.SetDrawWidth(s_.curveWidth);
+          DrawBoundaryPolyline(column, f);
+          break;
+        case Engine::Steps:
+          c_.SetDrawWidth(s_.curveWidth);
+          DrawStaircase(column, f);
+          break;
+        case Engine::MidDepth:
+          c_.SetDrawWidth(s_.curveWidth);
+          DrawMidDepthPolyline(column, f);
+          break;
+        case Engine::VsPair:
+          c_.SetDrawWidth(s_.initialVsWidth);
+          BuildStaircase(InitVs, f);
+          DrawDashedPolyline(s_.initialVsDashOn, s_.initialVsDashOff, StairXs_, StairYs_, 0,
+                             static_cast<std::int32_t>(StairXs_.size()) - 1, c_);
+          c_.SetDrawWidth(s_.curveWidth);
+          DrawStaircase(ConvVs, f);
+          break;
+        case Engine::Damping:
+          c_.SetDrawWidth(s_.curveWidth);
+          DrawStaircase(ConvDamping, f);
+          break;
+      }
+    }
+    // The Vs pair draws its header (with the legend samples) in the converged curve's width.
+    if (engine == Engine::VsPair) {
+      c_.SetDrawWidth(s_.curveWidth);
+      DrawVsHeader(spec, s_.profileHeaderSize);
+    }
+    c_.SetFontSize(keepSize);
+    c_.SetDrawWidth(keepWidth);
+  }
+
+  PlotCanvas& c_;
+  const DepthFigureData& d_;
+  const DepthPageStyle& s_;
+  DepthGeometry g_;
+  int nlay_;
+  int n_;
+  float L_;
+  float w_;
+  float axisMin_ = 0, axisMax_ = 1, mmPerUnit_ = 0;
+};
+
+}  // namespace
+
+DepthPageStyle DepthPageStyle::ReportScreen() { return DepthPageStyle{}; }
+
+DepthPageStyle DepthPageStyle::ReportPaper() {
+  DepthPageStyle s;
+  s.centreFactor = kCentreFactorPaper;
+  s.depthLabelSize = 9;
+  s.numberHeaderSize = 8;
+  s.profileHeaderSize = 9;
+  s.numberValueSize = 9;
+  s.numberGridLabelSize = 9;
+  s.boundaryLabelSize = 8;
+  s.profileLabelSize = 9;
+  s.curveWidth = 6;
+  s.initialVsWidth = 5;
+  s.legendBlanks = 12;
+  s.legendExtraDrop = 1;
+  s.legendSampleY1 = 10;
+  s.legendSampleY2 = 13;
+  s.titleY = 185;
+  s.titleSize = 12;
+  return s;
+}
+
+QString DepthPageTitle() { return QString::fromUtf8("図-       深度方向最大値分布図"); }
+
+DepthPageShape LoadDepthPageShape(const DepthScaleSettings& scale) {
+  DepthPageShape shape;
+  if (scale.DepthAxisLengthMm > 150) {
+    shape.widthTwips = 6386;
+    shape.heightTwips = 9000;
+    shape.scaleHeight = 420;
+  } else {
+    shape.widthTwips = 9000;
+    shape.heightTwips = 6386;
+    shape.scaleHeight = 210;
+  }
+  return shape;
+}
+
+std::optional<DepthPageShape> FitDepthPageShape(int innerWidthTwips, int innerHeightTwips) {
+  const int w = innerWidthTwips - 350;
+  const int h = innerHeightTwips - 350;
+  if (w <= 0 || h <= 0) return std::nullopt;
+  DepthPageShape shape;
+  shape.widthTwips = w;
+  shape.heightTwips = h;
+  return shape;
+}
+
+DepthGeometry DepthGeometryFor(const DepthScaleSettings& scale, const DepthPageFrame& frame) {
+  DepthGeometry g;
+  g.H = Finite(frame.HeaderTopTwips * frame.MmPerTwip);
+  g.T = g.H + Finite(frame.HeaderHeightMm);
+  g.depthMin = Finite(scale.DepthMin);
+  g.depthMax = Finite(scale.DepthMax);
+  const float length = Finite(scale.DepthAxisLengthMm);
+  const float span = Finite(frame.DepthSpan);
+  g.depthScaled = span > 0 && std::isfinite(length / span);
+  g.mmPerDepth = g.depthScaled ? length / span : 0;
+  g.B = g.T + (g.depthScaled ? span * g.mmPerDepth : length);
+  return g;
+}
+
+void ApplyAutomaticAxis(DepthViewSettings& view,
+                        int n,
+                        float dataMax,
+                        float niceArgument,
+                        const DepthPageStyle&) {
+  const auto i = static_cast<std::size_t>(n);
+  // Capped so that 1.3 x the maximum stays a finite single.
+  const float m = std::min(Finite(dataMax), 1e37f);
+  if (m > 0) {
+    view.AxisMax[i] = 1.3f * m;
+  } else {
+    // A column without a positive value (a zero record, zero damping) has no scale of its
+    // own: the axis 0 .. 1 is used, and the profile stands on its zero line.
+    view.AxisMax[i] = 1;
+  }
+  view.AxisMin[i] = -0.15f * view.AxisMax[i];
+  // A stored step is kept while the axis holds between one and kMaxGridLines of its steps;
+  // one left from another run (or the viewer) that no longer fits is chosen anew.
+  const float step = view.TickStep[i];
+  const bool fits = step > 0 && std::isfinite(step) && step <= view.AxisMax[i] &&
+                    view.AxisMax[i] / step <= static_cast<float>(kMaxGridLines);
+  if (!fits) {
+    const float nice = Finite(niceArgument);
+    view.TickStep[i] = m > 0 && nice > 0 ? NiceCeiling(std::min(nice, 2e19f)) / 2 : 0.5f;
+  }
+}
+
+void DrawDepthColumns(PlotCanvas& canvas,
+                      const DepthFigureData& data,
+                      const DepthPageFrame& frame,
+                      const DepthPageStyle& style) {
+  float left = 15;
+  for (int p = 1; p <= kDepthItemCount; ++p) {
+    const int n = data.view.ColumnOrder[static_cast<std::size_t>(p)];
+    const bool known = n >= 1 && n <= kDepthItemCount;
+    if (known) Column(canvas, data, frame, style, n, left).Draw();
+    const int widthIndex = n >= 0 && n <= 20 ? n : 0;
+    left += Finite(data.view.ItemWidthMm[static_cast<std::size_t>(widthIndex)]);
+  }
+}
+
+void DrawDepthPage(PlotCanvas& canvas,
+                   const DepthFigureData& data,
+                   const DepthPageFrame& frame,
+                   const DepthPageStyle& style) {
+  DrawDepthColumns(canvas, data, frame, style);
+  const float keep = canvas.FontSize();
+  if (style.titleSize > 0) canvas.SetFontSize(style.titleSize);
+  canvas.MoveTo(style.titleX, style.titleY);
+  canvas.PrintText(DepthPageTitle(), true);
+  canvas.SetFontSize(keep);
+}
+
+void PrintDepthPage(PlotCanvas& canvas,
+                    const DepthFigureData& data,
+                    const DepthPageFrame& frame,
+                    const DepthPageStyle& style) {
+  canvas.ScaleMillimetres();
+  const std::int16_t paper = data.scale.DepthAxisLengthMm > 150 ? PageSetup::kA3 : PageSetup::kA4;
+  canvas.SetPaperSize(paper);
+  canvas.SetOrientation(static_cast<std::int16_t>(paper - 7));
+  canvas.SetFontName(GothicName());
+  DrawDepthPage(canvas, data, frame, style);
+  canvas.NewPage();
+}
+
+}  // namespace grova

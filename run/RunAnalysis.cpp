@@ -1,0 +1,312 @@
+#include "run/RunAnalysis.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "case/SolverDeck.h"
+#include "case/SolverFiles.h"
+#include "case/TextFile.h"
+#include "run/FrequencyResultFiles.h"
+#include "run/MaxResultsFile.h"
+#include "run/SolverLog.h"
+#include "run/SolverText.h"
+#include "run/TimeHistoryFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace grova {
+namespace {
+
+constexpr std::string_view kFinishedMessage = "解析終了しました";
+constexpr std::size_t kMaxProgramMessage = 2000;  // characters of the solver's own message shown
+
+std::string WithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// The private working folder of one run: made fresh (mode 0700) under the temporary folder and
+// removed with everything in it on every way out. The solver works in solver/, the result files
+// are put together in results/ and reach the case's result folder only when the run succeeded.
+class WorkingFolder {
+ public:
+  ~WorkingFolder() {
+    if (!root_.empty()) {
+      std::error_code ec;
+      fs::remove_all(root_, ec);
+    }
+  }
+
+  bool Create(const std::string& tempFolder, std::string& error) {
+    std::error_code ec;
+    std::string base = tempFolder;
+    if (base.empty()) base = fs::temp_directory_path(ec).string();
+    if (ec || base.empty()) base = "/tmp";
+    std::string pattern = WithSlash(base) + "grova-run-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+      error = "作業フォルダを作成できませんでした（" + WithSlash(base) + "）";
+      return false;
+    }
+    root_ = pattern;
+    if (!fs::create_directory(solver(), ec) || !fs::create_directory(results(), ec)) {
+      error = "作業フォルダを作成できませんでした（" + root_ + "）";
+      return false;
+    }
+    return true;
+  }
+
+  std::string solver() const { return root_ + "/solver/"; }
+  std::string results() const { return root_ + "/results/"; }
+
+ private:
+  std::string root_;
+};
+
+// Calls RunEnded once, on every way out of the run.
+class RunEndGuard {
+ public:
+  explicit RunEndGuard(RunUi& ui) : ui_(ui) { ui_.RunStarted(); }
+  ~RunEndGuard() { End(); }
+  void End() {
+    if (!ended_) ui_.RunEnded();
+    ended_ = true;
+  }
+
+ private:
+  RunUi& ui_;
+  bool ended_ = false;
+};
+
+bool IsUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t n = c < 0x80           ? 1
+                    : (c >> 5) == 0x6  ? 2
+                    : (c >> 4) == 0xE  ? 3
+                    : (c >> 3) == 0x1E ? 4
+                                       : 0;
+    if (n == 0 || i + n > text.size()) return false;
+    for (std::size_t k = 1; k < n; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+// The solver's own message (its standard error) as text for a message box.
+std::string ProgramMessage(std::string_view bytes) {
+  std::string text = IsUtf8(bytes) ? std::string(bytes) : SolverTextToUtf8(bytes);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  if (text.size() > kMaxProgramMessage) text = FirstCharacters(text, kMaxProgramMessage) + "…";
+  return text;
+}
+
+std::string WithProgramMessage(std::string message, std::string_view standardError) {
+  std::string own = ProgramMessage(standardError);
+  if (!own.empty()) message += "\n" + own;
+  return message;
+}
+
+bool CopyWave(const std::string& from, const std::string& to, std::string& error) {
+  std::string bytes;
+  if (ReadFileBytes(from, bytes, error) && WriteFileAtomically(to, bytes, error)) return true;
+  error = "入力波ファイル「" + from + "」をコピーできませんでした\n" + error;
+  return false;
+}
+
+// Moves a file into place: a rename within one file system, else a copy written atomically.
+bool MoveFile(const std::string& from, const std::string& to, std::string& error) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  if (!ec) return true;
+  std::string bytes;
+  return ReadFileBytes(from, bytes, error) && WriteFileAtomically(to, bytes, error);
+}
+
+bool StartAndWait(const RunEnvironment& env,
+                  const std::string& workFolder,
+                  ProcessRunner& process,
+                  std::string& error) {
+  const std::string program =
+      WithSlash(env.programFolder) + std::string(solver_files::kSolverProgram);
+  if (!fs::is_regular_file(program)) {
+    error = "解析プログラム「" + program + "」が見つかりません";
+    return false;
+  }
+  // The solver reads and writes only in its working folder and takes no arguments.
+  ProcessOutcome run = process.Run(program, {}, workFolder);
+  if (!run.started) {
+    error = WithProgramMessage("解析プログラム「" + program + "」を起動できませんでした",
+                               run.startError);
+    return false;
+  }
+  if (run.crashed) {
+    error = WithProgramMessage("解析プログラムが異常終了しました", run.standardError);
+    return false;
+  }
+  if (run.exitCode != 0) {
+    error = WithProgramMessage(
+        "解析プログラムがエラーで終了しました（終了コード " + std::to_string(run.exitCode) + "）",
+        run.standardError);
+    return false;
+  }
+  return true;
+}
+
+// Everything between the checks and the closing message. On success `out` holds the results
+// and the result files are in the case's result folder.
+bool RunSteps(AnalysisCase& c,
+              const CasePaths& paths,
+              const RunEnvironment& env,
+              ProcessRunner& process,
+              std::shared_ptr<RunResults>& out,
+              std::string& warning,
+              std::string& error) {
+  WorkingFolder work;
+  if (!work.Create(env.tempFolder, error)) return false;
+  const std::string solverFolder = work.solver();
+  const std::string stage = work.results();
+
+  if (!WriteSolverDeck(c, solverFolder + std::string(solver_files::kDeck), error)) return false;
+  // From here on the run reads its own copy: windows stay editable while the solver works.
+  const auto run = std::make_unique<AnalysisCase>(c);
+  const CasePaths where = paths;
+  const InputMotion& motion = run->motion;
+  if (!CopyWave(motion.WaveFolder + motion.LDTTL,
+                solverFolder + std::string(solver_files::kWave),
+                error)) {
+    return false;
+  }
+  if (run->control.IMULT == 2 && !motion.LDTTL2.empty() &&
+      !CopyWave(motion.WaveFolder + motion.LDTTL2,
+                solverFolder + std::string(solver_files::kWave2),
+                error)) {
+    return false;
+  }
+
+  if (!StartAndWait(env, solverFolder, process, error)) return false;
+
+  const std::string resultFolder = where.ResultFolder();
+  std::error_code ec;
+  if (!fs::is_directory(resultFolder, ec)) {
+    fs::create_directory(resultFolder, ec);
+    if (ec || !fs::is_directory(resultFolder)) {
+      error = "結果フォルダ「" + resultFolder + "」を作成できませんでした";
+      return false;
+    }
+  }
+
+  auto results = std::make_shared<RunResults>();
+  const int nlay = run->profile.NLAY;
+  if (!ConvertTimeHistories(*run, solverFolder, stage, results->waves, error)) return false;
+  // Further requested history files, rewritten in display units, go to the result folder too
+  // (the first one is already there as the merged file).
+  const TimeHistoryRequests& t = run->timeRequests;
+  for (int f = 2; f <= std::min<int>(t.TimeFileCount, kMaxRequestFiles); ++f) {
+    const std::string from = solverFolder + t.TimeFileName[f];
+    if (fs::exists(from) && !MoveFile(from, stage + t.TimeFileName[f], error)) return false;
+  }
+  if (!ReadAllLayerHistories(solverFolder + std::string(solver_files::kAllLayerHistory),
+                             nlay,
+                             results->waves,
+                             error) ||
+      !ReadMaxResults(solverFolder + std::string(solver_files::kMaxResult),
+                      *run,
+                      results->waves,
+                      stage,
+                      results->max,
+                      error)) {
+    return false;
+  }
+  if (run->transferRequests.TransferFileCount > 0 &&
+      !ConvertTransferFunctions(*run, solverFolder, stage, error)) {
+    return false;
+  }
+  if (run->spectrumRequests.SpectrumFileCount > 0 &&
+      !ConvertResponseSpectra(*run, solverFolder, stage, error)) {
+    return false;
+  }
+  // The solver's log stays beside "ResultMx.csv", so the iteration can be looked at.
+  const std::string log = solverFolder + std::string(solver_files::kLog);
+  std::optional<IterationOutcome> iteration = ReadIterationOutcome(log);
+  if (fs::exists(log) && !MoveFile(log, stage + std::string(solver_files::kLog), error)) {
+    return false;
+  }
+
+  // Every result file is complete: put them in place.
+  for (const fs::directory_entry& entry : fs::directory_iterator(stage, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!MoveFile(entry.path().string(), resultFolder + name, error)) {
+      error = "結果ファイル「" + resultFolder + name + "」を書き込めませんでした\n" + error;
+      return false;
+    }
+  }
+  if (ec) {
+    error = "結果ファイルを結果フォルダに移せませんでした";
+    return false;
+  }
+
+  results->NLAY = run->profile.NLAY;
+  results->StepCount = results->waves.WaveStepCount;
+  results->DT = motion.DT;
+  results->AnalysisTitle = run->AnalysisTitle;
+  results->IVELOT = run->response.IVELOT;
+  if (iteration) {
+    results->NotConverged = iteration->notConverged;
+    results->Iterations = iteration->iterations;
+    if (iteration->notConverged) warning = NotConvergedWarning(iteration->iterations);
+  }
+  out = std::move(results);
+  return true;
+}
+
+}  // namespace
+
+RunOutcome RunAnalysis(AnalysisCase& c,
+                       const CasePaths& paths,
+                       const RunEnvironment& env,
+                       ProcessRunner& process,
+                       RunUi& ui,
+                       RunResultsPtr& results,
+                       DisplaySettings& display) {
+  RunOutcome outcome;
+  if (!ValidateBeforeRun(c, paths, env.programFolder, ui)) {
+    outcome.status = RunStatus::CheckFailed;
+    return outcome;
+  }
+  std::shared_ptr<RunResults> fresh;
+  bool ok = false;
+  {
+    RunEndGuard guard(ui);
+    try {
+      ok = RunSteps(c, paths, env, process, fresh, outcome.warning, outcome.message);
+    } catch (const std::bad_alloc&) {
+      outcome.message = "メモリが不足しているため解析結果を読み込めませんでした";
+    } catch (const std::exception& e) {
+      outcome.message = std::string("解析を完了できませんでした\n") + e.what();
+    }
+  }
+  if (!ok) {
+    outcome.status = RunStatus::Failed;
+    outcome.warning.clear();
+    ui.ShowMessage(outcome.message);
+    return outcome;
+  }
+  ApplyRunToDisplaySettings(display, fresh->max);
+  results = fresh;
+  outcome.results = results;
+  outcome.status = RunStatus::Succeeded;
+  outcome.message = std::string(kFinishedMessage);
+  ui.ShowMessage(outcome.message);
+  if (!outcome.warning.empty()) ui.ShowMessage(outcome.warning);
+  return outcome;
+}
+
+}  // namespace grova

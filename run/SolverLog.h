@@ -1,0 +1,21 @@
+// The solver's log "result.lst": how the equivalent-linear iteration ended.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace grova {
+
+struct IterationOutcome {
+  bool notConverged = false;
+  int iterations = 0;  // as the log's summary line gives it (0 when it names none)
+};
+
+// Reads the log's summary line. nullopt when the file is missing or has no summary line of a
+// run that did not converge or converged.
+std::optional<IterationOutcome> ReadIterationOutcome(const std::string& logPath);
+
+// "繰り返し計算が収束しませんでした（N回）"
+std::string NotConvergedWarning(int iterations);
+
+}  // namespace grova

@@ -1,0 +1,430 @@
+#include "solver/SolverInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "case/SolverFiles.h"
+#include "case/StandardCurves.h"
+#include "solver/core/FastNumberText.h"
+
+namespace grova::solver {
+namespace {
+
+constexpr double kDefaultCutoffHz = 20;  // what the input-wave dialog shows for CUTFQ <= 0
+
+bool Fail(std::string& error, std::string message) {
+  error = std::move(message);
+  return false;
+}
+
+std::string Num(double v) { return ShortNumberText(v); }
+
+std::string Unsupported(const std::string& what) {
+  return what + "はこの解析プログラムでは扱えません";
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+bool IsSupportedType(std::int16_t type) {
+  return type == MatElastic || type == MatTable || IsStandardCurveType(type);
+}
+
+// The strain-dependency curve of a material (theory.md, section 4).
+bool MaterialCurve(const DeckMaterial& m, int number, StrainCurve& curve, std::string& error) {
+  curve = StrainCurve{};
+  if (m.MTYP == MatElastic) {
+    curve.strain = {1e-6};
+    curve.gRatio = {1.0};
+    curve.damping = {m.DMP / 100.0};
+    return true;
+  }
+  if (m.MTYP == MatTable) {
+    const std::size_t n = static_cast<std::size_t>(std::max<int>(0, m.NTAB));
+    if (n == 0 || m.StrainTable.size() < n || m.GRatioTable.size() < n ||
+        m.DampingTable.size() < n) {
+      return Fail(error, "材料" + std::to_string(number) + "の表の点数 NTAB " +
+                             std::to_string(m.NTAB) + ": 1以上にして下さい");
+    }
+    for (std::size_t p = 0; p < n; ++p) {
+      curve.strain.push_back(m.StrainTable[p]);
+      curve.gRatio.push_back(m.GRatioTable[p]);
+      curve.damping.push_back(m.DampingTable[p] / 100.0);
+    }
+    return true;
+  }
+  const int gColumn = StandardGRatioColumn(m.MTYP);
+  const int hColumn = StandardDampingColumn(m.MTYP);
+  for (int row = 1; row <= kStandardCurveRows; ++row) {
+    curve.strain.push_back(StandardCurveTable(row, 1));
+    curve.gRatio.push_back(StandardCurveTable(row, gColumn));
+    curve.damping.push_back(StandardCurveTable(row, hColumn) / 100.0);
+  }
+  return true;
+}
+
+bool CheckResponseOptions(const SolverDeckData& deck, std::string& error) {
+  if (deck.control.IMULT == 2) return Fail(error, Unsupported("二方向入力（IMULT 2）"));
+  if (deck.control.IMULT != 1) {
+    return Fail(error, "入力方向 IMULT " + std::to_string(deck.control.IMULT) +
+                           ": 1にして下さい");
+  }
+  if (deck.hasResponse) {
+    const DeckResponse& r = deck.response;
+    if (r.IANATP != 1) {
+      return Fail(error, Unsupported("有効ひずみの周波数依存性（IANATP " +
+                                     std::to_string(r.IANATP) + "）"));
+    }
+    if (r.ISCAT != 0) {
+      return Fail(error, Unsupported("散乱の減衰（ISCAT " + std::to_string(r.ISCAT) + "）"));
+    }
+    if (r.IVELOT != 0 && r.IVELOT != 1) {
+      return Fail(error, "最大速度の出力 IVELOT " + std::to_string(r.IVELOT) +
+                             ": 0か1にして下さい");
+    }
+    if (r.LSTRS != 0 && r.LSTRS != 1) {
+      return Fail(error, "最大せん断応力の計算 LSTRS " + std::to_string(r.LSTRS) +
+                             ": 0か1にして下さい");
+    }
+  }
+  for (const DeckFourierFile& f : deck.fourierFiles) {
+    if (f.FourierEntryCount != 0) return Fail(error, Unsupported("フーリエスペクトルの出力（FOURIE）"));
+  }
+  return true;
+}
+
+bool CheckMaterial(const DeckMaterial& m, int number, std::string& error) {
+  const std::string name = "材料" + std::to_string(number);
+  if (!IsSupportedType(m.MTYP)) {
+    return Fail(error, Unsupported(name + "の種類 MTYP " + std::to_string(m.MTYP) +
+                                   "（扱える種類は 0, 10, 17, 18）"));
+  }
+  if (m.HSCAT != 0 || m.HVOGT != 0) {
+    return Fail(error, Unsupported(name + "の振動数に依存する減衰（HSCAT " + Num(m.HSCAT) +
+                                   ", HVOGT " + Num(m.HVOGT) + "）"));
+  }
+  if (m.SIGM0 != 0 || m.GMXPWR != 0) {
+    return Fail(error, Unsupported(name + "の拘束圧依存性（SIGM0 " + Num(m.SIGM0) + ", GMXPWR " +
+                                   Num(m.GMXPWR) + "）"));
+  }
+  if (m.MALPHA < 0 || m.MALPHA > 1) {
+    return Fail(error, name + "の有効ひずみ比 MALPHA " + Num(m.MALPHA) +
+                           ": 0より大きく1以下にして下さい");
+  }
+  return true;
+}
+
+bool CheckFileName(const std::string& name, bool allHistoryFile, std::string& error) {
+  if (allHistoryFile && Lower(name) == solver_files::kAllLayerHistory) return true;
+  if (IsAcceptableRequestFileName(name)) return true;
+  return Fail(error, "出力ファイル名「" + name +
+                         "」は使えません（フォルダを含まない名前で，解析プログラムの入出力ファイル以外の名前にして下さい）");
+}
+
+bool CheckSignedLayer(int layer, int nlay, const std::string& what, std::string& error) {
+  const int magnitude = std::abs(layer);
+  if (magnitude >= 1 && magnitude <= nlay) return true;
+  return Fail(error, what + "の層番号 " + std::to_string(layer) + ": 絶対値を1以上" +
+                         std::to_string(nlay) + "以下にして下さい");
+}
+
+// The blocks of one time-history entry (theory.md, section 9).
+bool AppendEntryBlocks(int layer, int kind, int nlay, std::vector<HistoryBlock>& blocks,
+                       std::string& error) {
+  if (layer < 1 || layer > nlay) {
+    return Fail(error, "時刻歴出力の層番号 " + std::to_string(layer) + ": 1以上" +
+                           std::to_string(nlay) + "以下にして下さい");
+  }
+  switch (kind) {
+    case 1:
+      blocks.push_back({HistoryKind::kAccelerationEF, layer});
+      blocks.push_back({HistoryKind::kVelocityEF, layer});
+      blocks.push_back({HistoryKind::kDisplacementEF, layer});
+      return true;
+    case 2:
+      blocks.push_back({HistoryKind::kAccelerationE, layer});
+      blocks.push_back({HistoryKind::kVelocityE, layer});
+      blocks.push_back({HistoryKind::kDisplacementE, layer});
+      return true;
+    case 3:
+      blocks.push_back({HistoryKind::kStrain, layer});
+      return true;
+    case 4:
+      blocks.push_back({HistoryKind::kStress, layer});
+      return true;
+    case 5:
+      blocks.push_back({HistoryKind::kDampedStress, layer});
+      return true;
+    default:
+      return Fail(error, "時刻歴出力の種類 " + std::to_string(kind) + ": 1から5のいずれかにして下さい");
+  }
+}
+
+bool BuildTimeFiles(const SolverDeckData& deck, int nlay, SolverInput& input, std::string& error) {
+  for (const DeckTimeFile& file : deck.timeFiles) {
+    TimeOutputFile* target = nullptr;
+    if (file.TimeFileName.empty()) {
+      // A header without a name continues the file before it (the trailer's "-3" and "-4").
+      if (input.timeFiles.empty()) return Fail(error, "時刻歴出力のファイル名がありません");
+      target = &input.timeFiles.back();
+    } else {
+      if (!CheckFileName(file.TimeFileName, true, error)) return false;
+      // A file named again is written anew, as the later request says.
+      for (auto it = input.timeFiles.begin(); it != input.timeFiles.end(); ++it) {
+        if (Lower(it->name) == Lower(file.TimeFileName)) {
+          input.timeFiles.erase(it);
+          break;
+        }
+      }
+      input.timeFiles.push_back({file.TimeFileName, {}});
+      target = &input.timeFiles.back();
+    }
+    if (file.TimeEntryCount < 0) {
+      const int kind = -file.TimeEntryCount;
+      // Strain and stress belong to the soil layers above the base; motions to every layer top.
+      const int last = kind <= 2 ? nlay : nlay - 1;
+      for (int layer = 1; layer <= last; ++layer) {
+        if (!AppendEntryBlocks(layer, kind, nlay, target->blocks, error)) return false;
+      }
+    } else {
+      const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(file.TimeEntryCount),
+                                                  std::min(file.TimeLayer.size(), file.TimeKind.size()));
+      for (std::size_t e = 0; e < n; ++e) {
+        if (!AppendEntryBlocks(file.TimeLayer[e], file.TimeKind[e], nlay, target->blocks, error)) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+bool BuildTransferFiles(const SolverDeckData& deck, int nlay, SolverInput& input,
+                        std::string& error) {
+  for (const DeckTransferFile& file : deck.transferFiles) {
+    if (!CheckFileName(file.TransferFileName, false, error)) return false;
+    TransferOutputFile out{file.TransferFileName, {}};
+    const std::size_t n = std::min<std::size_t>(
+        static_cast<std::size_t>(std::max<int>(0, file.TransferCount)),
+        std::min(file.TransferTarget.size(), file.TransferBase.size()));
+    for (std::size_t p = 0; p < n; ++p) {
+      if (!CheckSignedLayer(file.TransferTarget[p], nlay, "伝達関数", error) ||
+          !CheckSignedLayer(file.TransferBase[p], nlay, "伝達関数", error)) {
+        return false;
+      }
+      out.pairs.push_back({file.TransferTarget[p], file.TransferBase[p]});
+    }
+    input.transferFiles.push_back(std::move(out));
+  }
+  return true;
+}
+
+bool BuildSpectrumFiles(const SolverDeckData& deck, int nlay, SolverInput& input,
+                        std::string& error) {
+  for (const DeckSpectrumFile& file : deck.spectrumFiles) {
+    if (!CheckFileName(file.SpectrumFileName, false, error)) return false;
+    if (file.SpectrumCount > 0 && (file.NDMP < 1 || file.NDMP > kMaxSpectrumDampings)) {
+      return Fail(error, "応答スペクトルの減衰定数の数 NDMP " + std::to_string(file.NDMP) +
+                             ": 1以上10以下にして下さい");
+    }
+    SpectrumOutputFile out{file.SpectrumFileName, {}};
+    const std::size_t n = std::min<std::size_t>(
+        static_cast<std::size_t>(std::max<int>(0, file.SpectrumCount)), file.SpectrumLayer.size());
+    for (std::size_t k = 0; k < n; ++k) {
+      SpectrumEntry entry;
+      entry.layer = file.SpectrumLayer[k];
+      entry.type = k < file.ITYP.size() ? file.ITYP[k] : 0;
+      if (!CheckSignedLayer(entry.layer, nlay, "応答スペクトル", error)) return false;
+      if (entry.type < 1 || entry.type > 3) {
+        return Fail(error, "応答スペクトルの種類 ITYP " + std::to_string(entry.type) +
+                               ": 1から3のいずれかにして下さい");
+      }
+      for (int d = 0; d < file.NDMP; ++d) {
+        const double h = k < file.SpectrumDamping.size() &&
+                                 static_cast<std::size_t>(d) < file.SpectrumDamping[k].size()
+                             ? file.SpectrumDamping[k][static_cast<std::size_t>(d)]
+                             : 0.0;
+        if (!(h >= 0 && h < 100)) {
+          return Fail(error, "応答スペクトルの減衰定数 " + Num(h) + "%: 0以上100%未満にして下さい");
+        }
+        entry.dampingPercent.push_back(h);
+      }
+      out.spectra.push_back(std::move(entry));
+    }
+    input.spectrumFiles.push_back(std::move(out));
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* HistoryLabel(HistoryKind kind) {
+  switch (kind) {
+    case HistoryKind::kAccelerationEF:
+      return "Acceleration(E+F)";
+    case HistoryKind::kVelocityEF:
+      return "Velocity    (E+F)";
+    case HistoryKind::kDisplacementEF:
+      return "Displacement(E+F)";
+    case HistoryKind::kAccelerationE:
+      return "Acceleration(E  )";
+    case HistoryKind::kVelocityE:
+      return "Velocity    (E  )";
+    case HistoryKind::kDisplacementE:
+      return "Displacement(E  )";
+    case HistoryKind::kStrain:
+      return "S.strain    (%)  ";
+    case HistoryKind::kStress:
+      return "S.Stress         ";
+    case HistoryKind::kDampedStress:
+      return "S.S.(w/d)   (w/D)";
+  }
+  return "";
+}
+
+HistoryRequest HistoryRequestOf(HistoryKind kind, int layer) {
+  switch (kind) {
+    case HistoryKind::kAccelerationEF:
+      return {Quantity::kAcceleration, Wave::kComposite, layer};
+    case HistoryKind::kVelocityEF:
+      return {Quantity::kVelocity, Wave::kComposite, layer};
+    case HistoryKind::kDisplacementEF:
+      return {Quantity::kRelativeDisplacement, Wave::kComposite, layer};
+    case HistoryKind::kAccelerationE:
+      return {Quantity::kAcceleration, Wave::kIncident, layer};
+    case HistoryKind::kVelocityE:
+      return {Quantity::kVelocity, Wave::kIncident, layer};
+    case HistoryKind::kDisplacementE:
+      return {Quantity::kRelativeDisplacement, Wave::kIncident, layer};
+    case HistoryKind::kStrain:
+      return {Quantity::kStrain, Wave::kComposite, layer};
+    case HistoryKind::kStress:
+      return {Quantity::kStress, Wave::kComposite, layer};
+    case HistoryKind::kDampedStress:
+      return {Quantity::kDampedStress, Wave::kComposite, layer};
+  }
+  return {};
+}
+
+double HistoryFactor(HistoryKind kind) { return kind == HistoryKind::kStrain ? 100.0 : 1.0; }
+
+bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::string& error) {
+  input = SolverInput{};
+  if (!deck.hasMaterials) return Fail(error, "data.dat に MATERIAL のカードがありません");
+  if (!deck.hasLayers) return Fail(error, "data.dat に LAYER のカードがありません");
+  if (!deck.hasEarthquake) return Fail(error, "data.dat に EARTHQUAKE のカードがありません");
+  if (!CheckResponseOptions(deck, error)) return false;
+
+  const DeckControl& control = deck.control;
+  SolverOptions& o = input.options;
+  input.title = deck.AnalysisTitle;
+  if (control.ITER0 < 0) {
+    return Fail(error, "反復回数 ITER0 " + std::to_string(control.ITER0) + ": 0以上にして下さい");
+  }
+  o.iterations = control.ITER0;
+  o.modulusForm = static_cast<ModulusForm>(control.IDMP);
+  o.gravity = control.ACCG;
+  o.tolerancePercent = control.ERR0;
+  o.strainRatio = control.ALPHA;
+
+  const int nmat = static_cast<int>(deck.materials.size());
+  for (int m = 0; m < nmat; ++m) {
+    if (!CheckMaterial(deck.materials[m], m + 1, error)) return false;
+    StrainCurve curve;
+    if (!MaterialCurve(deck.materials[m], m + 1, curve, error)) return false;
+    o.curves.push_back(std::move(curve));
+  }
+
+  const int nlay = static_cast<int>(deck.layers.size());
+  if (nlay < 2 || nlay > kMaxLayers) {
+    return Fail(error, "層数 NLAY " + std::to_string(nlay) + ": 2以上100以下にして下さい");
+  }
+  for (int i = 0; i < nlay; ++i) {
+    const DeckLayer& d = deck.layers[i];
+    const bool base = i == nlay - 1;
+    const std::string name = std::to_string(i + 1) + "層目の";
+    SoilLayer layer;
+    const int material = d.LayerMaterial;
+    const DeckMaterial* mat = material >= 1 && material <= nmat ? &deck.materials[material - 1]
+                                                                : nullptr;
+    if (mat == nullptr) {
+      if (o.iterations != 0) {
+        return Fail(error, name + "材料番号 " + std::to_string(material) + ": 1以上" +
+                               std::to_string(nmat) + "以下にして下さい");
+      }
+      // A linear pass needs no curve: a flat one carrying the layer's damping.
+      o.curves.push_back({{1e-6}, {1.0}, {d.LayerDamping / 100.0}});
+      layer.curve = static_cast<int>(o.curves.size()) - 1;
+    } else {
+      layer.curve = material - 1;
+    }
+    layer.thickness = base ? 0.0 : d.LayerThickness;
+    layer.unitWeight = d.LayerUnitWeight > 0 ? d.LayerUnitWeight : (mat ? mat->ROW : 0.0f);
+    if (!(layer.unitWeight > 0)) {
+      return Fail(error, name + "単位体積重量 " + Num(layer.unitWeight) + ": 0より大きくして下さい");
+    }
+    const double density = layer.unitWeight / o.gravity;
+    const double vs = d.LayerVs > 0 ? d.LayerVs : (mat ? mat->VS : 0.0f);
+    if (d.LayerG0 > 0) {
+      layer.g0 = d.LayerG0;
+    } else if (vs > 0) {
+      layer.g0 = density * vs * vs;
+    } else if (mat != nullptr && mat->GMAX > 0) {
+      layer.g0 = mat->GMAX;
+    } else {
+      return Fail(error, name + "Vs " + Num(d.LayerVs) + ": 0より大きくして下さい");
+    }
+    input.initialVs.push_back(std::sqrt(layer.g0 / density));
+    const StrainCurve& curve = o.curves[static_cast<std::size_t>(layer.curve)];
+    // The first pass: the layer's damping, else its curve's damping at the smallest strain;
+    // the base layer keeps its elastic material's damping (theory.md, section 5).
+    const double curveStart = curve.damping.empty() ? 0.0 : curve.damping.front();
+    if (base && mat != nullptr && mat->MTYP == MatElastic) {
+      layer.initialDamping = mat->DMP / 100.0;
+    } else {
+      layer.initialDamping = d.LayerDamping > 0 ? d.LayerDamping / 100.0 : curveStart;
+    }
+    layer.strainRatio = mat != nullptr && mat->MALPHA > 0 ? mat->MALPHA : 0.0;
+    o.layers.push_back(layer);
+  }
+
+  const DeckEarthquake& eq = deck.earthquake;
+  input.sampleCount = eq.NACC;
+  input.headerLines = eq.NSKP;
+  input.format = eq.FORMT;
+  input.targetPeak = eq.EQMAX;
+  input.multiplier = eq.EQMULT;
+  if (eq.NACC < 1 || eq.NACC > kMaxWavePoints) {
+    return Fail(error, "波のデータ数 NACC " + std::to_string(eq.NACC) + ": 1以上40000以下にして下さい");
+  }
+  if (eq.NSKP < 0) {
+    return Fail(error, "ヘッダー行数 NSKP " + std::to_string(eq.NSKP) + ": 0以上にして下さい");
+  }
+  if (eq.NT1 > kMaxFftLength) {
+    return Fail(error, "計算点数 NT1 " + std::to_string(eq.NT1) + ": " +
+                           std::to_string(kMaxFftLength) + "以下にして下さい");
+  }
+  o.fftLength = NextPowerOfTwo(std::max<int>({eq.NT1, eq.NACC, 2}));
+  o.dt = eq.DT;
+  o.inputLayer = eq.LIPT;
+  o.inputWave = static_cast<InputWave>(eq.LTYP);
+  if (!(eq.DT > 0)) return Fail(error, "時間刻み DT " + Num(eq.DT) + ": 0より大きくして下さい");
+  const double nyquist = 0.5 / eq.DT;
+  o.cutoffHz = eq.CUTFQ > 0 ? std::min<double>(eq.CUTFQ, nyquist) : std::min(kDefaultCutoffHz, nyquist);
+
+  if (deck.hasResponse) {
+    input.relativeVelocity = deck.response.IVELOT == 1;
+    input.stressFromStrain = deck.response.LSTRS == 1;
+  }
+  if (!o.validate(eq.NACC, &error)) return false;
+  if (!BuildTimeFiles(deck, nlay, input, error)) return false;
+  if (!BuildTransferFiles(deck, nlay, input, error)) return false;
+  if (!BuildSpectrumFiles(deck, nlay, input, error)) return false;
+  return true;
+}
+
+}  // namespace grova::solver

@@ -1,0 +1,376 @@
+#include "solver/SolverOutputs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "case/TextFile.h"
+#include "solver/core/FastNumberText.h"
+#include "solver/core/ResponseSpectrum.h"
+#include "solver/core/WorkerPool.h"
+
+namespace grova::solver {
+namespace {
+
+constexpr std::string_view kEol = "\r\n";
+constexpr int kSpectrumPoints = 200;       // log-spaced frequencies after 0 Hz
+constexpr double kSpectrumLowestHz = 0.05;  // a period of 20 s
+constexpr int kItemsPerLine = 5;
+constexpr int kItemWidth = 15;
+constexpr int kItemDecimals = 6;
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+double PeakOf(const std::vector<double>& values) {
+  double peak = 0;
+  for (double v : values) peak = std::max(peak, std::fabs(v));
+  return peak;
+}
+
+// Free-format items of the transfer and spectrum files: five to a line, 15 columns each, no
+// blank after the last item of a line (the application's reader takes the line end after an
+// item as part of it).
+void AppendItems(std::string& out, const std::vector<double>& values, double factor = 1.0) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    AppendScientific(out, values[i] * factor, kItemDecimals, kItemWidth);
+    if ((i + 1) % kItemsPerLine == 0 || i + 1 == values.size()) out += kEol;
+  }
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+const char* WaveMark(int signedLayer) { return signedLayer < 0 ? "( E )" : "(E+F)"; }
+
+int ThreadCount() { return WorkerPool::Shared().size(); }
+
+}  // namespace
+
+AtomicOutputFile::~AtomicOutputFile() {
+  if (file_ != nullptr) {
+    std::fclose(static_cast<std::FILE*>(file_));
+    std::remove(temporary_.c_str());
+  }
+}
+
+bool AtomicOutputFile::Open(const std::string& path, std::string& error) {
+  path_ = path;
+  temporary_ = path + ".part";
+  file_ = std::fopen(temporary_.c_str(), "wb");
+  if (file_ == nullptr) {
+    error = "出力ファイル「" + BaseName(path) + "」を作れません";
+    return false;
+  }
+  failed_ = false;
+  return true;
+}
+
+void AtomicOutputFile::Write(std::string_view bytes) {
+  if (file_ == nullptr || failed_ || bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), static_cast<std::FILE*>(file_)) != bytes.size()) {
+    failed_ = true;
+  }
+}
+
+bool AtomicOutputFile::Commit(std::string& error) {
+  auto* f = static_cast<std::FILE*>(file_);
+  file_ = nullptr;
+  const bool closed = f != nullptr && std::fflush(f) == 0 && !failed_;
+  if (f != nullptr && std::fclose(f) != 0) failed_ = true;
+  if (!closed || failed_ || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    std::remove(temporary_.c_str());
+    error = "出力ファイル「" + BaseName(path_) + "」を書き込めません";
+    return false;
+  }
+  return true;
+}
+
+int HistoryMaxima::Key(const HistoryRequest& r) {
+  return (static_cast<int>(r.quantity) * 2 + static_cast<int>(r.wave)) * 1000 + r.layer;
+}
+
+void HistoryMaxima::Put(const HistoryRequest& request, double value) {
+  values_[Key(request)] = value;
+}
+
+bool HistoryMaxima::Get(const HistoryRequest& request, double& value) const {
+  const auto it = values_.find(Key(request));
+  if (it == values_.end()) return false;
+  value = it->second;
+  return true;
+}
+
+std::string HistoryTitleBytes(const std::string& titleUtf8) {
+  std::optional<std::string> bytes = Utf8ToCp932(titleUtf8);
+  return bytes ? *bytes : std::string();
+}
+
+void AppendHistoryBlock(std::string& out,
+                        std::string_view titleBytes,
+                        HistoryKind kind,
+                        int layer,
+                        const std::vector<double>& values,
+                        double factor,
+                        double dt) {
+  out.append(titleBytes);
+  out += kEol;
+  out += HistoryLabel(kind);
+  out += " Layer No.";
+  AppendInteger(out, layer, 8);
+  out += " Steps=";
+  AppendInteger(out, static_cast<std::int64_t>(values.size()), 8);
+  out += "  DT=";
+  AppendScientific(out, dt, 4);
+  out += kEol;
+  // Eight values of ten columns a line: a sign place, then d.dddE+dd.
+  const std::size_t n = values.size();
+  const std::size_t start = out.size();
+  out.resize(start + n * 10 + (n / 8 + 1) * 2);
+  char* p = out.data() + start;
+  char buffer[32];
+  for (std::size_t i = 0; i < n; ++i) {
+    const int length = WriteScientific(values[i] * factor, 3, buffer);
+    if (length < 10) *p++ = ' ';
+    std::memcpy(p, buffer, static_cast<std::size_t>(length));
+    p += length;
+    if (i % 8 == 7 || i + 1 == n) {
+      *p++ = '\r';
+      *p++ = '\n';
+    }
+  }
+  out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+bool WriteTimeHistoryFile(const SiteResponse& response,
+                          const SolverInput& input,
+                          const TimeOutputFile& file,
+                          const std::string& folder,
+                          HistoryMaxima& maxima,
+                          std::string& error) {
+  AtomicOutputFile out;
+  if (!out.Open(JoinPath(folder, file.name), error)) return false;
+  const std::string title = HistoryTitleBytes(input.title);
+  const std::size_t batch = static_cast<std::size_t>(4 * ThreadCount());
+  for (std::size_t first = 0; first < file.blocks.size(); first += batch) {
+    const std::size_t count = std::min(batch, file.blocks.size() - first);
+    std::vector<HistoryRequest> requests;
+    for (std::size_t j = 0; j < count; ++j) {
+      const HistoryBlock& b = file.blocks[first + j];
+      requests.push_back(HistoryRequestOf(b.kind, b.layer));
+    }
+    const std::vector<std::vector<double>> histories = response.Histories(requests);
+    std::vector<std::string> texts(count);
+    std::vector<double> peaks(count);
+    WorkerPool::Shared().For(static_cast<int>(count), [&](int j, int) {
+      const HistoryBlock& b = file.blocks[first + static_cast<std::size_t>(j)];
+      AppendHistoryBlock(texts[j], title, b.kind, b.layer, histories[j], HistoryFactor(b.kind),
+                         input.options.dt);
+      peaks[j] = PeakOf(histories[j]);
+    });
+    for (std::size_t j = 0; j < count; ++j) {
+      maxima.Put(requests[j], peaks[j]);
+      out.Write(texts[j]);
+    }
+  }
+  return out.Commit(error);
+}
+
+bool WriteMaxResultFile(const SiteResponse& response,
+                        const SolverInput& input,
+                        const std::string& folder,
+                        HistoryMaxima& maxima,
+                        std::string& error) {
+  const SolverOptions& o = input.options;
+  const int nlay = static_cast<int>(o.layers.size());
+  const std::vector<LayerResult>& results = response.layerResults();
+  const Wave composite = Wave::kComposite;
+  const Quantity velocity = input.relativeVelocity ? Quantity::kRelativeVelocity : Quantity::kVelocity;
+  std::vector<HistoryRequest> wanted;
+  for (int i = 1; i <= nlay; ++i) {
+    wanted.push_back({Quantity::kAcceleration, composite, i});
+    wanted.push_back({Quantity::kRelativeDisplacement, composite, i});
+    wanted.push_back({velocity, composite, i});
+    if (!input.stressFromStrain && i < nlay) wanted.push_back({Quantity::kDampedStress, composite, i});
+  }
+  std::vector<HistoryRequest> missing;
+  for (const HistoryRequest& r : wanted) {
+    double v = 0;
+    if (!maxima.Get(r, v)) missing.push_back(r);
+  }
+  const std::size_t batch = static_cast<std::size_t>(4 * ThreadCount());
+  for (std::size_t first = 0; first < missing.size(); first += batch) {
+    const std::vector<HistoryRequest> part(
+        missing.begin() + static_cast<std::ptrdiff_t>(first),
+        missing.begin() + static_cast<std::ptrdiff_t>(std::min(missing.size(), first + batch)));
+    const auto histories = response.Histories(part);
+    for (std::size_t j = 0; j < part.size(); ++j) maxima.Put(part[j], PeakOf(histories[j]));
+  }
+  auto peak = [&](Quantity q, int layer) {
+    double v = 0;
+    maxima.Get({q, composite, layer}, v);
+    return v;
+  };
+
+  std::string text;
+  AppendInteger(text, nlay, 5);
+  text += kEol;
+  // Block 1: layer, thickness (m), unit weight (tf/m3), G0 (tf/m2), initial Vs (m/s).
+  for (int i = 1; i <= nlay; ++i) {
+    const SoilLayer& layer = o.layers[i - 1];
+    AppendInteger(text, i, 5);
+    AppendScientific(text, i < nlay ? layer.thickness : 0.0, kItemDecimals, kItemWidth);
+    AppendScientific(text, layer.unitWeight, kItemDecimals, kItemWidth);
+    AppendScientific(text, layer.g0, kItemDecimals, kItemWidth);
+    AppendScientific(text, input.initialVs[i - 1], kItemDecimals, kItemWidth);
+    text += kEol;
+  }
+  // Block 2: damping (%), G (tf/m2), max strain (%), max stress (tf/m2), G/G0, effective strain
+  // (%), six fields of 15 columns.
+  for (int i = 1; i < nlay; ++i) {
+    const LayerResult& r = results[i - 1];
+    const double stress = input.stressFromStrain ? r.maxStrain * r.g : peak(Quantity::kDampedStress, i);
+    AppendScientific(text, r.damping * 100, kItemDecimals, kItemWidth);
+    AppendScientific(text, r.g, kItemDecimals, kItemWidth);
+    AppendScientific(text, r.maxStrain * 100, kItemDecimals, kItemWidth);
+    AppendScientific(text, stress, kItemDecimals, kItemWidth);
+    AppendScientific(text, r.gRatio, kItemDecimals, kItemWidth);
+    AppendScientific(text, r.effectiveStrain * 100, kItemDecimals, kItemWidth);
+    text += kEol;
+  }
+  // Block 3: max acceleration (m/s2), max relative displacement (m), max velocity (m/s).
+  for (int i = 1; i <= nlay; ++i) {
+    AppendScientific(text, peak(Quantity::kAcceleration, i), kItemDecimals, kItemWidth);
+    AppendScientific(text, peak(Quantity::kRelativeDisplacement, i), kItemDecimals, kItemWidth);
+    AppendScientific(text, peak(velocity, i), kItemDecimals, kItemWidth);
+    text += kEol;
+  }
+  AtomicOutputFile out;
+  if (!out.Open(JoinPath(folder, "result.max"), error)) return false;
+  out.Write(text);
+  return out.Commit(error);
+}
+
+std::vector<double> TransferFrequencies(const SiteResponse& response) {
+  const int active = response.activeFrequencyCount();
+  const double df = response.frequencyStep();
+  std::vector<double> f;
+  if (active <= kMaxListedFrequencies) {
+    for (int k = 0; k < active; ++k) f.push_back(k * df);
+  } else {
+    const double top = (active - 1) * df;
+    for (int k = 0; k < kMaxListedFrequencies; ++k) {
+      f.push_back(top * k / (kMaxListedFrequencies - 1));
+    }
+  }
+  return f;
+}
+
+std::vector<double> SpectrumFrequencies(double cutoffHz) {
+  std::vector<double> f{0.0};
+  const double low = std::min(kSpectrumLowestHz, cutoffHz / 100);
+  const double ratio = std::log(cutoffHz / low);
+  for (int i = 0; i < kSpectrumPoints; ++i) {
+    f.push_back(low * std::exp(ratio * i / (kSpectrumPoints - 1)));
+  }
+  return f;
+}
+
+bool WriteTransferFile(const SiteResponse& response,
+                       const SolverInput& input,
+                       const TransferOutputFile& file,
+                       const std::string& folder,
+                       std::string& error) {
+  const std::vector<double> f = TransferFrequencies(response);
+  std::string text = "TRANSFER FUNCTIONS |TARGET / REFERENCE|";
+  text += kEol;
+  text += Padded("NUMBER OF FREQUENCIES (HZ, FROM 0 TO THE CUT-OFF)", 55);
+  AppendInteger(text, static_cast<std::int64_t>(f.size()), 25);
+  text += kEol;
+  AppendItems(text, f);
+  for (std::size_t p = 0; p < file.pairs.size(); ++p) {
+    const TransferPair& pair = file.pairs[p];
+    text += "PAIR";
+    AppendInteger(text, static_cast<std::int64_t>(p + 1), 4);
+    text += "  TARGET";
+    AppendInteger(text, std::abs(pair.target), 4);
+    text += WaveMark(pair.target);
+    text += "  REFERENCE";
+    AppendInteger(text, std::abs(pair.reference), 4);
+    text += WaveMark(pair.reference);
+    text += "  AMP";
+    text += kEol;
+    text += "  AMPLITUDE AT EACH FREQUENCY";
+    text += kEol;
+    AppendItems(text, response.TransferAmplitudes(pair.target, pair.reference, f));
+  }
+  (void)input;
+  AtomicOutputFile out;
+  if (!out.Open(JoinPath(folder, file.name), error)) return false;
+  out.Write(text);
+  return out.Commit(error);
+}
+
+bool WriteSpectrumFile(const SiteResponse& response,
+                       const SolverInput& input,
+                       const SpectrumOutputFile& file,
+                       const std::string& folder,
+                       std::string& error) {
+  const std::vector<double> f = SpectrumFrequencies(input.options.cutoffHz);
+  std::string text = "RESPONSE SPECTRA (ACC. M/S2, VEL. M/S, DIS. M)";
+  text += kEol;
+  text += Padded("NUMBER OF FREQUENCIES (HZ, 0 THEN LOG-SPACED TO THE CUT-OFF)", 66);
+  AppendInteger(text, static_cast<std::int64_t>(f.size()), 15);
+  text += kEol;
+  AppendItems(text, f);
+  static const char* const kKinds[] = {"", "ABS.ACC.", "REL.VEL.", "REL.DIS."};
+  for (std::size_t k = 0; k < file.spectra.size(); ++k) {
+    const SpectrumEntry& s = file.spectra[k];
+    const HistoryRequest request{Quantity::kAcceleration,
+                                 s.layer < 0 ? Wave::kIncident : Wave::kComposite, std::abs(s.layer)};
+    const std::vector<double> acc = response.History(request);
+    text += "SPECTRUM";
+    AppendInteger(text, static_cast<std::int64_t>(k + 1), 4);
+    text += "  LAYER";
+    AppendInteger(text, std::abs(s.layer), 4);
+    text += WaveMark(s.layer);
+    text += "  TYPE";
+    AppendInteger(text, s.type, 2);
+    text += " ";
+    text += kKinds[s.type];
+    text += "  RSP";
+    text += kEol;
+    for (double h : s.dampingPercent) {
+      text += "  DAMPING";
+      AppendFixed(text, h, 2, 7);
+      text += " %";
+      text += kEol;
+      AppendItems(text, ResponseSpectrum(acc, input.options.dt, f, h / 100,
+                                         static_cast<SpectrumKind>(s.type)));
+    }
+    text += "END OF SPECTRUM";
+    AppendInteger(text, static_cast<std::int64_t>(k + 1), 4);
+    text += "  RSP";
+    text += kEol;
+  }
+  AtomicOutputFile out;
+  if (!out.Open(JoinPath(folder, file.name), error)) return false;
+  out.Write(text);
+  return out.Commit(error);
+}
+
+std::string JoinPath(const std::string& folder, std::string_view name) {
+  // The program works in its current folder: messages then name the plain file.
+  if (folder.empty() || folder == ".") return std::string(name);
+  std::string path = folder;
+  if (path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+}  // namespace grova::solver

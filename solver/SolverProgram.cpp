@@ -1,0 +1,176 @@
+#include "solver/SolverProgram.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+
+#include "case/SolverDeckReader.h"
+#include "case/SolverFiles.h"
+#include "case/TextFile.h"
+#include "editors/analysis/wave/WaveFile.h"
+#include "solver/SolverInput.h"
+#include "solver/SolverOutputs.h"
+#include "solver/core/FastNumberText.h"
+#include "solver/core/SiteResponse.h"
+
+namespace grova::solver {
+namespace {
+
+using namespace grova::solver_files;
+
+std::vector<std::string> LogHeader(const SolverInput* input) {
+  std::vector<std::string> lines{"GROVA-L  1次元地盤の等価線形解析（鉛直下方から入射するSH波，周波数領域）"};
+  if (input == nullptr) return lines;
+  const SolverOptions& o = input->options;
+  lines.push_back("TITLE : " + input->title);
+  std::string line = "NLAY =" + std::to_string(o.layers.size()) + "  NACC =" +
+                     std::to_string(input->sampleCount) + "  NT1 =" + std::to_string(o.fftLength) +
+                     "  DT =" + ShortNumberText(o.dt) + " s  CUTFQ =" + ShortNumberText(o.cutoffHz) +
+                     " Hz";
+  lines.push_back(line);
+  lines.push_back("ITER0 =" + std::to_string(o.iterations) +
+                  "  ERR0 =" + ShortNumberText(o.tolerancePercent) +
+                  " %  ALPHA =" + ShortNumberText(o.strainRatio) +
+                  "  IDMP =" + std::to_string(static_cast<int>(o.modulusForm)) +
+                  "  LIPT =" + std::to_string(o.inputLayer) +
+                  "  LTYP =" + std::to_string(static_cast<int>(o.inputWave)));
+  lines.emplace_back();
+  return lines;
+}
+
+void AppendFinalTable(const SiteResponse& response, std::vector<std::string>& lines) {
+  lines.emplace_back();
+  lines.push_back("FINAL PROPERTIES");
+  lines.push_back("  LAYER     G(tf/m2)      G/G0      H(%)   MAX STRAIN(%)");
+  const auto& results = response.layerResults();
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const LayerResult& r = results[i];
+    std::string line;
+    AppendInteger(line, static_cast<std::int64_t>(i + 1), 7);
+    AppendScientific(line, r.g, 4, 13);
+    AppendFixed(line, r.gRatio, 4, 10);
+    AppendFixed(line, r.damping * 100, 3, 10);
+    AppendScientific(line, r.maxStrain * 100, 4, 16);
+    lines.push_back(std::move(line));
+  }
+  lines.emplace_back();
+}
+
+void RemoveIfPresent(const std::string& folder, std::string_view name) {
+  std::remove(JoinPath(folder, name).c_str());
+}
+
+// Writes the log; a failure to write it is reported but does not change a successful run's
+// outputs.
+bool WriteLog(const std::string& folder, const std::vector<std::string>& lines, std::string& error) {
+  return WriteTextLines(JoinPath(folder, kLog), lines, error);
+}
+
+SolverRunReport Fail(const std::string& folder,
+                     int code,
+                     const std::string& message,
+                     std::vector<std::string> log) {
+  SolverRunReport report;
+  report.exitCode = code;
+  report.message = message;
+  report.summary.termination = Termination::kFailed;
+  report.summary.failure = message;
+  log.push_back(report.summary.BriefReport());
+  std::string ignored;
+  WriteLog(folder, log, ignored);
+  return report;
+}
+
+SolverRunReport Run(const std::string& folder) {
+  // Outputs of an earlier run must never pass for this run's.
+  RemoveIfPresent(folder, kMaxResult);
+  RemoveIfPresent(folder, kAllLayerHistory);
+
+  SolverDeckData deck;
+  SolverDeckError deckError;
+  if (!ReadSolverDeckFile(JoinPath(folder, kDeck), deck, deckError)) {
+    return Fail(folder, kExitInputError, deckError.message, LogHeader(nullptr));
+  }
+  SolverInput input;
+  std::string error;
+  if (!BuildSolverInput(deck, input, error)) {
+    return Fail(folder, kExitInputError, error, LogHeader(nullptr));
+  }
+  std::vector<std::string> log = LogHeader(&input);
+  for (const auto& f : input.timeFiles) RemoveIfPresent(folder, f.name);
+  for (const auto& f : input.transferFiles) RemoveIfPresent(folder, f.name);
+  for (const auto& f : input.spectrumFiles) RemoveIfPresent(folder, f.name);
+
+  WaveReadRequest request;
+  request.path = JoinPath(folder, kWave);
+  request.headerLines = input.headerLines;
+  request.count = input.sampleCount;
+  request.format = input.format;
+  WaveReadResult wave;
+  ReadWaveFile(request, wave);
+  if (wave.status == WaveReadStatus::Failed) {
+    return Fail(folder, kExitInputError, wave.message, std::move(log));
+  }
+  if (wave.status == WaveReadStatus::Short || wave.found() < input.sampleCount) {
+    return Fail(folder, kExitInputError, WaveShortageError(wave.found(), input.sampleCount),
+                std::move(log));
+  }
+  std::vector<double> acceleration;
+  if (!ScaleWaveToSI(wave, input.targetPeak, input.multiplier, acceleration, error)) {
+    return Fail(folder, kExitInputError, error, std::move(log));
+  }
+
+  SiteResponse response(input.options, std::move(acceleration));
+  SolverRunReport report;
+  report.summary = response.Run();
+
+  HistoryMaxima maxima;
+  for (const TimeOutputFile& file : input.timeFiles) {
+    if (!WriteTimeHistoryFile(response, input, file, folder, maxima, error)) {
+      return Fail(folder, kExitOutputError, error, std::move(log));
+    }
+  }
+  for (const TransferOutputFile& file : input.transferFiles) {
+    if (!WriteTransferFile(response, input, file, folder, error)) {
+      return Fail(folder, kExitOutputError, error, std::move(log));
+    }
+  }
+  for (const SpectrumOutputFile& file : input.spectrumFiles) {
+    if (!WriteSpectrumFile(response, input, file, folder, error)) {
+      return Fail(folder, kExitOutputError, error, std::move(log));
+    }
+  }
+  if (!WriteMaxResultFile(response, input, folder, maxima, error)) {
+    return Fail(folder, kExitOutputError, error, std::move(log));
+  }
+
+  std::vector<std::string> table = report.summary.FullReport();
+  const std::string brief = table.back();
+  table.pop_back();
+  log.insert(log.end(), table.begin(), table.end());
+  AppendFinalTable(response, log);
+  log.push_back(brief);
+  if (!WriteLog(folder, log, error)) {
+    report.exitCode = kExitOutputError;
+    report.message = error;
+    return report;
+  }
+  report.exitCode = kExitSuccess;
+  return report;
+}
+
+}  // namespace
+
+SolverRunReport RunSolverInFolder(const std::string& folder) {
+  try {
+    return Run(folder);
+  } catch (const std::bad_alloc&) {
+    return Fail(folder, kExitInternalError, "解析に必要なメモリを確保できません", LogHeader(nullptr));
+  } catch (const std::exception& e) {
+    return Fail(folder, kExitInternalError,
+                std::string("解析中に予期しないエラーが起きました（") + e.what() + "）",
+                LogHeader(nullptr));
+  }
+}
+
+}  // namespace grova::solver

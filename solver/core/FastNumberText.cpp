@@ -1,0 +1,185 @@
+#include "solver/core/FastNumberText.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace grova::solver {
+namespace {
+
+constexpr int kPowMin = -130;
+constexpr int kPowMax = 130;
+
+struct PowerTable {
+  std::array<double, kPowMax - kPowMin + 1> value{};
+  PowerTable() {
+    // Positive powers up to 1e22 are exact doubles; the others carry at most a few ulp, which
+    // can move a last digit only at an exact tie.
+    for (int e = kPowMin; e <= kPowMax; ++e) {
+      value[static_cast<std::size_t>(e - kPowMin)] = std::pow(10.0, e);
+    }
+  }
+  double operator()(int e) const { return value[static_cast<std::size_t>(e - kPowMin)]; }
+};
+
+const PowerTable& Pow10() {
+  static const PowerTable table;
+  return table;
+}
+
+constexpr std::int64_t kIntPow10[] = {1,
+                                      10,
+                                      100,
+                                      1000,
+                                      10000,
+                                      100000,
+                                      1000000,
+                                      10000000,
+                                      100000000,
+                                      1000000000,
+                                      10000000000LL,
+                                      100000000000LL,
+                                      1000000000000LL,
+                                      10000000000000LL,
+                                      100000000000000LL,
+                                      1000000000000000LL,
+                                      10000000000000000LL};
+
+// Writes exactly `count` digits of v (zero-padded) ending at out + count.
+inline void WriteDigits(std::uint64_t v, int count, char* out) {
+  for (int i = count - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+}
+
+}  // namespace
+
+int WriteScientific(double value, int decimals, char* out) {
+  if (decimals < 0) decimals = 0;
+  if (decimals > 15) decimals = 15;
+  const PowerTable& p10 = Pow10();
+  const double a = std::fabs(value);
+  char* o = out;
+  if (!(a >= 1e-99) || !(a <= std::numeric_limits<double>::max())) {
+    *o++ = '0';
+    if (decimals > 0) {
+      *o++ = '.';
+      std::memset(o, '0', static_cast<std::size_t>(decimals));
+      o += decimals;
+    }
+    std::memcpy(o, "E+00", 4);
+    return static_cast<int>(o - out) + 4;
+  }
+  if (value < 0) *o++ = '-';
+  const auto limit = static_cast<std::uint64_t>(kIntPow10[decimals + 1]);
+  std::uint64_t mantissa = 0;
+  int e = 0;
+  if (a >= 1e100) {
+    mantissa = limit - 1;
+    e = 99;
+  } else {
+    // The decimal exponent from the binary one (log10(2) = 0.30103), then corrected by one
+    // comparison each way.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int e2 = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+    e = (e2 * 1233) >> 12;  // floor(e2 * log10(2)) for |e2| < 1100, off by at most one
+    if (a >= p10(e + 1)) ++e;
+    if (a < p10(e)) --e;
+    mantissa = static_cast<std::uint64_t>(a * p10(decimals - e) + 0.5);
+    if (mantissa >= limit) {
+      ++e;
+      mantissa = static_cast<std::uint64_t>(a * p10(decimals - e) + 0.5);
+      if (mantissa >= limit) mantissa = limit - 1;
+    }
+    if (e > 99) {
+      e = 99;
+      mantissa = limit - 1;
+    }
+  }
+  char digits[20];
+  WriteDigits(mantissa, decimals + 1, digits);
+  *o++ = digits[0];
+  if (decimals > 0) {
+    *o++ = '.';
+    std::memcpy(o, digits + 1, static_cast<std::size_t>(decimals));
+    o += decimals;
+  }
+  *o++ = 'E';
+  *o++ = e < 0 ? '-' : '+';
+  const int ae = e < 0 ? -e : e;
+  *o++ = static_cast<char>('0' + ae / 10);
+  *o++ = static_cast<char>('0' + ae % 10);
+  return static_cast<int>(o - out);
+}
+
+int WriteFixed(double value, int decimals, char* out) {
+  if (decimals < 0) decimals = 0;
+  if (decimals > 9) decimals = 9;
+  double a = std::fabs(value);
+  if (!std::isfinite(a)) a = 0;
+  if (a > 9.99e14) a = 9.99e14;
+  const auto scaled = static_cast<std::uint64_t>(a * static_cast<double>(kIntPow10[decimals]) + 0.5);
+  char* o = out;
+  if (value < 0 && scaled != 0) *o++ = '-';
+  const auto unit = static_cast<std::uint64_t>(kIntPow10[decimals]);
+  std::uint64_t whole = scaled / unit;
+  const std::uint64_t fraction = scaled % unit;
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  while (n > 0) *o++ = digits[--n];
+  if (decimals > 0) {
+    *o++ = '.';
+    WriteDigits(fraction, decimals, o);
+    o += decimals;
+  }
+  return static_cast<int>(o - out);
+}
+
+int WriteInteger(std::int64_t value, char* out) {
+  const auto result = std::to_chars(out, out + 24, value);
+  return static_cast<int>(result.ptr - out);
+}
+
+namespace {
+void AppendAligned(std::string& line, const char* text, int length, int width) {
+  if (width > length) line.append(static_cast<std::size_t>(width - length), ' ');
+  line.append(text, static_cast<std::size_t>(length));
+}
+}  // namespace
+
+void AppendScientific(std::string& line, double value, int decimals, int width) {
+  char buffer[32];
+  AppendAligned(line, buffer, WriteScientific(value, decimals, buffer), width);
+}
+
+void AppendFixed(std::string& line, double value, int decimals, int width) {
+  char buffer[40];
+  AppendAligned(line, buffer, WriteFixed(value, decimals, buffer), width);
+}
+
+void AppendInteger(std::string& line, std::int64_t value, int width) {
+  char buffer[32];
+  AppendAligned(line, buffer, WriteInteger(value, buffer), width);
+}
+
+std::string ShortNumberText(double value) {
+  if (!std::isfinite(value)) return "?";
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+  std::string text(buffer, result.ptr);
+  // "1e-05" -> "1E-05"
+  for (char& c : text) {
+    if (c == 'e') c = 'E';
+  }
+  return text;
+}
+
+}  // namespace grova::solver

@@ -1,0 +1,472 @@
+#include "solver/core/SiteResponse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "solver/core/RealFft.h"
+#include "solver/core/WorkerPool.h"
+
+namespace grova::solver {
+namespace {
+
+using Complex = std::complex<double>;
+constexpr Complex kI{0.0, 1.0};
+
+// Frequencies handled by one task of the sweep; the phase factors are re-seeded exactly at
+// every kReseed-th step so that the products never drift (theory.md, section 7).
+constexpr int kChunk = 256;
+constexpr int kReseed = 32;
+// Amplitudes grow downwards at high frequencies in damped layers; they are scaled down
+// before they could overflow (the upper layers' share then underflows, as it physically does).
+constexpr double kRescaleAbove = 1e150;
+constexpr double kRescaleBy = 1e-150;
+// A reference motion smaller than this share of its wave amplitudes counts as zero.
+constexpr double kVanishingReference = 1e-10;
+
+// The per-layer constants of one set of properties (theory.md, section 1).
+struct Medium {
+  Complex gStar;
+  Complex slowness;   // sqrt(rho / G*), s/m
+  Complex tau;        // thickness x slowness, the complex travel time, s
+  Complex halfUp;     // (1 + alpha) / 2 with alpha = impedance(m) / impedance(m + 1)
+  Complex halfDown;   // (1 - alpha) / 2
+  Complex stepFull;   // exp(+i dw tau)
+  Complex stepFullInv;
+  Complex stepHalf;   // exp(+i dw tau / 2)
+  Complex stepHalfInv;
+};
+
+inline double Magnitude1(const Complex& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
+
+}  // namespace
+
+struct SiteResponse::Impl {
+  SolverOptions options;
+  std::vector<double> input;
+  int nSamples = 0;
+  int nLayers = 0;
+  int nFft = 0;
+  int nSpec = 0;
+  int nActive = 0;
+  double df = 0;
+  double dOmega = 0;
+  RealFft fft;
+
+  std::vector<double> density;
+  std::vector<double> g;  // current shear modulus, tf/m2
+  std::vector<double> h;  // current damping ratio
+  std::vector<Medium> media;
+  std::vector<Complex> inputSpectrum;  // active part, m/s2 x s
+
+  // Spectra of the last sweep, [layer * nActive + k]: strain at mid-depth of the soil
+  // layers, and the acceleration of E and F at every layer top.
+  std::vector<Complex> strainSpec;
+  std::vector<Complex> upSpec;
+  std::vector<Complex> downSpec;
+  std::vector<Complex> baseStrainSpec;  // strain at the top of the base layer
+  std::vector<LayerResult> results;
+
+  Impl(SolverOptions o, std::vector<double> acc)
+      : options(std::move(o)),
+        input(std::move(acc)),
+        nSamples(static_cast<int>(input.size())),
+        nLayers(static_cast<int>(options.layers.size())),
+        nFft(options.fftLength),
+        nSpec(options.fftLength / 2 + 1),
+        fft(options.fftLength) {
+    df = 1.0 / (nFft * options.dt);
+    dOmega = 2 * std::numbers::pi * df;
+    nActive = std::min(nSpec, static_cast<int>(std::floor(options.cutoffHz / df + 1e-9)) + 1);
+    density.resize(nLayers);
+    g.resize(nLayers);
+    h.resize(nLayers);
+    for (int m = 0; m < nLayers; ++m) {
+      const SoilLayer& layer = options.layers[m];
+      density[m] = layer.unitWeight / options.gravity;
+      g[m] = layer.g0;
+      h[m] = layer.initialDamping;
+    }
+    // The input record, zero-padded to the FFT length; frequencies above the cut-off are
+    // dropped (theory.md, section 3).
+    auto real = fft.MakeRealBuffer();
+    auto spectrum = fft.MakeComplexBuffer();
+    std::copy(input.begin(), input.end(), real.get());
+    fft.Forward(real.get(), spectrum.get());
+    inputSpectrum.assign(spectrum.get(), spectrum.get() + nActive);
+    results.resize(nLayers);
+    UpdateMedia();
+  }
+
+  int SoilLayers() const { return nLayers - 1; }
+
+  void UpdateMedia() {
+    media.resize(nLayers);
+    std::vector<Complex> impedance(nLayers);
+    for (int m = 0; m < nLayers; ++m) {
+      Medium& md = media[m];
+      md.gStar = ComplexModulus(options.modulusForm, g[m], h[m]);
+      md.slowness = std::sqrt(density[m] / md.gStar);
+      impedance[m] = std::sqrt(density[m] * md.gStar);
+      const double thickness = m + 1 < nLayers ? options.layers[m].thickness : 0.0;
+      md.tau = thickness * md.slowness;
+      md.stepFull = std::exp(kI * dOmega * md.tau);
+      md.stepFullInv = std::exp(-kI * dOmega * md.tau);
+      md.stepHalf = std::exp(kI * dOmega * md.tau * 0.5);
+      md.stepHalfInv = std::exp(-kI * dOmega * md.tau * 0.5);
+    }
+    for (int m = 0; m + 1 < nLayers; ++m) {
+      const Complex alpha = impedance[m] / impedance[m + 1];
+      media[m].halfUp = 0.5 * (1.0 + alpha);
+      media[m].halfDown = 0.5 * (1.0 - alpha);
+    }
+  }
+
+  // E and F at every layer top for E1 = F1 = 1 (theory.md, eq. 1.4), from the phase factors
+  // exp(+-i w tau) of each layer.
+  void Recurse(const Complex* full, const Complex* fullInv, Complex* up, Complex* down) const {
+    up[0] = 1.0;
+    down[0] = 1.0;
+    for (int m = 0; m + 1 < nLayers; ++m) {
+      const Medium& md = media[m];
+      const Complex a = up[m] * full[m];
+      const Complex b = down[m] * fullInv[m];
+      up[m + 1] = md.halfUp * a + md.halfDown * b;
+      down[m + 1] = md.halfDown * a + md.halfUp * b;
+      if (Magnitude1(up[m + 1]) + Magnitude1(down[m + 1]) > kRescaleAbove) {
+        for (int j = 0; j <= m + 1; ++j) {
+          up[j] *= kRescaleBy;
+          down[j] *= kRescaleBy;
+        }
+      }
+    }
+  }
+
+  // The input wave at the input layer in the unit-surface solution (theory.md, eq. 3.1).
+  Complex Reference(const Complex* up, const Complex* down, double* scale) const {
+    const int l = options.inputLayer - 1;
+    *scale = Magnitude1(up[l]) + Magnitude1(down[l]);
+    switch (options.inputWave) {
+      case InputWave::kIncident:
+        return up[l];
+      case InputWave::kWithin:
+        return up[l] + down[l];
+      case InputWave::kOutcrop:
+        return 2.0 * up[l];
+      case InputWave::kReflected:
+        return down[l];
+    }
+    return up[l];
+  }
+
+  // One pass over the active frequencies with the current properties: the strain spectra
+  // of the soil layers and/or the wave spectra of every layer top.
+  void Sweep(bool wantStrain, bool wantMotion) {
+    UpdateMedia();
+    const int n = nLayers;
+    const int soil = SoilLayers();
+    if (wantStrain) strainSpec.assign(static_cast<std::size_t>(soil) * nActive, Complex{});
+    if (wantMotion) {
+      upSpec.assign(static_cast<std::size_t>(n) * nActive, Complex{});
+      downSpec.assign(static_cast<std::size_t>(n) * nActive, Complex{});
+      baseStrainSpec.assign(nActive, Complex{});
+    }
+    const int chunks = (nActive + kChunk - 1) / kChunk;
+    const bool parallel = static_cast<long>(nActive) * n > 20000;
+    WorkerPool::Shared().For(chunks, [&](int c, int) {
+      std::vector<Complex> work(static_cast<std::size_t>(n) * 6);
+      Complex* full = work.data();
+      Complex* fullInv = full + n;
+      Complex* half = fullInv + n;
+      Complex* halfInv = half + n;
+      Complex* up = halfInv + n;
+      Complex* down = up + n;
+      const int k0 = c * kChunk;
+      const int k1 = std::min(nActive, k0 + kChunk);
+      for (int k = k0; k < k1; ++k) {
+        const double omega = k * dOmega;
+        if ((k - k0) % kReseed == 0) {
+          for (int m = 0; m < n; ++m) {
+            const Complex phase = kI * omega * media[m].tau;
+            full[m] = std::exp(phase);
+            fullInv[m] = std::exp(-phase);
+            half[m] = std::exp(0.5 * phase);
+            halfInv[m] = std::exp(-0.5 * phase);
+          }
+        }
+        Recurse(full, fullInv, up, down);
+        double scale = 0;
+        const Complex ref = Reference(up, down, &scale);
+        Complex s{};
+        if (std::abs(ref) > kVanishingReference * scale && std::isfinite(scale)) {
+          s = inputSpectrum[k] / ref;
+        }
+        if (wantStrain && k > 0) {
+          // strain = du/dz = i k* (E e^{ik*z} - F e^{-ik*z}) at z = H/2, displacement = acc/(-w^2)
+          // (theory.md, eq. 1.6).
+          const Complex factor = -kI * s / omega;
+          for (int m = 0; m < soil; ++m) {
+            strainSpec[static_cast<std::size_t>(m) * nActive + k] =
+                factor * media[m].slowness * (up[m] * half[m] - down[m] * halfInv[m]);
+          }
+        }
+        if (wantMotion) {
+          for (int m = 0; m < n; ++m) {
+            upSpec[static_cast<std::size_t>(m) * nActive + k] = up[m] * s;
+            downSpec[static_cast<std::size_t>(m) * nActive + k] = down[m] * s;
+          }
+          if (k > 0) {
+            baseStrainSpec[k] = -kI * s / omega * media[n - 1].slowness * (up[n - 1] - down[n - 1]);
+          }
+        }
+        for (int m = 0; m < n; ++m) {
+          full[m] *= media[m].stepFull;
+          fullInv[m] *= media[m].stepFullInv;
+          half[m] *= media[m].stepHalf;
+          halfInv[m] *= media[m].stepHalfInv;
+        }
+      }
+    }, parallel);
+  }
+
+  // FFT buffers of one worker, made on its first use.
+  struct Scratch {
+    RealFft::ComplexBuffer spectrum;
+    RealFft::RealBuffer real;
+    std::vector<double> history;
+  };
+  Scratch& ScratchOf(std::vector<Scratch>& all, int worker) const {
+    Scratch& s = all[static_cast<std::size_t>(worker)];
+    if (!s.spectrum) {
+      s.spectrum = fft.MakeComplexBuffer();
+      s.real = fft.MakeRealBuffer();
+      s.history.resize(nSamples);
+    }
+    return s;
+  }
+
+  // Inverse transform of an active spectrum into the first nSamples values (divided by N).
+  template <class Fill>
+  void ToHistory(Fill fill, RealFft::ComplexBuffer& spectrum, RealFft::RealBuffer& real,
+                 double* out) const {
+    Complex* spec = spectrum.get();
+    fill(spec);
+    std::fill(spec + nActive, spec + nSpec, Complex{});
+    fft.Inverse(spec, real.get());
+    const double scale = 1.0 / nFft;
+    const double* r = real.get();
+    for (int i = 0; i < nSamples; ++i) out[i] = r[i] * scale;
+  }
+
+  std::vector<double> MaxStrains() const {
+    const int soil = SoilLayers();
+    std::vector<double> peaks(soil, 0.0);
+    const bool parallel = static_cast<long>(soil) * nFft > 50000;
+    std::vector<Scratch> scratch(static_cast<std::size_t>(WorkerPool::Shared().size()));
+    WorkerPool::Shared().For(soil, [&](int m, int worker) {
+      Scratch& s = ScratchOf(scratch, worker);
+      const Complex* src = strainSpec.data() + static_cast<std::size_t>(m) * nActive;
+      ToHistory([&](Complex* spec) { std::copy(src, src + nActive, spec); }, s.spectrum, s.real,
+                s.history.data());
+      double peak = 0;
+      for (double v : s.history) peak = std::max(peak, std::fabs(v));
+      peaks[m] = peak;
+    }, parallel);
+    return peaks;
+  }
+
+  void FillSpectrum(const HistoryRequest& request, Complex* spec) const {
+    const int m = request.layer - 1;
+    const int base = nLayers - 1;
+    const bool incident = request.wave == Wave::kIncident;
+    auto wave = [&](int layer, int k) {
+      const std::size_t at = static_cast<std::size_t>(layer) * nActive + k;
+      return incident ? upSpec[at] : upSpec[at] + downSpec[at];
+    };
+    auto strain = [&](int k) {
+      return m < base ? strainSpec[static_cast<std::size_t>(m) * nActive + k] : baseStrainSpec[k];
+    };
+    spec[0] = Complex{};
+    for (int k = 0; k < nActive; ++k) {
+      const double omega = k * dOmega;
+      Complex v{};
+      switch (request.quantity) {
+        case Quantity::kAcceleration:
+          v = wave(m, k);
+          break;
+        case Quantity::kVelocity:
+          if (k > 0) v = wave(m, k) / (kI * omega);
+          break;
+        case Quantity::kRelativeVelocity:
+          if (k > 0) v = (wave(m, k) - wave(base, k)) / (kI * omega);
+          break;
+        case Quantity::kRelativeDisplacement:
+          if (k > 0) v = (wave(m, k) - wave(base, k)) / (-omega * omega);
+          break;
+        case Quantity::kStrain:
+          v = strain(k);
+          break;
+        case Quantity::kStress:
+          v = strain(k) * g[m];
+          break;
+        case Quantity::kDampedStress:
+          v = strain(k) * media[m].gStar;
+          break;
+      }
+      spec[k] = v;
+    }
+  }
+};
+
+SiteResponse::SiteResponse(SolverOptions options, std::vector<double> inputAcceleration)
+    : impl_(std::make_unique<Impl>(std::move(options), std::move(inputAcceleration))) {}
+
+SiteResponse::~SiteResponse() = default;
+
+SolverSummary SiteResponse::Run() {
+  Impl& s = *impl_;
+  SolverSummary summary;
+  summary.tolerancePercent = s.options.tolerancePercent;
+  const int soil = s.SoilLayers();
+  auto curveAt = [&](int m, double strain, double& gRatio, double& damping) {
+    s.options.curves[s.options.layers[m].curve].At(strain, gRatio, damping);
+  };
+  auto strainRatio = [&](int m) {
+    const double r = s.options.layers[m].strainRatio;
+    return r > 0 ? r : s.options.strainRatio;
+  };
+  std::vector<double> maxStrain;
+  if (s.options.iterations == 0) {
+    s.Sweep(true, false);
+    maxStrain = s.MaxStrains();
+    summary.termination = Termination::kLinear;
+    summary.iterations = 1;
+  } else {
+    for (int iteration = 1;; ++iteration) {
+      s.Sweep(true, false);
+      maxStrain = s.MaxStrains();
+      IterationRecord record;
+      record.iteration = iteration;
+      double change = 0;
+      std::vector<double> nextG(s.g), nextH(s.h);
+      for (int m = 0; m < soil; ++m) {
+        const double g0 = s.options.layers[m].g0;
+        record.gRatio.push_back(s.g[m] / g0);
+        record.damping.push_back(s.h[m]);
+        record.maxStrain.push_back(maxStrain[m]);
+        const double effective = strainRatio(m) * maxStrain[m];
+        record.effectiveStrain.push_back(effective);
+        double gRatio = 1;
+        double damping = 0;
+        curveAt(m, effective, gRatio, damping);
+        nextG[m] = gRatio * g0;
+        nextH[m] = damping;
+        // Relative changes in percent (theory.md, eq. 5.3).
+        change = std::max(change, std::fabs(nextG[m] - s.g[m]) / nextG[m] * 100);
+        if (nextH[m] > 0) {
+          change = std::max(change, std::fabs(nextH[m] - s.h[m]) / nextH[m] * 100);
+        } else if (s.h[m] > 0) {
+          change = std::max(change, 100.0);
+        }
+      }
+      record.changePercent = change;
+      summary.log.push_back(std::move(record));
+      summary.iterations = iteration;
+      summary.lastChangePercent = change;
+      if (change < s.options.tolerancePercent) {
+        summary.termination = Termination::kConverged;
+        break;
+      }
+      if (iteration >= s.options.iterations) {
+        summary.termination = Termination::kNotConverged;
+        break;
+      }
+      s.g = std::move(nextG);
+      s.h = std::move(nextH);
+    }
+  }
+  // The strain spectra are those of the final properties; add the waves of every layer top.
+  s.Sweep(false, true);
+  for (int m = 0; m < s.nLayers; ++m) {
+    LayerResult& r = s.results[m];
+    r.g = s.g[m];
+    r.gRatio = s.g[m] / s.options.layers[m].g0;
+    r.damping = s.h[m];
+    r.maxStrain = m < soil ? maxStrain[m] : 0.0;
+    r.effectiveStrain = m < soil ? strainRatio(m) * maxStrain[m] : 0.0;
+  }
+  return summary;
+}
+
+const std::vector<LayerResult>& SiteResponse::layerResults() const { return impl_->results; }
+int SiteResponse::sampleCount() const { return impl_->nSamples; }
+double SiteResponse::frequencyStep() const { return impl_->df; }
+int SiteResponse::activeFrequencyCount() const { return impl_->nActive; }
+
+std::vector<std::vector<double>> SiteResponse::Histories(
+    const std::vector<HistoryRequest>& requests) const {
+  const Impl& s = *impl_;
+  std::vector<std::vector<double>> out(requests.size());
+  const int count = static_cast<int>(requests.size());
+  const bool parallel = static_cast<long>(count) * s.nFft > 50000;
+  std::vector<Impl::Scratch> scratch(static_cast<std::size_t>(WorkerPool::Shared().size()));
+  WorkerPool::Shared().For(count, [&](int i, int worker) {
+    Impl::Scratch& buffers = s.ScratchOf(scratch, worker);
+    out[i].resize(s.nSamples);
+    s.ToHistory([&](Complex* spec) { s.FillSpectrum(requests[i], spec); }, buffers.spectrum,
+                buffers.real, out[i].data());
+  }, parallel);
+  return out;
+}
+
+std::vector<double> SiteResponse::History(const HistoryRequest& request) const {
+  return std::move(Histories({request}).front());
+}
+
+void SiteResponse::Amplitudes(double omega,
+                              std::vector<Complex>& up,
+                              std::vector<Complex>& down) const {
+  const Impl& s = *impl_;
+  const int n = s.nLayers;
+  std::vector<Complex> full(n), fullInv(n);
+  for (int m = 0; m < n; ++m) {
+    const Complex phase = kI * omega * s.media[m].tau;
+    full[m] = std::exp(phase);
+    fullInv[m] = std::exp(-phase);
+  }
+  up.resize(n);
+  down.resize(n);
+  s.Recurse(full.data(), fullInv.data(), up.data(), down.data());
+}
+
+std::vector<double> SiteResponse::TransferAmplitudes(int target,
+                                                     int reference,
+                                                     const std::vector<double>& frequencies) const {
+  std::vector<double> out(frequencies.size(), 0.0);
+  const int count = static_cast<int>(frequencies.size());
+  auto wave = [](int signedLayer, const std::vector<Complex>& up, const std::vector<Complex>& down,
+                 double* scale) {
+    const int m = std::abs(signedLayer) - 1;
+    *scale = Magnitude1(up[m]) + Magnitude1(down[m]);
+    return signedLayer < 0 ? up[m] : up[m] + down[m];
+  };
+  // Blocks of frequencies, each with its own amplitude vectors.
+  constexpr int kBlock = 512;
+  const int blocks = (count + kBlock - 1) / kBlock;
+  WorkerPool::Shared().For(blocks, [&](int block, int) {
+    std::vector<Complex> up, down;
+    for (int i = block * kBlock; i < std::min(count, (block + 1) * kBlock); ++i) {
+      Amplitudes(2 * std::numbers::pi * frequencies[i], up, down);
+      double targetScale = 0;
+      double referenceScale = 0;
+      const Complex t = wave(target, up, down, &targetScale);
+      const Complex r = wave(reference, up, down, &referenceScale);
+      // A vanishing reference (a node of an undamped column) gives a large finite ratio.
+      const double denominator = std::max(std::abs(r), kVanishingReference * referenceScale);
+      out[i] = denominator > 0 ? std::abs(t) / denominator : 0.0;
+    }
+  }, count > 2000);
+  return out;
+}
+
+}  // namespace grova::solver

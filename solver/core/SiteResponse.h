@@ -1,0 +1,85 @@
+// The equivalent-linear frequency-domain analysis of vertically propagating SH waves in a
+// horizontally layered visco-elastic column over a visco-elastic half-space
+// (solver/docs/theory.md). Build it from validated options and the input acceleration
+// (m/s2, one value per time step), Run() it, then ask for histories, maxima and transfer
+// functions of the final (converged or last) iteration.
+#pragma once
+
+#include <complex>
+#include <memory>
+#include <vector>
+
+#include "solver/core/SolverOptions.h"
+#include "solver/core/SolverSummary.h"
+
+namespace grova::solver {
+
+// The wave a motion is taken of at a layer top.
+enum class Wave {
+  kComposite,  // E + F, the motion of the column there
+  kIncident,   // E, the upgoing wave alone
+};
+
+enum class Quantity {
+  kAcceleration,          // absolute, m/s2
+  kVelocity,              // absolute, m/s
+  kRelativeVelocity,      // minus the same wave's velocity at the top of the base layer, m/s
+  kRelativeDisplacement,  // minus the same wave's displacement at the top of the base layer, m
+  kStrain,                // shear strain at mid-depth (the base layer: at its top), ratio
+  kStress,                // G x strain, tf/m2
+  kDampedStress,          // the inverse transform of G* x strain, tf/m2
+};
+
+struct HistoryRequest {
+  Quantity quantity = Quantity::kAcceleration;
+  Wave wave = Wave::kComposite;  // motions only; strain and stress are of the column
+  int layer = 1;                 // 1-based
+};
+
+// The properties of the final response, per layer (the base layer keeps G0 and its damping).
+struct LayerResult {
+  double g = 0;                // tf/m2
+  double gRatio = 1;           // G / G0
+  double damping = 0;          // ratio
+  double maxStrain = 0;        // largest |strain| at mid-depth, ratio (0 for the base layer)
+  double effectiveStrain = 0;  // strain ratio x max strain
+};
+
+class SiteResponse {
+ public:
+  // `options` must have passed validate(inputAcceleration.size()).
+  SiteResponse(SolverOptions options, std::vector<double> inputAcceleration);
+  ~SiteResponse();
+  SiteResponse(const SiteResponse&) = delete;
+  SiteResponse& operator=(const SiteResponse&) = delete;
+
+  // The linear pass or the equivalent-linear iteration (theory.md, section 5).
+  SolverSummary Run();
+
+  const std::vector<LayerResult>& layerResults() const;
+  int sampleCount() const;
+  double frequencyStep() const;        // Hz of the FFT grid
+  int activeFrequencyCount() const;    // grid points from 0 Hz up to the cut-off
+
+  // One history of sampleCount() values per request, computed in parallel.
+  std::vector<std::vector<double>> Histories(const std::vector<HistoryRequest>& requests) const;
+  std::vector<double> History(const HistoryRequest& request) const;
+
+  // |W(target) / W(reference)| at each frequency (Hz) for signed layers: +n is E+F at layer n,
+  // -n the incident wave E there (theory.md, section 6). Exact at any frequency.
+  std::vector<double> TransferAmplitudes(int target,
+                                         int reference,
+                                         const std::vector<double>& frequencies) const;
+
+  // Up- and downgoing amplitudes at every layer top for a unit surface amplitude (E1 = F1 = 1)
+  // at circular frequency omega with the current properties.
+  void Amplitudes(double omega,
+                  std::vector<std::complex<double>>& up,
+                  std::vector<std::complex<double>>& down) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace grova::solver

@@ -1,0 +1,176 @@
+#include "solver/core/SolverOptions.h"
+
+#include <cmath>
+
+#include "solver/core/FastNumberText.h"
+
+namespace grova::solver {
+namespace {
+
+constexpr int kMaxLayers = 100;
+constexpr int kMaxSamples = 40000;
+
+bool Fail(std::string* error, std::string message) {
+  if (error != nullptr) *error = std::move(message);
+  return false;
+}
+
+std::string Num(double v) { return ShortNumberText(v); }
+
+std::string LayerName(std::size_t index) { return std::to_string(index + 1) + "層目の"; }
+
+}  // namespace
+
+void StrainCurve::At(double shearStrain, double& gRatioOut, double& dampingOut) const {
+  const std::size_t n = strain.size();
+  if (n == 0) {
+    gRatioOut = 1;
+    dampingOut = 0;
+    return;
+  }
+  if (n == 1 || !(shearStrain > strain.front())) {
+    gRatioOut = gRatio.front();
+    dampingOut = damping.front();
+    return;
+  }
+  if (shearStrain >= strain.back()) {
+    gRatioOut = gRatio.back();
+    dampingOut = damping.back();
+    return;
+  }
+  // Linear in log10 strain between the two points around the strain (theory.md, eq. 4.2).
+  std::size_t hi = 1;
+  while (strain[hi] < shearStrain) ++hi;
+  const std::size_t lo = hi - 1;
+  const double t = std::log(shearStrain / strain[lo]) / std::log(strain[hi] / strain[lo]);
+  gRatioOut = gRatio[lo] + t * (gRatio[hi] - gRatio[lo]);
+  dampingOut = damping[lo] + t * (damping[hi] - damping[lo]);
+}
+
+bool StrainCurve::validate(const std::string& name, std::string* error) const {
+  if (strain.empty() || strain.size() != gRatio.size() || strain.size() != damping.size()) {
+    return Fail(error, name + "のひずみ依存曲線に点がありません");
+  }
+  for (std::size_t p = 0; p < strain.size(); ++p) {
+    const std::string point = name + "の" + std::to_string(p + 1) + "点目の";
+    if (!(strain[p] > 0) || !std::isfinite(strain[p]) || (p > 0 && !(strain[p] > strain[p - 1]))) {
+      return Fail(error, point + "ひずみ " + Num(strain[p]) + ": 0より大きく、前の点より大きくして下さい");
+    }
+    if (!(gRatio[p] > 0) || !std::isfinite(gRatio[p])) {
+      return Fail(error, point + "G/G0 " + Num(gRatio[p]) + ": 0より大きくして下さい");
+    }
+    if (!(damping[p] >= 0 && damping[p] < 1)) {
+      return Fail(error,
+                  point + "減衰定数 " + Num(damping[p] * 100) + "%: 0以上100%未満にして下さい");
+    }
+  }
+  return true;
+}
+
+bool SolverOptions::validate(int sampleCount, std::string* error) const {
+  const int nlay = static_cast<int>(layers.size());
+  if (nlay < 2 || nlay > kMaxLayers) {
+    return Fail(error, "層数 " + std::to_string(nlay) + ": 2以上100以下にして下さい");
+  }
+  if (modulusForm != ModulusForm::kSimple && modulusForm != ModulusForm::kUnitModulus &&
+      modulusForm != ModulusForm::kScaled) {
+    return Fail(error, "複素剛性の式 IDMP " + std::to_string(static_cast<int>(modulusForm)) +
+                           ": 1から3のいずれかにして下さい");
+  }
+  if (!(gravity > 0) || !std::isfinite(gravity)) {
+    return Fail(error, "重力加速度 ACCG " + Num(gravity) + ": 0より大きくして下さい");
+  }
+  if (iterations < 0) {
+    return Fail(error, "反復回数 ITER0 " + std::to_string(iterations) + ": 0以上にして下さい");
+  }
+  if (iterations > 0 && !(tolerancePercent > 0)) {
+    return Fail(error, "収束判定値 ERR0 " + Num(tolerancePercent) + "%: 0より大きくして下さい");
+  }
+  if (!(strainRatio > 0 && strainRatio <= 1)) {
+    return Fail(error, "有効ひずみ比 ALPHA " + Num(strainRatio) + ": 0より大きく1以下にして下さい");
+  }
+  // Form 3 divides by 1 - 4h^2; form 2 takes sqrt(1 - h^2).
+  const double dampingLimit = modulusForm == ModulusForm::kScaled ? 0.5 : 1.0;
+  const std::string dampingRule =
+      modulusForm == ModulusForm::kScaled ? "%: 0以上50%未満にして下さい" : "%: 0以上100%未満にして下さい";
+  for (std::size_t c = 0; c < curves.size(); ++c) {
+    const std::string name = "材料" + std::to_string(c + 1);
+    if (!curves[c].validate(name, error)) return false;
+    for (double h : curves[c].damping) {
+      if (!(h < dampingLimit)) {
+        return Fail(error, name + "の減衰定数 " + Num(h * 100) + dampingRule);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const SoilLayer& layer = layers[i];
+    const bool base = static_cast<int>(i) == nlay - 1;
+    if (!base && !(layer.thickness > 0 && std::isfinite(layer.thickness))) {
+      return Fail(error, LayerName(i) + "層厚 " + Num(layer.thickness) + ": 0より大きくして下さい");
+    }
+    if (!(layer.unitWeight > 0) || !std::isfinite(layer.unitWeight)) {
+      return Fail(error,
+                  LayerName(i) + "単位体積重量 " + Num(layer.unitWeight) + ": 0より大きくして下さい");
+    }
+    if (!(layer.g0 > 0) || !std::isfinite(layer.g0)) {
+      return Fail(error,
+                  LayerName(i) + "初期せん断剛性 " + Num(layer.g0) + ": 0より大きくして下さい");
+    }
+    if (!(layer.initialDamping >= 0 && layer.initialDamping < dampingLimit)) {
+      return Fail(error, LayerName(i) + "減衰定数 " + Num(layer.initialDamping * 100) + dampingRule);
+    }
+    if (layer.curve < 0 || layer.curve >= static_cast<int>(curves.size())) {
+      return Fail(error, LayerName(i) + "材料番号 " + std::to_string(layer.curve + 1) + ": 1以上" +
+                             std::to_string(curves.size()) + "以下にして下さい");
+    }
+    if (!(layer.strainRatio >= 0 && layer.strainRatio <= 1)) {
+      return Fail(error, LayerName(i) + "有効ひずみ比 " + Num(layer.strainRatio) +
+                             ": 0より大きく1以下にして下さい");
+    }
+  }
+  if (inputLayer < 1 || inputLayer > nlay) {
+    return Fail(error, "入力層 LIPT " + std::to_string(inputLayer) + ": 1以上" +
+                           std::to_string(nlay) + "以下にして下さい");
+  }
+  const int wave = static_cast<int>(inputWave);
+  if (wave < 1 || wave > 4) {
+    return Fail(error, "入力波の種類 LTYP " + std::to_string(wave) + ": 1から4のいずれかにして下さい");
+  }
+  if (sampleCount < 1 || sampleCount > kMaxSamples) {
+    return Fail(error,
+                "波のデータ数 NACC " + std::to_string(sampleCount) + ": 1以上40000以下にして下さい");
+  }
+  if (!(dt > 0) || !std::isfinite(dt)) {
+    return Fail(error, "時間刻み DT " + Num(dt) + ": 0より大きくして下さい");
+  }
+  if (fftLength < sampleCount || fftLength < 2 || NextPowerOfTwo(fftLength) != fftLength) {
+    return Fail(error, "計算点数 NT1 " + std::to_string(fftLength) + ": データ数" +
+                           std::to_string(sampleCount) + "以上の2のべき乗にして下さい");
+  }
+  const double frequencyStep = 1.0 / (fftLength * dt);
+  if (!(cutoffHz >= frequencyStep) || !std::isfinite(cutoffHz)) {
+    return Fail(error, "カットオフ振動数 CUTFQ " + Num(cutoffHz) + "Hz: " + Num(frequencyStep) +
+                           "Hz以上にして下さい");
+  }
+  return true;
+}
+
+std::complex<double> ComplexModulus(ModulusForm form, double g, double h) {
+  switch (form) {
+    case ModulusForm::kSimple:
+      return {g, 2 * g * h};
+    case ModulusForm::kUnitModulus:
+      return {g * (1 - 2 * h * h), 2 * g * h * std::sqrt(1 - h * h)};
+    case ModulusForm::kScaled:
+      return std::complex<double>(g, 2 * g * h) / (1 - 4 * h * h);
+  }
+  return {g, 2 * g * h};
+}
+
+int NextPowerOfTwo(int n) {
+  int p = 1;
+  while (p < n && p < (1 << 30)) p <<= 1;
+  return p;
+}
+
+}  // namespace grova::solver

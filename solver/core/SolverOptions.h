@@ -1,0 +1,77 @@
+// The solver's input as plain data: the soil column, its strain-dependency curves and the
+// analysis settings. The engine (SiteResponse) takes one validated options record; the
+// program fills it from the deck. Units are the deck's: m, s, tf/m3, tf/m2, m/s2; damping
+// here is a ratio (0.05), not percent. The equations are in solver/docs/theory.md.
+#pragma once
+
+#include <complex>
+#include <string>
+#include <vector>
+
+namespace grova::solver {
+
+// Complex shear modulus from G and the damping ratio h (theory.md, section 2).
+enum class ModulusForm : int {
+  kSimple = 1,       // G* = G (1 + 2ih)
+  kUnitModulus = 2,  // G* = G (1 - 2h^2 + 2ih sqrt(1 - h^2)), |G*| = G
+  kScaled = 3,       // G* = G (1 + 2ih) / (1 - 4h^2)
+};
+
+// What the input record is at the input layer's top (theory.md, section 3).
+enum class InputWave : int {
+  kIncident = 1,   // E, the upgoing wave
+  kWithin = 2,     // E + F, the motion inside the column
+  kOutcrop = 3,    // 2E, the motion of an outcrop of that layer
+  kReflected = 4,  // F, the downgoing wave
+};
+
+// G/G0 and damping against shear strain, interpolated linearly in log10 strain and held at
+// the end values outside the table (theory.md, section 4). A curve of one point is
+// strain-independent.
+struct StrainCurve {
+  std::vector<double> strain;   // ratio (not percent), > 0, strictly rising
+  std::vector<double> gRatio;   // G/G0, > 0
+  std::vector<double> damping;  // ratio, 0 <= h < 1
+
+  void At(double shearStrain, double& gRatioOut, double& dampingOut) const;
+  // `name` is put in front of the message ("材料 3").
+  bool validate(const std::string& name, std::string* error) const;
+};
+
+struct SoilLayer {
+  double thickness = 0;       // m; not used for the base layer (a half-space)
+  double unitWeight = 0;      // tf/m3
+  double g0 = 0;              // small-strain shear modulus, tf/m2
+  double initialDamping = 0;  // ratio used in the first (or the only linear) pass
+  int curve = 0;              // index into SolverOptions::curves
+  double strainRatio = 0;     // effective strain / maximum strain; 0 takes the options' ratio
+};
+
+struct SolverOptions {
+  std::vector<StrainCurve> curves;
+  std::vector<SoilLayer> layers;  // from the surface down; the last one is the base layer
+
+  ModulusForm modulusForm = ModulusForm::kUnitModulus;
+  double gravity = 9.80665;       // m/s2, turns unit weight into density
+  int iterations = 20;            // equivalent-linear iterations; 0 = one linear pass
+  double tolerancePercent = 5;    // stop when G and h change less than this
+  double strainRatio = 0.65;      // effective strain / maximum strain
+
+  int inputLayer = 1;  // 1-based, the motion is given at this layer's top
+  InputWave inputWave = InputWave::kOutcrop;
+
+  double dt = 0.01;      // s
+  int fftLength = 0;     // a power of two >= the sample count
+  double cutoffHz = 0;   // frequencies above it are zero; at least one step of the grid
+
+  // Names the field, its value and the rule it broke, in the program's words.
+  bool validate(int sampleCount, std::string* error) const;
+};
+
+// Complex modulus of the chosen form (theory.md, equations 2.1 to 2.3).
+std::complex<double> ComplexModulus(ModulusForm form, double g, double damping);
+
+// The smallest power of two that is at least n (n >= 1).
+int NextPowerOfTwo(int n);
+
+}  // namespace grova::solver

@@ -1,0 +1,122 @@
+#include "solver/core/WorkerPool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace grova::solver {
+namespace {
+thread_local bool insideBody = false;
+}
+
+struct WorkerPool::State {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::condition_variable done;
+  std::vector<std::thread> threads;
+  bool stopping = false;
+  long generation = 0;
+  // The loop being run.
+  const std::function<void(int, int)>* body = nullptr;
+  int count = 0;
+  std::atomic<int> next{0};
+  int busy = 0;  // workers (not the caller) still inside this loop
+  std::exception_ptr failure;
+
+  void Work(int worker) {
+    insideBody = true;
+    for (;;) {
+      const int index = next.fetch_add(1, std::memory_order_relaxed);
+      if (index >= count) break;
+      try {
+        (*body)(index, worker);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!failure) failure = std::current_exception();
+        next.store(count, std::memory_order_relaxed);
+      }
+    }
+    insideBody = false;
+  }
+
+  void Loop(int worker) {
+    long seen = 0;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [&] { return stopping || generation != seen; });
+        if (stopping) return;
+        seen = generation;
+      }
+      Work(worker);
+      std::lock_guard<std::mutex> lock(mutex);
+      if (--busy == 0) done.notify_one();
+    }
+  }
+};
+
+WorkerPool& WorkerPool::Shared() {
+  static WorkerPool pool(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+  return pool;
+}
+
+WorkerPool::WorkerPool(int threads) : state_(new State) {
+  for (int w = 1; w < threads; ++w) state_->threads.emplace_back([this, w] { state_->Loop(w); });
+}
+
+WorkerPool::~WorkerPool() {
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->stopping = true;
+  }
+  state_->wake.notify_all();
+  for (std::thread& t : state_->threads) t.join();
+  delete state_;
+}
+
+int WorkerPool::size() const { return static_cast<int>(state_->threads.size()) + 1; }
+
+void WorkerPool::For(int count, const std::function<void(int, int)>& body, bool parallel) {
+  if (count <= 0) return;
+  State& s = *state_;
+  if (!parallel || count == 1 || s.threads.empty() || insideBody) {
+    const bool outer = insideBody;
+    insideBody = true;
+    try {
+      for (int i = 0; i < count; ++i) body(i, 0);
+    } catch (...) {
+      insideBody = outer;
+      throw;
+    }
+    insideBody = outer;
+    return;
+  }
+  // One loop at a time: a second caller thread waits for the first.
+  static std::mutex callers;
+  std::lock_guard<std::mutex> only(callers);
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.body = &body;
+    s.count = count;
+    s.next.store(0, std::memory_order_relaxed);
+    s.busy = static_cast<int>(s.threads.size());
+    s.failure = nullptr;
+    ++s.generation;
+  }
+  s.wake.notify_all();
+  s.Work(0);
+  std::exception_ptr failure;
+  {
+    std::unique_lock<std::mutex> lock(s.mutex);
+    s.done.wait(lock, [&] { return s.busy == 0; });
+    failure = s.failure;
+    s.body = nullptr;
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace grova::solver

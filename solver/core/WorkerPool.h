@@ -1,0 +1,34 @@
+// A fixed set of worker threads that run the index loops of the solver in parallel
+// ("parallel for" with dynamic scheduling). Idle workers sleep on a condition variable rather
+// than spin, so a busy machine loses no time to them.
+#pragma once
+
+#include <functional>
+
+namespace grova::solver {
+
+class WorkerPool {
+ public:
+  // The pool of the process: one worker per hardware thread (the caller being one of them).
+  static WorkerPool& Shared();
+
+  // Number of workers, the calling thread included; worker ids run 0..size()-1.
+  int size() const;
+
+  // Calls body(index, worker) for every index in [0, count) and returns when all are done.
+  // Indices are handed out one at a time. A call from inside a body, or with `parallel`
+  // false, runs in the calling thread as worker 0. The first exception a body throws is
+  // rethrown here after the loop has ended.
+  void For(int count, const std::function<void(int index, int worker)>& body, bool parallel = true);
+
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+ private:
+  explicit WorkerPool(int threads);
+  struct State;
+  State* state_;
+};
+
+}  // namespace grova::solver

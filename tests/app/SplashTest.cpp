@@ -1,0 +1,59 @@
+// Start-up: the splash's labels and version line, the minimum time, and the hand-over to the
+// main window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+
+#include "app/StartApplication.h"
+#include "app/frmSplash.h"
+#include "platform/ScriptedDialogService.h"
+#include "platform/Twips.h"
+
+namespace grova {
+namespace {
+
+TEST(frmSplashTest, LabelsAndVersionLine) {
+  frmSplash splash;
+  EXPECT_EQ(splash.windowTitle(), QStringLiteral("GROVA-Zude"));
+  EXPECT_EQ(splash.size(), ClientSizeFromOuterTwips(6540, 3735));
+  EXPECT_EQ(splash.versionText(), QStringLiteral("Version 2.00 [Rev.1]"));
+  const std::pair<const char*, const char*> labels[] = {
+      {"lblProductName(0)", "１次元地盤地震応答解析プログラム"},
+      {"lblProductName(1)", "GROVA-Zude"},
+      {"lblProductName(2)", ""},
+      {"lblPlatform", "Window - 7 / 8.1 / 10"},
+      {"lblVersion", "Version 2.00 [Rev.1]"},
+  };
+  for (const auto& [name, caption] : labels) {
+    auto* label = splash.findChild<QLabel*>(QString::fromUtf8(name));
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_EQ(label->text(), QString::fromUtf8(caption)) << name;
+  }
+  auto* version = splash.findChild<QLabel*>(QStringLiteral("lblVersion"));
+  EXPECT_EQ(version->x(), TwipsToPixels(2460));
+  EXPECT_EQ(version->font().family(), QStringLiteral("DejaVu Sans"));
+  EXPECT_TRUE(version->font().bold());
+  EXPECT_FALSE(splash.close());  // only the start procedure unloads it
+}
+
+TEST(StartApplicationTest, SplashStaysTheMinimumThenTheMainWindowShows) {
+  ScriptedDialogService dialogs;
+  ScopedDialogService installed(dialogs);
+  QElapsedTimer timer;
+  timer.start();
+  Application app = StartApplication(std::chrono::milliseconds(300));
+  EXPECT_GE(timer.elapsed(), 300);
+  ASSERT_NE(app.main, nullptr);
+  EXPECT_TRUE(app.main->isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the hourglass is gone
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(w->objectName() == QStringLiteral("frmSplash") && w->isVisible());
+  }
+  EXPECT_EQ(app.state->analysisCase().CaseStatus, "00000");
+  EXPECT_EQ(app.state->analysisCase().control.ITER0, 20);
+}
+
+}  // namespace
+}  // namespace grova

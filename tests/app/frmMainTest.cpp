@@ -1,0 +1,454 @@
+// The main window driven as a user would, with the dialogs answered from a script: its
+// controls, New, Open, Save as, Save, the name rule, the program-folder refusal, failed
+// writes and reads, the overwrite question for the final name, the end and the close box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "app/ProgramState.h"
+#include "app/RunWiring.h"
+#include "app/frmMain.h"
+#include "platform/ProgramFolder.h"
+#include "platform/QtText.h"
+#include "platform/ScriptedDialogService.h"
+#include "platform/Twips.h"
+
+namespace grova {
+namespace {
+
+const QString kRefusal = QStringLiteral("アプリケーションのあるフォルダには保存できません");
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class frmMainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root.isValid());
+    programDir = root.filePath(QStringLiteral("prog"));
+    caseDir = root.filePath(QStringLiteral("cases"));
+    ASSERT_TRUE(QDir().mkpath(programDir));
+    ASSERT_TRUE(QDir().mkpath(caseDir));
+    OverrideProgramFolderForTesting(programDir);
+    window = std::make_unique<frmMain>(state);
+    window->show();
+    window->activateWindow();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    window.reset();
+    OverrideProgramFolderForTesting(QString());
+  }
+
+  QPushButton* Button(const char* name) {
+    auto* b = window->findChild<QPushButton*>(QString::fromLatin1(name));
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+  }
+  bool Enabled(const char* name) { return Button(name)->isEnabled(); }
+  QLabel* Mark(int k) { return window->findChild<QLabel*>(QStringLiteral("lblState(%1)").arg(k)); }
+  bool MarkShown(int k) { return Mark(k)->isVisible(); }
+  QString CasePath(const char* name) {
+    return caseDir + QLatin1Char('/') + QString::fromUtf8(name);
+  }
+
+  // Opens the step window by its button and presses its accept button.
+  void AcceptStep(const char* buttonName, AppWindow kind, bool linear = false) {
+    Button(buttonName)->click();
+    QWidget* w = window->OpenWindow(kind);
+    ASSERT_NE(w, nullptr) << buttonName;
+    if (kind == AppWindow::Control) {
+      w->findChild<QRadioButton*>(linear ? QStringLiteral("optLinear")
+                                         : QStringLiteral("optEquivalent"))
+          ->setChecked(true);
+    }
+    w->findChild<QPushButton*>(QStringLiteral("comAccept"))->click();
+    QApplication::processEvents();
+  }
+
+  // New into the case folder, steps 1 to 4 accepted, Save: a runnable case on disk.
+  void MakeRunnableCase(const char* name) {
+    dialogs.QueueSaveFile(CasePath(name));
+    Button("comNew")->click();
+    AcceptStep("comCONTROL", AppWindow::Control);
+    AcceptStep("comMATERIAL", AppWindow::Material);
+    AcceptStep("comLAYER", AppWindow::Layer);
+    AcceptStep("comEARTHQUAKE", AppWindow::Earthquake);
+    dialogs.QueueSaveFile(CasePath(name));  // the dialog proposes it; the user takes it
+    Button("comFsave")->click();
+  }
+
+  QTemporaryDir root;
+  QString programDir, caseDir;
+  ScriptedDialogService dialogs;
+  ScopedDialogService installed{dialogs};
+  ProgramState state;
+  std::unique_ptr<frmMain> window;
+};
+
+struct ControlCase {
+  const char* name;
+  const char* caption;
+  int left, top, width, height;  // twips
+};
+
+class frmMainControlsTest : public frmMainTest,
+                            public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(frmMainControlsTest, CaptionAndPlace) {
+  const ControlCase& c = GetParam();
+  auto* widget = window->findChild<QWidget*>(QString::fromUtf8(c.name));
+  ASSERT_NE(widget, nullptr) << c.name;
+  QString text;
+  if (auto* b = qobject_cast<QPushButton*>(widget)) text = b->text();
+  if (auto* l = qobject_cast<QLabel*>(widget)) text = l->text();
+  EXPECT_EQ(text, QString::fromUtf8(c.caption));
+  EXPECT_EQ(widget->geometry(), TwipsRect(c.left, c.top, c.width, c.height)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table,
+    frmMainControlsTest,
+    ::testing::Values(ControlCase{"comNew", "新規解析データ", 645, 240, 2115, 450},
+                      ControlCase{"comFOpen", "既存解析データの読込み", 3405, 180, 2280, 495},
+                      ControlCase{"comReContrl", "保存ﾌｧｲﾙの指定", 3420, 825, 2265, 420},
+                      ControlCase{"comCONTROL", "解析内容の設定", 1890, 1545, 2265, 495},
+                      ControlCase{"comMATERIAL", "ひずみ依存特性の設定", 1875, 2235, 2280, 495},
+                      ControlCase{"comLAYER", "解析地盤の設定", 1875, 2925, 2280, 495},
+                      ControlCase{"comEARTHQUAKE", "入力波の設定", 1875, 3585, 2280, 495},
+                      ControlCase{"Label2", "解析結果出力項目の選択", 1860, 4470, 2370, 240},
+                      ControlCase{"comAMPRESP", "伝達関数", 4935, 3945, 1575, 360},
+                      ControlCase{"comSPECOUT", "応答スペクトル", 4935, 4395, 1575, 360},
+                      ControlCase{"comTIMERESP", "時刻歴波形", 4935, 4875, 1575, 360},
+                      ControlCase{"comFsave", "解析データの保存", 1905, 5040, 2280, 495},
+                      ControlCase{"comSend", "解析", 1890, 5760, 2280, 495},
+                      ControlCase{"comAllPrint", "結果表示", 4830, 5775, 1665, 420},
+                      ControlCase{"comEnd", "終了", 1860, 6465, 2280, 495},
+                      ControlCase{"fraViewResult", "", 4425, 5490, 2235, 1500},
+                      ControlCase{"comResDep", "最大応答値深度分布", 180, 360, 1890, 360},
+                      ControlCase{"comResWav", "時刻歴波形", 180, 840, 1890, 360},
+                      ControlCase{"comResSpc", "応答スペクトル", 210, 1365, 1755, 360},
+                      ControlCase{"comRESPONSE", "応答解析の設定", 2325, 4155, 1380, 360},
+                      ControlCase{"comFOURIE", "フーリエ", 6420, 2565, 1380, 360},
+                      ControlCase{"comFREQPROP", "FREQPROP", 6225, 4950, 1380, 360},
+                      ControlCase{"comGROVA", "KAVELデータを入力", 6480, 1005, 1905, 450}));
+
+TEST_F(frmMainTest, WindowAsDesigned) {
+  EXPECT_EQ(window->windowTitle(),
+            QStringLiteral("GROVA-Zude 地盤応答解析（GROVA） メインウインドウ"));
+  EXPECT_EQ(window->size(), ClientSizeFromOuterTwips(6930, 7770));
+  for (const char* hidden :
+       {"fraViewResult", "comRESPONSE", "comFOURIE", "comFREQPROP", "comGROVA"}) {
+    EXPECT_FALSE(window->findChild<QWidget*>(QString::fromLatin1(hidden))->isVisible()) << hidden;
+  }
+  for (int k = 1; k <= 6; ++k) {
+    EXPECT_FALSE(MarkShown(k));
+    EXPECT_EQ(Mark(k)->text(), QStringLiteral("設定済"));
+  }
+  for (int i = 0; i < 7; ++i) {
+    auto* number = window->findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(i));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text(), QString(QChar(u'１' + i)));
+  }
+  // Shown (and activated): New, Open and "終了" only.
+  EXPECT_TRUE(Enabled("comNew"));
+  EXPECT_TRUE(Enabled("comFOpen"));
+  EXPECT_TRUE(Enabled("comEnd"));
+  EXPECT_FALSE(Enabled("comCONTROL"));
+  EXPECT_FALSE(Enabled("comFsave"));
+  EXPECT_EQ(state.analysisCase().CaseStatus, "00000");
+}
+
+TEST_F(frmMainTest, NewToRunnableCaseThenSaveAsAndOpen) {
+  MakeRunnableCase("case1");
+  EXPECT_EQ(state.paths.CaseName, "case1");
+  EXPECT_EQ(ToQString(state.paths.CaseFolder), CanonicalFolder(caseDir));
+  EXPECT_TRUE(QFile::exists(CasePath("case1.dat")));
+  EXPECT_EQ(state.analysisCase().CaseStatus, "11110");
+  EXPECT_TRUE(Enabled("comSend"));
+  for (int k : {1, 2, 3, 4, 6}) EXPECT_TRUE(MarkShown(k)) << k;
+  EXPECT_FALSE(MarkShown(5));
+  AcceptStep("comTIMERESP", AppWindow::TimeResp);
+  EXPECT_TRUE(MarkShown(5));
+  EXPECT_EQ(state.analysisCase().CaseStatus, "11111");
+
+  Button("comReContrl")->click();  // disabled after New: nothing happens
+  EXPECT_EQ(dialogs.fileDialogs().size(), 2u);
+  dialogs.ClearRecord();
+
+  dialogs.QueueOpenFile(CasePath("case1.dat"));
+  Button("comFOpen")->click();
+  EXPECT_EQ(state.analysisCase().CaseStatus, "11110");  // from the file
+  EXPECT_TRUE(Enabled("comReContrl"));
+  for (const char* off : {"comCONTROL",
+                          "comMATERIAL",
+                          "comLAYER",
+                          "comEARTHQUAKE",
+                          "comAMPRESP",
+                          "comSPECOUT",
+                          "comTIMERESP",
+                          "comFsave",
+                          "comSend",
+                          "comAllPrint"}) {
+    EXPECT_FALSE(Enabled(off)) << off;
+  }
+  for (int k = 1; k <= 6; ++k) EXPECT_FALSE(MarkShown(k));
+  EXPECT_EQ(window->fileDialog().filter, QStringLiteral("全てのファイル|*.*"));
+
+  // Save as proposes "taven.dat" every time, and clears the wave step.
+  dialogs.QueueSaveFile(CasePath("case2"));
+  Button("comReContrl")->click();
+  ASSERT_EQ(dialogs.fileDialogs().size(), 2u);
+  EXPECT_EQ(dialogs.fileDialogs()[1].stateOnEntry.fileName, QStringLiteral("taven.dat"));
+  EXPECT_TRUE(QFile::exists(CasePath("case2.dat")));
+  EXPECT_EQ(state.paths.CaseName, "case2");
+  EXPECT_EQ(state.analysisCase().CaseStatus, "11100");
+  for (int k : {1, 2, 3}) EXPECT_TRUE(MarkShown(k)) << k;
+  for (int k : {4, 5, 6}) EXPECT_FALSE(MarkShown(k)) << k;
+  EXPECT_TRUE(Enabled("comEARTHQUAKE"));
+  EXPECT_FALSE(Enabled("comSend"));
+
+  AcceptStep("comEARTHQUAKE", AppWindow::Earthquake);
+  dialogs.QueueSaveFile(CasePath("case2.dat"));
+  dialogs.QueueMessage(MessageReply::Yes);  // overwrite the file Save as wrote
+  Button("comFsave")->click();
+  EXPECT_TRUE(Enabled("comSend"));
+  EXPECT_TRUE(MarkShown(6));
+  EXPECT_TRUE(dialogs.AllRepliesUsed());
+}
+
+TEST_F(frmMainTest, FirstNewProposesTavenThenTheLastName) {
+  dialogs.QueueSaveFile(CasePath("case7"));
+  Button("comNew")->click();
+  dialogs.QueueCancelFile();
+  Button("comNew")->click();
+  ASSERT_EQ(dialogs.fileDialogs().size(), 2u);
+  EXPECT_EQ(dialogs.fileDialogs()[0].stateOnEntry.fileName, QStringLiteral("taven.dat"));
+  EXPECT_EQ(dialogs.fileDialogs()[0].stateOnEntry.initialDir, ProgramFolder());
+  EXPECT_EQ(dialogs.fileDialogs()[1].stateOnEntry.fileName, CasePath("case7.dat"));
+  EXPECT_EQ(dialogs.fileDialogs()[1].stateOnEntry.filter,
+            QStringLiteral("コントロールファイル (*.dat)|*.dat|"));
+  EXPECT_TRUE(dialogs.fileDialogs()[1].stateOnEntry.askOverwrite);
+  EXPECT_FALSE(QFile::exists(CasePath("case7.dat")));  // New writes nothing
+}
+
+TEST_F(frmMainTest, CancelledNewResetsTheCaseButKeepsTheButtons) {
+  MakeRunnableCase("case1");
+  state.analysisCase().control.ITER0 = 7;
+  dialogs.QueueCancelFile();
+  Button("comNew")->click();
+  EXPECT_EQ(state.analysisCase().CaseStatus, "00000");
+  EXPECT_EQ(state.analysisCase().control.ITER0, 20);
+  EXPECT_TRUE(Enabled("comSend"));  // the buttons still show the state from before
+  EXPECT_TRUE(MarkShown(6));
+  EXPECT_EQ(state.paths.CaseName, "case1");
+}
+
+TEST_F(frmMainTest, NameRuleAppendsDatExactly) {
+  dialogs.QueueSaveFile(CasePath("CASE.DAT"));
+  Button("comNew")->click();
+  EXPECT_EQ(state.paths.CaseName, "CASE.DAT");
+  dialogs.QueueSaveFile(CasePath("CASE.DAT"));
+  Button("comFsave")->click();
+  EXPECT_TRUE(QFile::exists(CasePath("CASE.DAT.dat")));
+  EXPECT_FALSE(QFile::exists(CasePath("CASE.DAT")));
+}
+
+TEST_F(frmMainTest, SaveRefusesTheProgramFolderUntilAnotherIsChosen) {
+  dialogs.QueueSaveFile(CasePath("case1"));
+  Button("comNew")->click();
+  dialogs.QueueSaveFile(programDir + QStringLiteral("/x.dat"));
+  // The same folder by another spelling is refused too.
+  dialogs.QueueSaveFile(caseDir + QStringLiteral("/../prog/./y"));
+  dialogs.QueueSaveFile(CasePath("z"));
+  Button("comFsave")->click();
+  ASSERT_EQ(dialogs.messages().size(), 2u);
+  EXPECT_EQ(dialogs.messages()[0].text, kRefusal);
+  EXPECT_EQ(dialogs.messages()[0].buttons, MessageButtons::Ok);
+  EXPECT_EQ(dialogs.messages()[1].text, kRefusal);
+  EXPECT_FALSE(QFile::exists(programDir + QStringLiteral("/x.dat")));
+  EXPECT_FALSE(QFile::exists(programDir + QStringLiteral("/y.dat")));
+  EXPECT_TRUE(QFile::exists(CasePath("z.dat")));
+  EXPECT_EQ(state.paths.CaseName, "z");
+}
+
+TEST_F(frmMainTest, SaveAsAcceptsTheProgramFolder) {
+  MakeRunnableCase("case1");
+  dialogs.QueueOpenFile(CasePath("case1.dat"));
+  Button("comFOpen")->click();
+  dialogs.QueueSaveFile(programDir + QStringLiteral("/p"));
+  Button("comReContrl")->click();
+  EXPECT_TRUE(QFile::exists(programDir + QStringLiteral("/p.dat")));
+}
+
+TEST_F(frmMainTest, RefusedCaseNamesAskAgain) {
+  for (const char* title : {".dat", "..dat", "...dat"}) {
+    dialogs.QueueSaveFile(CasePath(title));
+  }
+  dialogs.QueueSaveFile(CasePath("good"));
+  Button("comNew")->click();
+  ASSERT_EQ(dialogs.messages().size(), 3u);
+  for (const auto& m : dialogs.messages()) {
+    EXPECT_EQ(m.text, QStringLiteral("ファイル名を正しく指定して下さい"));
+  }
+  EXPECT_EQ(state.paths.CaseName, "good");
+}
+
+TEST_F(frmMainTest, AppendedNameThatExistsIsAskedAbout) {
+  MakeRunnableCase("case1");
+  const QByteArray before = ReadAll(CasePath("case1.dat"));
+  state.analysisCase().AnalysisTitle = "changed";
+  // The user types "case1": the dialog sees no such file, but case1.dat exists.
+  dialogs.QueueSaveFile(CasePath("case1"));
+  dialogs.QueueMessage(MessageReply::No);
+  dialogs.QueueCancelFile();
+  Button("comFsave")->click();
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_EQ(dialogs.messages()[0].text, OverwriteQuestion(CasePath("case1.dat")));
+  EXPECT_EQ(ReadAll(CasePath("case1.dat")), before);
+  EXPECT_TRUE(dialogs.AllRepliesUsed());
+}
+
+TEST_F(frmMainTest, FailedSaveChangesNothing) {
+  MakeRunnableCase("case1");
+  ASSERT_TRUE(QDir().mkpath(CasePath("blocked.dat")));  // a folder where the file would go
+  dialogs.QueueSaveFile(CasePath("blocked"));
+  dialogs.QueueMessage(MessageReply::Yes);  // "blocked.dat" exists: overwrite it
+  Button("comFsave")->click();
+  ASSERT_EQ(dialogs.messages().size(), 2u);
+  EXPECT_TRUE(
+      dialogs.messages()[1].text.startsWith(QStringLiteral("解析データを保存できませんでした")));
+  EXPECT_TRUE(dialogs.messages()[1].text.contains(CasePath("blocked.dat")));
+  EXPECT_EQ(state.paths.CaseName, "case1");
+  EXPECT_TRUE(Enabled("comSend"));
+  EXPECT_TRUE(MarkShown(6));
+}
+
+TEST_F(frmMainTest, FailedSaveAsChangesNothing) {
+  MakeRunnableCase("case1");
+  dialogs.QueueOpenFile(CasePath("case1.dat"));
+  Button("comFOpen")->click();
+  ASSERT_TRUE(QDir().mkpath(CasePath("blocked.dat")));
+  dialogs.QueueSaveFile(CasePath("blocked.dat"));
+  dialogs.QueueMessage(MessageReply::Yes);
+  Button("comReContrl")->click();
+  EXPECT_EQ(state.analysisCase().CaseStatus, "11110");
+  EXPECT_EQ(state.paths.CaseName, "case1");
+  EXPECT_FALSE(Enabled("comCONTROL"));
+  EXPECT_TRUE(dialogs.messages().back().text.startsWith(
+      QStringLiteral("解析データを保存できませんでした")));
+}
+
+TEST_F(frmMainTest, FailedOpenChangesNothing) {
+  MakeRunnableCase("case1");
+  const std::string folderBefore = state.paths.CaseFolder;
+  state.analysisCase().AnalysisTitle = "in memory";
+  const QString broken = root.filePath(QStringLiteral("other/broken.dat"));
+  ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("other"))));
+  QFile file(broken);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("not a case file\r\n");
+  file.close();
+  for (const QString& path : {broken, root.filePath(QStringLiteral("other/missing.dat"))}) {
+    dialogs.ClearRecord();
+    dialogs.QueueOpenFile(path);
+    Button("comFOpen")->click();
+    ASSERT_EQ(dialogs.messages().size(), 1u) << ToUtf8(path);
+    EXPECT_TRUE(
+        dialogs.messages()[0].text.startsWith(QStringLiteral("解析データを読み込めませんでした")));
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(path));
+    EXPECT_EQ(state.analysisCase().AnalysisTitle, "in memory");
+    EXPECT_EQ(state.analysisCase().CaseStatus, "11110");
+    EXPECT_EQ(state.paths.CaseFolder, folderBefore);
+    EXPECT_TRUE(Enabled("comSend"));
+    EXPECT_TRUE(MarkShown(6));
+  }
+}
+
+TEST_F(frmMainTest, OpenFillsAnEmptyWaveFolder) {
+  MakeRunnableCase("case1");
+  dialogs.QueueOpenFile(CasePath("case1.dat"));
+  Button("comFOpen")->click();
+  EXPECT_EQ(state.analysisCase().motion.WaveFolder, state.paths.CaseFolder);
+}
+
+TEST_F(frmMainTest, LinearControlMarksStepTwo) {
+  dialogs.QueueSaveFile(CasePath("lin"));
+  Button("comNew")->click();
+  AcceptStep("comCONTROL", AppWindow::Control, true);
+  EXPECT_EQ(Mark(2)->text(), QStringLiteral("線　形"));
+  EXPECT_TRUE(MarkShown(2));
+  EXPECT_FALSE(Enabled("comMATERIAL"));
+  EXPECT_TRUE(Enabled("comLAYER"));
+  EXPECT_EQ(state.analysisCase().CaseStatus, "11000");
+}
+
+TEST_F(frmMainTest, StepWindowIsOneInstance) {
+  dialogs.QueueSaveFile(CasePath("c"));
+  Button("comNew")->click();
+  Button("comCONTROL")->click();
+  QWidget* first = window->OpenWindow(AppWindow::Control);
+  Button("comCONTROL")->click();
+  EXPECT_EQ(window->OpenWindow(AppWindow::Control), first);
+  first->findChild<QPushButton*>(QStringLiteral("comCancel"))->click();
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("設定値を更新しないで閉じます"));
+  EXPECT_EQ(state.analysisCase().CaseStatus, "00000");  // cancel marks nothing
+}
+
+TEST_F(frmMainTest, EndAsksAndTheCloseBoxDoesNothing) {
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(window->isVisible());
+  bool ended = false;
+  QObject::connect(window.get(), &frmMain::programEnded, [&] { ended = true; });
+  dialogs.QueueMessage(MessageReply::No);
+  Button("comEnd")->click();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("解析を終了します．よろしいですか．"));
+  EXPECT_EQ(dialogs.messages()[0].buttons, MessageButtons::YesNo);
+  dialogs.QueueMessage(MessageReply::Yes);
+  Button("comEnd")->click();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(ended);
+}
+
+TEST_F(frmMainTest, DuringARunTheCaseCannotBeReplacedOrLeft) {
+  MakeRunnableCase("case1");
+  window->RunStarted();
+  for (const char* off : {"comNew", "comFOpen", "comReContrl", "comEnd", "comSend"}) {
+    EXPECT_FALSE(Enabled(off)) << off;
+  }
+  window->New();  // even called directly
+  EXPECT_EQ(state.analysisCase().CaseStatus, "11110");
+  EXPECT_TRUE(dialogs.AllRepliesUsed());
+  window->RunEnded(true);
+  EXPECT_TRUE(Enabled("comNew"));
+  EXPECT_TRUE(Enabled("comAllPrint"));
+  EXPECT_FALSE(Enabled("comSend"));
+  EXPECT_FALSE(MarkShown(6));
+}
+
+TEST_F(frmMainTest, RunRefusedByItsChecksChangesNothing) {
+  ConnectRun(*window);
+  // No case folder chosen yet: the run's checks stop it with their message.
+  window->Run();
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_FALSE(dialogs.messages()[0].text.isEmpty());
+  EXPECT_FALSE(window->stepState().running());
+  EXPECT_TRUE(Enabled("comNew"));
+  EXPECT_FALSE(Enabled("comAllPrint"));
+  EXPECT_EQ(state.results, nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace grova

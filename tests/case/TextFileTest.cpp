@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "case/TextFile.h"
+#include "tests/case/TestFolder.h"
+
+namespace grova {
+namespace {
+
+using testing_support::TestFolder;
+
+std::string Bytes(const std::string& path) {
+  std::string bytes, error;
+  EXPECT_TRUE(ReadFileBytes(path, bytes, error)) << error;
+  return bytes;
+}
+
+int FilesIn(const TestFolder& folder) {
+  int n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++n;
+  return n;
+}
+
+TEST(TextFile, WritesCp932WithCrLf) {
+  TestFolder folder;
+  std::string error;
+  ASSERT_TRUE(WriteTextLines(folder.File("a.txt"), {"砂", "C:\\data\\", ""}, error)) << error;
+  EXPECT_EQ(Bytes(folder.File("a.txt")), "\x8d\xbb\r\nC:\\data\\\r\n\r\n");
+}
+
+struct LineEnds {
+  const char* bytes;
+  std::vector<std::string> lines;
+};
+
+class ReadLinesTest : public testing::TestWithParam<LineEnds> {};
+
+TEST_P(ReadLinesTest, AcceptsCrLfAndLf) {
+  TestFolder folder;
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(folder.File("in.txt"), GetParam().bytes, error)) << error;
+  TextLines read;
+  ASSERT_TRUE(ReadTextLines(folder.File("in.txt"), read, error)) << error;
+  EXPECT_EQ(read.lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         ReadLinesTest,
+                         testing::Values(LineEnds{"a\r\nb\r\n", {"a", "b"}},
+                                         LineEnds{"a\nb\n", {"a", "b"}},
+                                         LineEnds{"a\r\nb", {"a", "b"}},
+                                         LineEnds{"a\n\nb\r\n\r\n", {"a", "", "b", ""}},
+                                         LineEnds{"", {}},
+                                         LineEnds{"\x8d\xbb \x5c\r\n", {"砂 \\"}}));
+
+TEST(TextFile, CharacterOutsideCp932IsReportedAndOlderFileSurvives) {
+  TestFolder folder;
+  const std::string path = folder.File("case.dat");
+  std::string error;
+  ASSERT_TRUE(WriteTextLines(path, {"old"}, error));
+  EXPECT_FALSE(WriteTextLines(path, {"ok", "ok", "地盤 한"}, error));
+  EXPECT_NE(error.find("3行目"), std::string::npos) << error;
+  EXPECT_NE(error.find("한"), std::string::npos) << error;
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_EQ(Bytes(path), "old\r\n");
+  EXPECT_EQ(FilesIn(folder), 1);  // no temporary file left behind
+}
+
+TEST(TextFile, BytesThatAreNotCp932AreReportedWithTheirLine) {
+  TestFolder folder;
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(folder.File("bad.txt"), "a\r\nb\x81\r\n", error));
+  TextLines read;
+  read.lines = {"kept"};
+  EXPECT_FALSE(ReadTextLines(folder.File("bad.txt"), read, error));
+  EXPECT_NE(error.find("2行目"), std::string::npos) << error;
+  EXPECT_EQ(read.lines, std::vector<std::string>{"kept"});
+}
+
+TEST(TextFile, MissingFileIsReported) {
+  TestFolder folder;
+  TextLines read;
+  std::string error;
+  EXPECT_FALSE(ReadTextLines(folder.File("none.dat"), read, error));
+  EXPECT_EQ(error, "「" + folder.File("none.dat") + "」を読み込めませんでした");
+}
+
+TEST(TextFile, WriteIntoMissingFolderFails) {
+  TestFolder folder;
+  std::string error;
+  EXPECT_FALSE(WriteTextLines(folder.File("no/such/file.dat"), {"x"}, error));
+  EXPECT_NE(error.find("書き込めませんでした"), std::string::npos) << error;
+}
+
+TEST(TextFile, ReplacedFileKeepsItsPermissions) {
+  TestFolder folder;
+  const std::string path = folder.File("keep.dat");
+  std::string error;
+  ASSERT_TRUE(WriteTextLines(path, {"1"}, error));
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  ASSERT_TRUE(WriteTextLines(path, {"2"}, error));
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(Bytes(path), "2\r\n");
+}
+
+TEST(TextFile, ConversionNamesTheBadCharacter) {
+  std::string bad;
+  EXPECT_FALSE(Utf8ToCp932("ab€", &bad).has_value());
+  EXPECT_EQ(bad, "€");
+  EXPECT_EQ(Utf8ToCp932("ｱ①").value_or(""), "\xb1\x87\x40");
+  EXPECT_EQ(Cp932ToUtf8("\xb1\x87\x40").value_or(""), "ｱ①");
+}
+
+}  // namespace
+}  // namespace grova

@@ -1,0 +1,244 @@
+// The platform layer: twips and fonts, the window base, modeless windows, the program folder,
+// the file-dialog filter form and the dialog service's overwrite question.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include "platform/DialogService.h"
+#include "platform/Fonts.h"
+#include "platform/FormWindow.h"
+#include "platform/Hourglass.h"
+#include "platform/ModelessWindow.h"
+#include "platform/ProgramFolder.h"
+#include "platform/QtText.h"
+#include "platform/ScriptedDialogService.h"
+#include "platform/Twips.h"
+
+namespace grova {
+namespace {
+
+struct TwipsCase {
+  int twips;
+  int pixels;
+};
+
+class TwipsTest : public ::testing::TestWithParam<TwipsCase> {};
+
+TEST_P(TwipsTest, FifteenTwipsToAPixel) {
+  EXPECT_EQ(TwipsToPixels(GetParam().twips), GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         TwipsTest,
+                         ::testing::Values(TwipsCase{0, 0},
+                                           TwipsCase{15, 1},
+                                           TwipsCase{1440, 96},  // one inch at 96 dpi
+                                           TwipsCase{6930, 462},
+                                           TwipsCase{22, 1},    // rounded down below a half
+                                           TwipsCase{23, 2}));  // rounded up from a half
+
+TEST(TwipsTest, OuterSizeLosesTheFrame) {
+  EXPECT_EQ(ClientSizeFromOuterTwips(6930, 7770), QSize(456, 488));
+}
+
+struct FontCase {
+  const char* design;
+  const char* family;
+};
+
+class FontMapTest : public ::testing::TestWithParam<FontCase> {};
+
+TEST_P(FontMapTest, DesignNamesMapToInstalledFonts) {
+  EXPECT_EQ(MapFontFamily(QString::fromUtf8(GetParam().design)),
+            QString::fromUtf8(GetParam().family));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         FontMapTest,
+                         ::testing::Values(FontCase{"ＭＳ ゴシック", "IPAGothic"},
+                                           FontCase{"ＭＳ 明朝", "IPAMincho"},
+                                           FontCase{"ＭＳ Ｐゴシック", "IPAPGothic"},
+                                           FontCase{"Arial", "DejaVu Sans"},
+                                           FontCase{"Other", "Other"}));
+
+TEST(FontMapTest, DesignFontCarriesSizeAndWeight) {
+  const QFont font = DesignFont(GothicName(), 11.25, true);
+  EXPECT_EQ(font.family(), QStringLiteral("IPAGothic"));
+  EXPECT_DOUBLE_EQ(font.pointSizeF(), 11.25);
+  EXPECT_TRUE(font.bold());
+}
+
+TEST(NoSpcTest, RemovesHalfWidthBlanks) {
+  EXPECT_EQ(NoSpc(QStringLiteral(" Version 2. 00 ")), QStringLiteral("Version2.00"));
+  EXPECT_EQ(NoSpc(std::string_view(" 1 2 ")), "12");
+  EXPECT_EQ(NoSpc(QStringLiteral("深　度")), QStringLiteral("深　度"));  // full-width stays
+}
+
+TEST(FormWindowTest, CloseBoxDoesNothingButTheProgramCloses) {
+  FormWindow window(QStringLiteral("w"));
+  window.show();
+  EXPECT_FALSE(window.close());  // what the close box asks
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.CloseByProgram());
+  EXPECT_FALSE(window.isVisible());
+}
+
+TEST(FormWindowTest, CenterFormAndTopLeftPlaceTheWindow) {
+  FormWindow window(QStringLiteral("w"));
+  window.SetOuterSizeTwips(3000, 1500);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  CenterForm(&window);
+  EXPECT_NEAR(window.x() + window.width() / 2, area.center().x(), 2);
+  EXPECT_NEAR(window.y() + window.height() / 2, area.center().y(), 2);
+  MoveToTopLeft(&window);
+  EXPECT_EQ(window.pos(), area.topLeft());
+}
+
+TEST(ModelessWindowTest, OneInstanceShownOrRaised) {
+  QPointer<QWidget> slot;
+  int created = 0;
+  auto create = [&]() -> QWidget* {
+    ++created;
+    return new FormWindow(QStringLiteral("m"));
+  };
+  QWidget* first = ShowOrRaise(slot, create);
+  QWidget* second = ShowOrRaise(slot, create);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(created, 1);
+  EXPECT_TRUE(first->isVisible());
+  static_cast<FormWindow*>(first)->CloseByProgram();  // deleted on close, later
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(slot.isNull());
+  QWidget* third = ShowOrRaise(slot, create);
+  EXPECT_EQ(created, 2);
+  static_cast<FormWindow*>(third)->CloseByProgram();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(HourglassTest, RestoresThePointerOnEveryWayOut) {
+  {
+    HourglassGuard guard;
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  try {
+    HourglassGuard guard;
+    throw 1;
+  } catch (int) {
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(ProgramFolderTest, IsTheCanonicalFolderOfTheExecutable) {
+  OverrideProgramFolderForTesting(QString());
+  const QString folder = ProgramFolder();
+  EXPECT_TRUE(folder.endsWith(QLatin1Char('/')));
+  EXPECT_TRUE(SameFolder(folder, QCoreApplication::applicationDirPath()));
+}
+
+TEST(ProgramFolderTest, SameFolderComparesCanonicalPaths) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString base = dir.path();
+  ASSERT_TRUE(QDir(base).mkpath(QStringLiteral("a/b")));
+  ASSERT_TRUE(QFile::link(base + QStringLiteral("/a"), base + QStringLiteral("/link")));
+  EXPECT_TRUE(SameFolder(base + QStringLiteral("/a"), base + QStringLiteral("/a/b/..")));
+  EXPECT_TRUE(SameFolder(base + QStringLiteral("/a/"), base + QStringLiteral("/link")));
+  EXPECT_TRUE(SameFolder(base + QStringLiteral("/a"), base + QStringLiteral("/./a/")));
+  EXPECT_FALSE(SameFolder(base + QStringLiteral("/a"), base + QStringLiteral("/a/b")));
+  EXPECT_FALSE(SameFolder(QString(), base));
+}
+
+TEST(ProgramFolderTest, FileParts) {
+  EXPECT_EQ(FolderOfFile(QStringLiteral("/x/y/case1.dat")), QStringLiteral("/x/y/"));
+  EXPECT_EQ(FileTitleOf(QStringLiteral("/x/y/case1.dat")), QStringLiteral("case1.dat"));
+  EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/x")), QStringLiteral("/x/"));
+  EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/x/")), QStringLiteral("/x/"));
+}
+
+struct FilterCase {
+  const char* filter;
+  std::vector<const char*> expected;
+};
+
+class FilterTest : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(FilterTest, BarFormBecomesQtNameFilters) {
+  QStringList expected;
+  for (const char* e : GetParam().expected) expected << QString::fromUtf8(e);
+  EXPECT_EQ(QtNameFilters(QString::fromUtf8(GetParam().filter)), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table,
+    FilterTest,
+    ::testing::Values(FilterCase{"コントロールファイル (*.dat)|*.dat|",
+                                 {"コントロールファイル (*.dat)"}},
+                      FilterCase{"コントロールファイル (*.dat)|*.dat|すべてのファイル (*.*)|*.*|",
+                                 {"コントロールファイル (*.dat)", "すべてのファイル (*)"}},
+                      FilterCase{"全てのファイル|*.*", {"全てのファイル (*)"}},
+                      FilterCase{"波形|*.acc;*.txt|", {"波形 (*.acc *.txt)"}},
+                      FilterCase{"", {}}));
+
+TEST(DialogServiceTest, ScriptedServiceAnswersAndRecords) {
+  ScriptedDialogService dialogs;
+  ScopedDialogService installed(dialogs);
+  dialogs.QueueMessage(MessageReply::Yes);
+  EXPECT_EQ(ShowMessage(nullptr, QStringLiteral("q"), MessageButtons::YesNo), MessageReply::Yes);
+  EXPECT_EQ(ShowMessage(nullptr, QStringLiteral("ok")), MessageReply::Ok);
+  EXPECT_EQ(ShowMessage(nullptr, QStringLiteral("unscripted"), MessageButtons::YesNo),
+            MessageReply::No);
+  ASSERT_EQ(dialogs.messages().size(), 3u);
+  EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("q"));
+  EXPECT_EQ(dialogs.unexpected(), 1);
+}
+
+TEST(DialogServiceTest, CancelLeavesTheStateAsItWas) {
+  ScriptedDialogService dialogs;
+  ScopedDialogService installed(dialogs);
+  dialogs.QueueCancelFile();
+  FileDialogState state;
+  state.fileName = QStringLiteral("taven.dat");
+  EXPECT_FALSE(ChooseSaveFile(nullptr, state));
+  EXPECT_EQ(state.fileName, QStringLiteral("taven.dat"));
+  EXPECT_TRUE(dialogs.AllRepliesUsed());
+}
+
+TEST(DialogServiceTest, ExistingFileBringsTheOverwriteQuestion) {
+  QTemporaryDir dir;
+  const QString existing = dir.filePath(QStringLiteral("old.dat"));
+  QFile file(existing);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  ScriptedDialogService dialogs;
+  ScopedDialogService installed(dialogs);
+  dialogs.QueueSaveFile(existing);
+  dialogs.QueueMessage(MessageReply::No);  // not this one: the dialog opens again
+  dialogs.QueueSaveFile(dir.filePath(QStringLiteral("new.dat")));
+  FileDialogState state;
+  state.askOverwrite = true;
+  ASSERT_TRUE(ChooseSaveFile(nullptr, state));
+  EXPECT_EQ(state.fileName, dir.filePath(QStringLiteral("new.dat")));
+  EXPECT_EQ(state.fileTitle, QStringLiteral("new.dat"));
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_EQ(dialogs.messages()[0].text, OverwriteQuestion(existing));
+  EXPECT_EQ(dialogs.messages()[0].buttons, MessageButtons::YesNo);
+  // The second showing proposed the name chosen the first time.
+  EXPECT_EQ(dialogs.fileDialogs()[1].stateOnEntry.fileName, existing);
+}
+
+TEST(DialogServiceTest, OverwriteQuestionNamesTheFile) {
+  EXPECT_EQ(OverwriteQuestion(QStringLiteral("/a/b/case1.dat")),
+            QStringLiteral("case1.dat は既に存在します。\n上書きしますか？"));
+  EXPECT_EQ(ApplicationTitle(), QStringLiteral("GROVA-Zude"));
+}
+
+}  // namespace
+}  // namespace grova

@@ -1,0 +1,304 @@
+// The depth page on the recording canvas: its geometry, the automatic axes of the profile
+// columns, the texts of the depth and number columns, and the guards of degenerate data.
+#include "plot/DepthPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "plot/DisplaySettingsRules.h"
+#include "plot/PlotCanvasBackends.h"
+#include "tests/plot/ReportTestData.h"
+
+namespace grova {
+namespace {
+
+using testing::AllFinite;
+using testing::MakeResults;
+using testing::SettingsFor;
+using Kind = RecordingBackend::Kind;
+
+// A recording page whose device units are millimetres of the 297 x 210 page.
+struct RecordedPage {
+  RecordingBackend recording{QSizeF(297, 210), RenderContext{RenderMedium::Screen, 72, {}}};
+  PlotCanvas canvas{recording};
+  RecordedPage() { canvas.Scale(0, 0, 297, 210); }
+  std::vector<QString> Texts() const {
+    std::vector<QString> texts;
+    for (const auto& p : recording.OfKind(Kind::Text)) texts.push_back(p.text);
+    return texts;
+  }
+  bool HasText(const QString& text) const {
+    for (const QString& t : Texts()) {
+      if (t == text) return true;
+    }
+    return false;
+  }
+};
+
+// The report's state after its load: normalised range, reset items, the load's page frame.
+struct ReportFigure {
+  std::shared_ptr<RunResults> results;
+  DisplaySettings settings;
+  DepthPageFrame frame;
+  explicit ReportFigure(std::shared_ptr<RunResults> r) : results(std::move(r)) {
+    settings = SettingsFor(*results);
+    NormaliseDepthScale(settings.depthScale, results->NLAY);
+    ResetReportDepthItems(settings.depthView);
+    frame.DepthSpan = settings.depthScale.DepthMax - settings.depthScale.DepthMin;
+  }
+  DepthFigureData Data() {
+    return DepthFigureData{results->max, results->NLAY, settings.depthView, settings.depthScale};
+  }
+  void Draw(PlotCanvas& canvas, const DepthPageStyle& style = DepthPageStyle::ReportScreen()) {
+    const DepthFigureData data = Data();
+    DrawDepthPage(canvas, data, frame, style);
+  }
+  float Step(int item) const { return settings.depthView.TickStep[item]; }
+  float Max(int item) const { return settings.depthView.AxisMax[item]; }
+  float Min(int item) const { return settings.depthView.AxisMin[item]; }
+};
+
+TEST(DepthPageGeometry, LoadFrameGivesHeaderPlotTopAndBottom) {
+  // A page 9000 twips wide: header top 400 x 297 / 9000 = 13.2 mm, plot top 31.7 mm, and the
+  // 135 mm axis ends at 166.7 mm.
+  ReportFigure figure(MakeResults(5));
+  const DepthGeometry g = DepthGeometryFor(figure.settings.depthScale, figure.frame);
+  EXPECT_NEAR(g.H, 13.2, 1e-4);
+  EXPECT_NEAR(g.T, 31.7, 1e-4);
+  EXPECT_NEAR(g.B, 166.7, 1e-4);
+  EXPECT_NEAR(g.Row(8), 166.7, 1e-4);  // four layers of 2 m: the base top at 8 m
+}
+
+TEST(DepthPageGeometry, PageShapes) {
+  DepthScaleSettings scale;
+  scale.DepthAxisLengthMm = 150;
+  EXPECT_EQ(LoadDepthPageShape(scale).widthTwips, 9000);
+  EXPECT_EQ(LoadDepthPageShape(scale).scaleHeight, 210);
+  scale.DepthAxisLengthMm = 150.5f;
+  EXPECT_EQ(LoadDepthPageShape(scale).widthTwips, 6386);
+  EXPECT_EQ(LoadDepthPageShape(scale).heightTwips, 9000);
+  EXPECT_EQ(LoadDepthPageShape(scale).scaleHeight, 420);
+  const auto fitted = FitDepthPageShape(9350, 7000);
+  ASSERT_TRUE(fitted.has_value());
+  EXPECT_EQ(fitted->widthTwips, 9000);
+  EXPECT_NEAR(fitted->MmPerTwip(), 0.033, 1e-6);
+  EXPECT_FALSE(FitDepthPageShape(350, 7000).has_value());
+  EXPECT_FALSE(FitDepthPageShape(9000, 200).has_value());
+}
+
+TEST(DepthPageColumns, AccelerationAxisFromLargestValue) {
+  // Largest acceleration 250 cm/s2: step NiceCeiling(250) / 2 = 150, maximum 325, minimum
+  // -48.75; grid and labels at 0, 150 and 300.
+  ReportFigure figure(MakeResults(5));
+  RecordedPage page;
+  figure.Draw(page.canvas);
+  EXPECT_FLOAT_EQ(figure.Step(ItemAcc), 150);
+  EXPECT_FLOAT_EQ(figure.Max(ItemAcc), 325);
+  EXPECT_FLOAT_EQ(figure.Min(ItemAcc), -48.75f);
+  for (const char* label : {"0", "150", "300"}) EXPECT_TRUE(page.HasText(QString::fromUtf8(label)));
+  EXPECT_FALSE(page.HasText(QStringLiteral("450")));
+
+  // The acceleration column is the fourth: from 15 + 15 + 20 + 20 = 70 mm, 30 mm wide, so the
+  // value 0 lies 48.75 / 373.75 of the width right of its left edge.
+  const float x0 = 70 + 48.75f * 30 / 373.75f;
+  int gridDashesAtZero = 0;
+  for (const auto& p : page.recording.OfKind(Kind::Line)) {
+    if (std::fabs(p.a.x() - x0) < 1e-3 && std::fabs(p.b.x() - x0) < 1e-3) ++gridDashesAtZero;
+  }
+  EXPECT_GT(gridDashesAtZero, 50);  // dashes of 1 mm with gaps of 0.5 mm down 135 mm
+}
+
+struct AxisCase {
+  const char* source;
+  int item;
+  std::int16_t curveStyle;
+  float largest;
+  float step;
+  float axisMax;
+};
+
+class ProfileAxis : public ::testing::TestWithParam<AxisCase> {};
+
+TEST_P(ProfileAxis, StepAndMaximum) {
+  const AxisCase& c = GetParam();
+  auto results = MakeResults(5);
+  const int column = c.item == ItemStress ? MaxStress : c.item == ItemStrain ? MaxStrain : MaxAcc;
+  for (int i = 1; i <= 5; ++i) results->max.MaxResponseTable[column][i] = c.largest * 0.5f;
+  results->max.MaxResponseTable[column][2] = c.largest;
+  ReportFigure figure(results);
+  figure.settings.depthView.LayerCurveStyle = c.curveStyle;
+  RecordedPage page;
+  figure.Draw(page.canvas);
+  EXPECT_FLOAT_EQ(figure.Step(c.item), c.step) << c.source;
+  EXPECT_FLOAT_EQ(figure.Max(c.item), c.axisMax) << c.source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns,
+    ProfileAxis,
+    ::testing::Values(
+        AxisCase{"stress 40 as a mid-depth polyline: NiceCeiling(40) / 2", ItemStress, 0, 40, 25, 52},
+        AxisCase{"stress 40 as steps: NiceCeiling(52) / 2", ItemStress, 1, 40, 30, 52},
+        AxisCase{"strain 0.5 %: NiceCeiling(0.5) / 2", ItemStrain, 0, 0.5f, 0.3f, 0.65f},
+        AxisCase{"acceleration 250: NiceCeiling(250) / 2", ItemAcc, 0, 250, 150, 325}));
+
+TEST(DepthPageColumns, StoredStepStaysAcrossRedraws) {
+  ReportFigure figure(MakeResults(5));
+  RecordedPage first;
+  figure.Draw(first.canvas);
+  ASSERT_FLOAT_EQ(figure.Step(ItemAcc), 150);
+  // A smaller maximum (360 -> axis 468) keeps the stored step: a later redraw reuses it.
+  figure.results->max.MaxResponseTable[MaxAcc][1] = 360;
+  RecordedPage second;
+  figure.Draw(second.canvas);
+  EXPECT_FLOAT_EQ(figure.Step(ItemAcc), 150);
+  EXPECT_FLOAT_EQ(figure.Max(ItemAcc), 468);
+  EXPECT_TRUE(second.HasText(QStringLiteral("450")));
+}
+
+TEST(DepthPageColumns, StaleStepIsChosenAgainAndGridIsBounded) {
+  // A step left from a run with tiny maxima would draw millions of grid lines.
+  ReportFigure figure(MakeResults(5));
+  figure.settings.depthView.TickStep[ItemAcc] = 1e-6f;
+  figure.settings.depthView.TickStep[ItemVel] = 1e9f;  // and one far beyond the axis
+  RecordedPage page;
+  figure.Draw(page.canvas);
+  EXPECT_FLOAT_EQ(figure.Step(ItemAcc), 150);
+  EXPECT_FLOAT_EQ(figure.Step(ItemVel), 20);  // largest velocity 30: NiceCeiling(30) / 2
+  EXPECT_LT(page.recording.primitives().size(), 20000u);
+}
+
+TEST(DepthPageColumns, ZeroRecordDrawsFiniteAxesAndProfilesAtZero) {
+  auto results = MakeResults(4);
+  for (int column = 1; column <= kMaxColumnCount; ++column) {
+    for (int i = 0; i <= kMaxLayers; ++i) results->max.MaxResponseTable[column][i] = 0;
+  }
+  ReportFigure figure(results);
+  RecordedPage page;
+  figure.Draw(page.canvas);
+  EXPECT_TRUE(AllFinite(page.recording));
+  for (int item = ItemAcc; item <= ItemDamping; ++item) {
+    EXPECT_FLOAT_EQ(figure.Max(item), 1) << item;
+    EXPECT_FLOAT_EQ(figure.Min(item), -0.15f) << item;
+    EXPECT_FLOAT_EQ(figure.Step(item), 0.5f) << item;
+  }
+}
+
+struct DegenerateCase {
+  const char* what;
+  float depthSpan;
+  float firstThickness;  // 0: a layer of zero thickness
+  float axisLength;
+  float nan;             // a value that is not finite among the maxima (0: none)
+};
+
+class DegenerateDepth : public ::testing::TestWithParam<DegenerateCase> {};
+
+TEST_P(DegenerateDepth, EveryCoordinateIsFinite) {
+  const DegenerateCase& c = GetParam();
+  auto results = MakeResults(6, 2);
+  if (c.firstThickness == 0) {
+    // Layers 2 and 3 of zero thickness: equal boundaries and centres.
+    for (int i = 2; i <= 5; ++i) results->max.ResBottomDepth[i] = results->max.ResBottomDepth[i - 1] + (i <= 3 ? 0 : 2);
+    for (int i = 2; i <= 5; ++i) results->max.ResMidDepth[i] = results->max.ResBottomDepth[i];
+  }
+  if (c.nan != 0) results->max.MaxResponseTable[MaxVel][2] = c.nan;
+  ReportFigure figure(results);
+  figure.settings.depthScale.DepthAxisLengthMm = c.axisLength;
+  if (c.depthSpan >= -1) figure.frame.DepthSpan = c.depthSpan;
+  for (const auto& style : {DepthPageStyle::ReportScreen(), DepthPageStyle::ReportPaper()}) {
+    RecordedPage page;
+    figure.Draw(page.canvas, style);
+    EXPECT_TRUE(AllFinite(page.recording)) << c.what;
+    EXPECT_TRUE(page.HasText(DepthPageTitle())) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guards,
+    DegenerateDepth,
+    ::testing::Values(DegenerateCase{"depth span 0", 0, 2, 135, 0},
+                      DegenerateCase{"negative depth span", -1, 2, 135, 0},
+                      DegenerateCase{"zero-thickness layers", -2, 0, 135, 0},
+                      DegenerateCase{"a velocity that is not a number", -2, 2, 135,
+                                     std::numeric_limits<float>::quiet_NaN()},
+                      DegenerateCase{"an infinite velocity", -2, 2, 135,
+                                     std::numeric_limits<float>::infinity()}));
+
+TEST(DepthPageColumns, DepthLabelsAndNumberColumns) {
+  // Four layers of 2 m above the base: labels 0.00 .. 8.00, each below 10 with the extra
+  // blank except the last one at DepthMax; Vs as whole numbers, unit weight with two decimals,
+  // and the base layer's values in the base row.
+  ReportFigure figure(MakeResults(5));
+  RecordedPage page;
+  figure.Draw(page.canvas);
+  const auto texts = page.Texts();
+  int blanks = 0;
+  for (const QString& t : texts) blanks += t == QStringLiteral(" ") ? 1 : 0;
+  EXPECT_EQ(blanks, 4);  // 0, 2, 4, 6 m; 8 m is the bottom label
+  for (const char* label : {"  0.00", "  2.00", "  4.00", "  6.00", "  8.00"}) {
+    EXPECT_TRUE(page.HasText(QString::fromUtf8(label))) << label;
+  }
+  for (const char* value : {"160", "170", "200", "1.80"}) {
+    EXPECT_TRUE(page.HasText(QString::fromUtf8(value))) << value;  // 200: the base layer
+  }
+  for (const char* header : {"深　度", "(m)", "せん断波速度", "(g/cm3)", "絶対加速度", "(cm/s2)",
+                             "収束減衰定数", "(kN/m2)", "初期値", "収束値"}) {
+    bool found = false;
+    for (const QString& t : texts) found = found || t.trimmed() == QString::fromUtf8(header);
+    EXPECT_TRUE(found) << header;
+  }
+  // The base row's box of both number columns reaches 6.4 mm below the plot bottom.
+  int boxes = 0;
+  for (const auto& p : page.recording.OfKind(Kind::Box)) {
+    if (std::fabs(p.b.y() - (166.7 + 6.4)) < 1e-3) ++boxes;
+  }
+  EXPECT_EQ(boxes, 2);
+}
+
+TEST(DepthPageColumns, EqualLayerFormatShowsRealDepths) {
+  auto results = MakeResults(5, 2.5f);
+  ReportFigure figure(results);
+  figure.settings.depthScale.DepthAxisFormat = 1;
+  FillLayerCoordinates(figure.settings.depthScale, results->max);
+  figure.settings.depthScale.DepthMax = 0;
+  NormaliseDepthScale(figure.settings.depthScale, 5);
+  figure.frame.DepthSpan = figure.settings.depthScale.DepthMax;
+  RecordedPage page;
+  figure.Draw(page.canvas);
+  EXPECT_TRUE(page.HasText(QStringLiteral("  7.50")));
+  EXPECT_TRUE(page.HasText(QStringLiteral("  10.00")));  // at DepthMax, layer index 4
+}
+
+TEST(DepthPagePrint, PaperAndOrientationFollowTheAxisLength) {
+  for (const float length : {135.0f, 150.0f, 151.0f}) {
+    ReportFigure figure(MakeResults(5));
+    figure.settings.depthScale.DepthAxisLengthMm = length;
+    RecordingBackend recording(QSizeF(2000, 2000),
+                               RenderContext{RenderMedium::Paper, 600, {}}, true);
+    PlotCanvas paper(recording);
+    const DepthFigureData data = figure.Data();
+    PrintDepthPage(paper, data, figure.frame, DepthPageStyle::ReportPaper());
+    const auto pages = recording.OfKind(Kind::BeginPage);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].setup.paperSize, length > 150 ? PageSetup::kA3 : PageSetup::kA4);
+    EXPECT_EQ(pages[0].setup.orientation,
+              length > 150 ? PageSetup::kPortrait : PageSetup::kLandscape);
+    // The title at 12 points, 185 mm down: millimetres at 600 dots per inch.
+    bool title = false;
+    for (const auto& p : recording.OfKind(Kind::Text)) {
+      if (p.text == DepthPageTitle()) {
+        title = true;
+        EXPECT_DOUBLE_EQ(p.points, 12);
+        EXPECT_NEAR(p.a.y(), 185 * 600 / 25.4, 0.01);
+      }
+    }
+    EXPECT_TRUE(title);
+    EXPECT_TRUE(AllFinite(recording));
+  }
+}
+
+}  // namespace
+}  // namespace grova

@@ -1,0 +1,205 @@
+// Wave sheets on the recording canvas: amplitude scales and labels, the kinds' units, the
+// caption's number step for long time steps, the shown length, and blank panels.
+#include "plot/WaveSheet.h"
+
+#include <gtest/gtest.h>
+
+#include "plot/DisplaySettingsRules.h"
+#include "plot/PlotCanvasBackends.h"
+#include "tests/plot/ReportTestData.h"
+
+namespace grova {
+namespace {
+
+using testing::AllFinite;
+using Kind = RecordingBackend::Kind;
+
+// A recording sheet whose device units are millimetres of the 210 x 296 sheet.
+struct RecordedSheet {
+  RecordingBackend recording{QSizeF(210, 296), RenderContext{RenderMedium::Screen, 72, {}}};
+  PlotCanvas canvas{recording};
+  bool HasText(const QString& text) const {
+    for (const auto& p : recording.OfKind(Kind::Text)) {
+      if (p.text == text) return true;
+    }
+    return false;
+  }
+  bool HasTextStarting(const QString& start) const {
+    for (const auto& p : recording.OfKind(Kind::Text)) {
+      if (p.text.startsWith(start)) return true;
+    }
+    return false;
+  }
+};
+
+// One sheet of one panel: kind `kind` of layer 1, `steps` steps at dt, with one peak.
+struct OnePanel {
+  RunResults results;
+  WaveSheetLayout layout;
+  OnePanel(int kind, std::int32_t steps, float dt, float peak, std::int32_t peakStep = 3) {
+    results.NLAY = 2;
+    results.DT = dt;
+    results.StepCount = steps;
+    if (peak != 0) {
+      auto& h = results.waves.AllocateHistory(kind, 1, steps);
+      h[static_cast<std::size_t>(peakStep)] = peak;
+      h[static_cast<std::size_t>(peakStep + 1)] = -peak / 2;
+    }
+    layout.SheetCount = 1;
+    layout.SheetWaveCount[1] = 1;
+    layout.WaveCode[1][1] = static_cast<std::int16_t>(10 + kind);
+    layout.SheetTitle[1] = "試験";
+  }
+  WaveSheetData Data() const {
+    return WaveSheetData{results.waves, results.NLAY, results.StepCount, results.DT};
+  }
+};
+
+TEST(WaveSheetPanel, AmplitudeScaleAndLabels) {
+  // Largest absolute value 1.5: scale 1.6; labels -1.6, -0.8, "  0", 0.8, 1.6 (Str form at
+  // magnitude 1 or more, the mask below 1).
+  OnePanel panel(EFA, 500, 0.02f, 1.5f);
+  const WaveSheetData data = panel.Data();
+  const WaveSheetStyle style = WaveSheetStyle::ReportScreen();
+  WaveSheetPainter painter(data, panel.layout, style);
+  RecordedSheet sheet;
+  painter.DrawSheet(sheet.canvas, 1);
+  EXPECT_FLOAT_EQ(painter.AmplitudeScale(), 1.6f);
+  for (const char* label : {"-1.6", "-0.8", "  0", "0.8", " 1.6"}) {
+    EXPECT_TRUE(sheet.HasText(QString::fromUtf8(label))) << label;
+  }
+  EXPECT_TRUE(sheet.HasText(QStringLiteral("max=1.50 cm/s")));
+  EXPECT_TRUE(sheet.HasText(QStringLiteral(" (t=0.06s)")));  // sample 3 at 3 x 0.02 s
+  EXPECT_TRUE(sheet.HasText(QStringLiteral("Layer No. 1")));
+  EXPECT_TRUE(sheet.HasText(QStringLiteral("(E+F)")));
+  EXPECT_TRUE(sheet.HasText(QString::fromUtf8("時間 (s)")));
+  EXPECT_TRUE(sheet.HasText(QString::fromUtf8("試験")));
+  EXPECT_TRUE(AllFinite(sheet.recording));
+}
+
+struct UnitCase {
+  int kind;
+  const char* unit;
+  bool squared;
+};
+
+class WaveKindUnit : public ::testing::TestWithParam<UnitCase> {};
+
+TEST_P(WaveKindUnit, UnitLabelAndMaxCaptionAgreeOnScreenAndPaper) {
+  const UnitCase& c = GetParam();
+  for (const auto& style : {WaveSheetStyle::ReportScreen(), WaveSheetStyle::ReportPaper()}) {
+    OnePanel panel(c.kind, 200, 0.01f, 42);
+    const WaveSheetData data = panel.Data();
+    WaveSheetPainter painter(data, panel.layout, style);
+    RecordedSheet sheet;
+    sheet.canvas.ScaleMillimetres();
+    painter.DrawSheet(sheet.canvas, 1);
+    const QString unit = QString::fromUtf8(c.unit);
+    EXPECT_TRUE(sheet.HasText(QStringLiteral("(") + unit)) << c.kind;
+    EXPECT_TRUE(sheet.HasText(QStringLiteral("max=42.00 ") + unit)) << c.kind;
+    int superscripts = 0;
+    for (const auto& p : sheet.recording.OfKind(Kind::Text)) {
+      superscripts += p.text == QStringLiteral("2") ? 1 : 0;
+    }
+    EXPECT_EQ(superscripts, c.squared ? 2 : 0) << c.kind;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds,
+                         WaveKindUnit,
+                         ::testing::Values(UnitCase{EFA, "cm/s", true}, UnitCase{EV, "cm/s", false},
+                                           UnitCase{ED, "cm", false}, UnitCase{STN, " % ", false},
+                                           UnitCase{STR1, "kN/m", true},
+                                           UnitCase{STR2, "kN/m", true}));
+
+struct StepCase {
+  float DT;
+  std::int32_t step;
+};
+
+class CaptionStep : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(CaptionStep, AtLeastOneSample) {
+  EXPECT_EQ(WaveSheetPainter::CaptionNumberStep(GetParam().DT), GetParam().step);
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeSteps,
+                         CaptionStep,
+                         ::testing::Values(StepCase{0.01f, 100}, StepCase{0.02f, 50},
+                                           StepCase{1.0f, 1}, StepCase{1.5f, 1},
+                                           StepCase{5.0f, 1}));
+
+TEST(WaveSheetPanel, LongTimeStepCaptionEnds) {
+  // DT 2 s: Int(1 / DT + 0.3) is 0, the caption steps one sample at a time.
+  OnePanel panel(EFA, 400, 2.0f, 10, 5);
+  const WaveSheetData data = panel.Data();
+  const WaveSheetStyle style = WaveSheetStyle::ReportScreen();
+  WaveSheetPainter painter(data, panel.layout, style);
+  RecordedSheet sheet;
+  painter.DrawSheet(sheet.canvas, 1);
+  EXPECT_TRUE(sheet.HasText(QStringLiteral(" 20 ")));   // position 10: sample 10 at 20 s
+  EXPECT_TRUE(sheet.HasText(QStringLiteral(" 800 ")));  // position 400
+  EXPECT_TRUE(AllFinite(sheet.recording));
+}
+
+TEST(WaveSheetPanel, SheetLengthLimitsThePanel) {
+  // 10 s of a record at 0.02 s: 500 samples across the plot, the largest value still taken
+  // over the whole record.
+  OnePanel panel(EFA, 2000, 0.02f, 7, 1500);
+  panel.layout.SheetLength[1] = 10;
+  const WaveSheetData data = panel.Data();
+  const WaveSheetStyle style = WaveSheetStyle::ReportScreen();
+  WaveSheetPainter painter(data, panel.layout, style);
+  RecordedSheet sheet;
+  painter.DrawSheet(sheet.canvas, 1);
+  EXPECT_EQ(painter.PanelPoints(), 500);
+  EXPECT_EQ(painter.PanelMaxIndex(), 1500);
+  for (const auto& p : sheet.recording.OfKind(Kind::Line)) {
+    EXPECT_LE(p.b.x(), 195.0001);  // nothing beyond the plot's right edge
+  }
+}
+
+TEST(WaveSheetPanel, ThreeDecimalTimeBelowOneHundredth) {
+  OnePanel panel(EFA, 500, 0.005f, 3, 7);
+  const WaveSheetData data = panel.Data();
+  const WaveSheetStyle style = WaveSheetStyle::ReportScreen();
+  WaveSheetPainter painter(data, panel.layout, style);
+  RecordedSheet sheet;
+  painter.DrawSheet(sheet.canvas, 1);
+  EXPECT_TRUE(sheet.HasText(QStringLiteral(" (t=0.035s)")));
+}
+
+TEST(WaveSheetPanel, ZeroHistoryAndEmptySlotStayBlank) {
+  OnePanel panel(EFA, 500, 0.02f, 0);
+  panel.layout.SheetWaveCount[1] = 2;
+  panel.layout.WaveCode[1][2] = 0;
+  const WaveSheetData data = panel.Data();
+  const WaveSheetStyle style = WaveSheetStyle::ReportScreen();
+  WaveSheetPainter painter(data, panel.layout, style);
+  RecordedSheet sheet;
+  painter.DrawSheet(sheet.canvas, 1);
+  EXPECT_TRUE(sheet.recording.OfKind(Kind::Line).empty());  // no axes, no curve
+  EXPECT_EQ(sheet.recording.OfKind(Kind::Box).size(), 1u);  // the border box
+  EXPECT_FALSE(sheet.HasTextStarting(QStringLiteral("max=")));
+  EXPECT_TRUE(AllFinite(sheet.recording));
+}
+
+TEST(WaveSheetPanel, PaperNumbersEveryMajorTickUnderEveryPanel) {
+  auto results = testing::MakeResults(3, 2, 4001, 0.01f);  // 40 s
+  WaveSheetLayout layout;
+  BuildReportSheetTables(layout, 3);
+  const WaveSheetData data{results->waves, 3, results->StepCount, results->DT};
+  RecordingBackend recording(QSizeF(2000, 2000), RenderContext{RenderMedium::Paper, 600, {}},
+                             true);
+  PlotCanvas paper(recording);
+  paper.ScaleMillimetres();
+  PrintWaveSheets(paper, layout, data, WaveSheetStyle::ReportPaper());
+  int tens = 0;
+  for (const auto& p : recording.OfKind(Kind::Text)) tens += p.text == QStringLiteral(" 10 ") ? 1 : 0;
+  EXPECT_EQ(tens, 3);  // three panels, each numbered at 10 s
+  EXPECT_EQ(recording.OfKind(Kind::BeginPage).size(), 1u);
+  EXPECT_TRUE(AllFinite(recording));
+}
+
+}  // namespace
+}  // namespace grova

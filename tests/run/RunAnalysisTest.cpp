@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "run/RunAnalysis.h"
+#include "tests/run/FakeSolver.h"
+#include "tests/run/SampleCase.h"
+#include "tests/run/TestFolders.h"
+
+namespace grova {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeSolver;
+using testing::FileBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+using testing::WriteSolverOutputs;
+
+constexpr int kLayers = 18;
+constexpr int kSteps = 20;
+const char* const kConverged = "収束しました（反復回数 6 回，最終変化率 0.84 %）";
+const char* const kNotConverged =
+    "収束しませんでした（反復回数 20 回，最終変化率 7.12 %，判定値 5.00 %）";
+
+struct RecordingUi : RunUi {
+  std::vector<std::string> messages;
+  std::vector<StepWindow> windows;
+  int started = 0;
+  int ended = 0;
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void OpenStepWindow(StepWindow w) override { windows.push_back(w); }
+  void RunStarted() override { ++started; }
+  void RunEnded() override { ++ended; }
+};
+
+// A program folder with a solver file, a case folder holding the wave and an older result,
+// and a temporary folder that must be empty again after every run.
+class RunAnalysisTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteBytes(program.path() + "GROVA-L.exe", "");
+    fs::copy_file(std::string(GROVA_SOURCE_DIR) + "/data/ELCenNS.acc",
+                  cases.path() + "ELCenNS.acc");
+    kase = testing::SampleRunCase(cases.path());
+    paths = CasePaths{cases.path(), "taven"};
+    env = RunEnvironment{program.path(), temp.path()};
+    fs::create_directory(paths.ResultFolder());
+    WriteBytes(paths.ResultFolder() + "ResultMx.csv", "older result");
+    previous = std::make_shared<RunResults>();
+    results = previous;
+    display.depthView.AxisMax.fill(7);
+    display.depthScale.BoundaryCoord.fill(9);
+    solver.action = [](const std::string& folder) {
+      WriteSolverOutputs(folder, kLayers, kSteps, kConverged);
+    };
+  }
+
+  RunOutcome Run() { return RunAnalysis(*kase, paths, env, solver, ui, results, display); }
+
+  void ExpectFailedWith(const RunOutcome& outcome, const std::string& message) {
+    EXPECT_EQ(outcome.status, RunStatus::Failed);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{message});
+    EXPECT_EQ(ui.started, 1);
+    EXPECT_EQ(ui.ended, 1);
+    EXPECT_EQ(results, previous);  // the older results stay as they were, untouched
+    EXPECT_EQ(outcome.results, nullptr);
+    EXPECT_EQ(display.depthView.AxisMax[4], 7.0f);
+    EXPECT_EQ(FileBytes(paths.ResultFolder() + "ResultMx.csv"), "older result");
+    EXPECT_TRUE(fs::is_empty(temp.path()));
+  }
+
+  TempFolder program, cases, temp;
+  std::unique_ptr<AnalysisCase> kase;
+  CasePaths paths;
+  RunEnvironment env;
+  FakeSolver solver;
+  RecordingUi ui;
+  RunResultsPtr previous;
+  RunResultsPtr results;
+  DisplaySettings display;
+};
+
+TEST_F(RunAnalysisTest, SuccessfulRunReplacesTheResults) {
+  RunOutcome outcome = Run();
+  ASSERT_EQ(outcome.status, RunStatus::Succeeded) << outcome.message;
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"解析終了しました"});
+  EXPECT_EQ(ui.started, 1);
+  EXPECT_EQ(ui.ended, 1);
+
+  // The solver was started by its absolute path, without arguments, in a private folder that
+  // held the deck and the wave, and that folder is gone.
+  EXPECT_EQ(solver.program, program.path() + "GROVA-L.exe");
+  EXPECT_TRUE(solver.arguments.empty());
+  EXPECT_EQ(solver.workingFolder.rfind(temp.path(), 0), 0u);
+  EXPECT_TRUE(solver.deckPresent);
+  EXPECT_TRUE(solver.wavePresent);
+  EXPECT_TRUE(fs::is_empty(temp.path()));
+
+  ASSERT_NE(results, previous);
+  ASSERT_EQ(results, outcome.results);
+  EXPECT_EQ(results->NLAY, kLayers);
+  EXPECT_EQ(results->StepCount, kSteps);
+  EXPECT_FLOAT_EQ(results->DT, 0.02f);
+  EXPECT_EQ(results->AnalysisTitle, kase->AnalysisTitle);
+  EXPECT_FALSE(results->NotConverged);
+  EXPECT_EQ(results->Iterations, 6);
+  EXPECT_EQ(results->waves.WaveAvailable[EFA][1], 1);
+  EXPECT_EQ(results->waves.WaveAvailable[STN][5], 1);
+  EXPECT_TRUE(results->waves.HasHistory(STR1, kLayers - 1));
+  EXPECT_FLOAT_EQ(results->max.MaxResponseTable[MaxAcc][1], 300.0f);
+
+  // The display settings take the new layers; every automatic axis is automatic again.
+  for (int item = 1; item <= kDepthItemCount; ++item) EXPECT_EQ(display.depthView.AxisMax[item], 0);
+  EXPECT_FLOAT_EQ(display.depthScale.BoundaryCoord[kLayers - 1], kLayers - 1.0f);
+  EXPECT_EQ(display.depthScale.BoundaryCoord[kLayers], 0.0f);
+
+  for (const char* name : {"ResultMx.csv", "time.out", "transf.out", "resp.out", "result.lst"}) {
+    EXPECT_TRUE(fs::exists(paths.ResultFolder() + name)) << name;
+  }
+  EXPECT_NE(FileBytes(paths.ResultFolder() + "ResultMx.csv"), "older result");
+}
+
+TEST_F(RunAnalysisTest, NotConvergedIsAWarningAfterTheEndMessage) {
+  solver.action = [](const std::string& folder) {
+    WriteSolverOutputs(folder, kLayers, kSteps, kNotConverged);
+  };
+  RunOutcome outcome = Run();
+  ASSERT_EQ(outcome.status, RunStatus::Succeeded) << outcome.message;
+  EXPECT_EQ(
+      ui.messages,
+      (std::vector<std::string>{"解析終了しました", "繰り返し計算が収束しませんでした（20回）"}));
+  EXPECT_TRUE(results->NotConverged);
+  EXPECT_EQ(results->Iterations, 20);
+  EXPECT_TRUE(fs::exists(paths.ResultFolder() + "result.lst"));
+}
+
+TEST_F(RunAnalysisTest, CaseEditedDuringTheRunDoesNotChangeWhatIsRead) {
+  solver.action = [this](const std::string& folder) {
+    WriteSolverOutputs(folder, kLayers, kSteps, kConverged);
+    kase->profile.NLAY = 5;  // a window stored a new profile while the solver ran
+    kase->timeRequests.TimeFileName[1] = "other.out";
+    kase->AnalysisTitle = "changed";
+  };
+  RunOutcome outcome = Run();
+  ASSERT_EQ(outcome.status, RunStatus::Succeeded) << outcome.message;
+  EXPECT_EQ(results->NLAY, kLayers);
+  EXPECT_EQ(results->AnalysisTitle, "サンプル地盤 El Centro NS");
+  EXPECT_TRUE(fs::exists(paths.ResultFolder() + "time.out"));
+}
+
+TEST_F(RunAnalysisTest, FailedCheckStartsNothing) {
+  paths.CaseFolder = program.path();
+  RunOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, RunStatus::CheckFailed);
+  EXPECT_EQ(ui.messages,
+            std::vector<std::string>{
+                "解析データはアプリケーションのあるフォルダ以外の場所に保存して下さい"});
+  EXPECT_EQ(ui.started, 0);
+  EXPECT_EQ(solver.calls, 0);
+  EXPECT_TRUE(fs::is_empty(temp.path()));
+  EXPECT_EQ(results, previous);
+}
+
+TEST_F(RunAnalysisTest, SolverExitingNonZeroFailsWithItsMessage) {
+  solver.outcome = ProcessOutcome{true, false, 3, "data.dat: LAYER card 4 unreadable\n", ""};
+  ExpectFailedWith(Run(),
+                   "解析プログラムがエラーで終了しました（終了コード 3）\n"
+                   "data.dat: LAYER card 4 unreadable");
+}
+
+TEST_F(RunAnalysisTest, SolverThatCrashedFails) {
+  solver.outcome = ProcessOutcome{true, true, 0, "", "crashed"};
+  ExpectFailedWith(Run(), "解析プログラムが異常終了しました");
+}
+
+TEST_F(RunAnalysisTest, SolverThatCannotStartFails) {
+  solver.outcome = ProcessOutcome{false, false, 0, "", "Permission denied"};
+  ExpectFailedWith(Run(),
+                   "解析プログラム「" + program.path() +
+                       "GROVA-L.exe」を起動できませんでした\nPermission denied");
+}
+
+TEST_F(RunAnalysisTest, MissingSolverFails) {
+  fs::remove(program.path() + "GROVA-L.exe");
+  ExpectFailedWith(Run(), "解析プログラム「" + program.path() + "GROVA-L.exe」が見つかりません");
+  EXPECT_EQ(solver.calls, 0);
+}
+
+TEST_F(RunAnalysisTest, SolverThatWritesNothingFails) {
+  solver.action = nullptr;
+  ExpectFailedWith(Run(), "解析結果ファイル「time.out」がありません");
+}
+
+TEST_F(RunAnalysisTest, TruncatedMaximaFail) {
+  solver.action = [](const std::string& folder) {
+    WriteSolverOutputs(folder, kLayers, kSteps, kConverged);
+    std::string max = FileBytes(folder + "result.max");
+    WriteBytes(folder + "result.max", max.substr(0, max.size() / 2));
+  };
+  ExpectFailedWith(Run(), "解析結果ファイル「result.max」が途中で終わっています");
+}
+
+TEST_F(RunAnalysisTest, OtherLayerCountFailsAndLeavesTheCase) {
+  solver.action = [](const std::string& folder) {
+    WriteSolverOutputs(folder, kLayers, kSteps, kConverged);
+    std::string max = FileBytes(folder + "result.max");
+    WriteBytes(folder + "result.max", "   17" + max.substr(5));
+  };
+  ExpectFailedWith(Run(),
+                   "解析結果ファイル「result.max」の層数（17）が地盤の層数（18）と一致しません");
+  EXPECT_EQ(kase->profile.NLAY, kLayers);
+}
+
+TEST_F(RunAnalysisTest, MissingWaveFileFails) {
+  fs::remove(cases.path() + "ELCenNS.acc");
+  RunOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, RunStatus::Failed);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].rfind(
+                "入力波ファイル「" + cases.path() + "ELCenNS.acc」をコピーできませんでした", 0),
+            0u);
+  EXPECT_EQ(solver.calls, 0);
+  EXPECT_TRUE(fs::is_empty(temp.path()));
+  EXPECT_EQ(results, previous);
+}
+
+TEST_F(RunAnalysisTest, MissingTransferOutputFailsAndWritesNoResultFile) {
+  solver.action = [](const std::string& folder) {
+    WriteSolverOutputs(folder, kLayers, kSteps, kConverged);
+    fs::remove(folder + "transf.out");
+  };
+  ExpectFailedWith(Run(), "解析結果ファイル「transf.out」がありません");
+  EXPECT_FALSE(fs::exists(paths.ResultFolder() + "time.out"));
+}
+
+}  // namespace
+}  // namespace grova

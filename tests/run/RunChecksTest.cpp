@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "run/RunAnalysis.h"
+
+namespace grova {
+namespace {
+
+constexpr const char* kProgramFolder = "/opt/grova/bin/";
+
+// A case that passes every check: equivalent-linear, 4 layers with materials above the base.
+std::unique_ptr<AnalysisCase> PassingCase() {
+  auto c = std::make_unique<AnalysisCase>();
+  SetStartupDefaults(*c);
+  c->profile.NLAY = 4;
+  for (int i = 1; i <= 3; ++i) c->profile.LayerMaterial[i] = 1;
+  c->motion.LIPT = 4;
+  return c;
+}
+
+struct CheckCase {
+  const char* name;
+  std::function<void(AnalysisCase&, CasePaths&)> change;
+  std::string message;  // empty: passes
+  StepWindow window;
+};
+
+class RunCheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(RunCheck, FirstFailureAndItsWindow) {
+  auto c = PassingCase();
+  CasePaths paths{"/home/user/cases/", "taven"};
+  GetParam().change(*c, paths);
+  std::optional<RunCheckFailure> failure = CheckBeforeRun(*c, paths, kProgramFolder);
+  if (GetParam().message.empty()) {
+    EXPECT_FALSE(failure) << failure->message;
+    return;
+  }
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->message, GetParam().message);
+  EXPECT_EQ(failure->window, GetParam().window);
+}
+
+void NoChange(AnalysisCase&, CasePaths&) {}
+
+void TimeRequest(AnalysisCase& c, int layer) {
+  c.timeRequests.TimeFileCount = 1;
+  c.timeRequests.TimeFileName[1] = "time.out";
+  c.timeRequests.TimeEntryCount[1] = 1;
+  c.timeRequests.TimeLayer[1][1] = static_cast<std::int16_t>(layer);
+}
+
+void TransferRequest(AnalysisCase& c, int target, int base) {
+  c.transferRequests.TransferFileCount = 1;
+  c.transferRequests.TransferFileName[1] = "transf.out";
+  c.transferRequests.TransferCount[1] = 1;
+  c.transferRequests.TransferTarget[1][1] = static_cast<std::int16_t>(target);
+  c.transferRequests.TransferBase[1][1] = static_cast<std::int16_t>(base);
+}
+
+void SpectrumRequest(AnalysisCase& c, int layer) {
+  c.spectrumRequests.SpectrumFileCount = 1;
+  c.spectrumRequests.SpectrumFileName[1] = "resp.out";
+  c.spectrumRequests.SpectrumCount[1] = 1;
+  c.spectrumRequests.SpectrumLayer[1][1] = static_cast<std::int16_t>(layer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks,
+    RunCheck,
+    ::testing::Values(
+        CheckCase{"passes", NoChange, "", StepWindow::None},
+        // Check 1: the first layer above the base without a material.
+        CheckCase{"layer3_without_material",
+                  [](AnalysisCase& c, CasePaths&) {
+                    c.profile.LayerMaterial[3] = 0;
+                    c.profile.LayerMaterial[2] = 0;
+                  },
+                  "2層目の材料No.が選択されていません",
+                  StepWindow::Layer},
+        CheckCase{"linear_needs_no_material",
+                  [](AnalysisCase& c, CasePaths&) {
+                    c.control.ITER0 = 0;
+                    c.profile.LayerMaterial[3] = 0;
+                  },
+                  "",
+                  StepWindow::None},
+        CheckCase{"base_without_material",
+                  [](AnalysisCase& c, CasePaths&) { c.profile.LayerMaterial[4] = 0; },
+                  "",
+                  StepWindow::None},
+        CheckCase{"layer_count_1",
+                  [](AnalysisCase& c, CasePaths&) { c.profile.NLAY = 1; },
+                  "層の数が少ないです",
+                  StepWindow::Layer},
+        CheckCase{"layer_count_101",
+                  [](AnalysisCase& c, CasePaths&) { c.profile.NLAY = 101; },
+                  "層の数が多すぎます（100以内）",
+                  StepWindow::Layer},
+        // Check 2: the input layer, compared by its absolute value.
+        CheckCase{"input_layer_minus_5",
+                  [](AnalysisCase& c, CasePaths&) { c.motion.LIPT = -5; },
+                  "波を入力する層番号が地盤の層数より大きいです",
+                  StepWindow::Earthquake},
+        // Check 3.
+        CheckCase{"history_layer_minus_nlay",
+                  [](AnalysisCase& c, CasePaths&) { TimeRequest(c, -4); },
+                  "",
+                  StepWindow::None},
+        CheckCase{"history_layer_minus_nlay_plus_1",
+                  [](AnalysisCase& c, CasePaths&) { TimeRequest(c, -5); },
+                  "時刻歴波形を出力する層番号が地盤の層数より大きいです",
+                  StepWindow::TimeResponse},
+        CheckCase{"history_all_layers_has_no_entries",
+                  [](AnalysisCase& c, CasePaths&) {
+                    TimeRequest(c, 9);
+                    c.timeRequests.TimeEntryCount[1] = -1;
+                  },
+                  "",
+                  StepWindow::None},
+        // Check 4: target or base.
+        CheckCase{"transfer_base_5",
+                  [](AnalysisCase& c, CasePaths&) { TransferRequest(c, 1, -5); },
+                  "伝達関数出力の層番号が地盤の層数より大きいです",
+                  StepWindow::AmpResponse},
+        CheckCase{"transfer_target_5",
+                  [](AnalysisCase& c, CasePaths&) { TransferRequest(c, 5, 1); },
+                  "伝達関数出力の層番号が地盤の層数より大きいです",
+                  StepWindow::AmpResponse},
+        // Check 5.
+        CheckCase{"spectrum_layer_5",
+                  [](AnalysisCase& c, CasePaths&) { SpectrumRequest(c, 5); },
+                  "応答スペクトル出力で指定した層番号が地盤の層数より大きいです",
+                  StepWindow::SpecOut},
+        // Request names: plain names of no file of the run, no two alike.
+        CheckCase{"history_name_with_folder",
+                  [](AnalysisCase& c, CasePaths&) {
+                    TimeRequest(c, 1);
+                    c.timeRequests.TimeFileName[1] = "../time.out";
+                  },
+                  "時刻歴波形の出力ファイル名「../time.out」は使用できません",
+                  StepWindow::TimeResponse},
+        CheckCase{"transfer_named_like_the_solver_file",
+                  [](AnalysisCase& c, CasePaths&) {
+                    TransferRequest(c, 1, 2);
+                    c.transferRequests.TransferFileName[1] = "FORT.TMP";
+                  },
+                  "伝達関数の出力ファイル名「FORT.TMP」は使用できません",
+                  StepWindow::AmpResponse},
+        CheckCase{"spectrum_name_empty",
+                  [](AnalysisCase& c, CasePaths&) {
+                    SpectrumRequest(c, 1);
+                    c.spectrumRequests.SpectrumFileName[1] = "";
+                  },
+                  "応答スペクトルの出力ファイル名を設定して下さい",
+                  StepWindow::SpecOut},
+        CheckCase{"spectrum_name_same_as_history",
+                  [](AnalysisCase& c, CasePaths&) {
+                    TimeRequest(c, 1);
+                    SpectrumRequest(c, 1);
+                    c.spectrumRequests.SpectrumFileName[1] = "Time.out";
+                  },
+                  "出力ファイル名「Time.out」が重複しています",
+                  StepWindow::SpecOut},
+        CheckCase{"fourier_name_refused",
+                  [](AnalysisCase& c, CasePaths&) {
+                    c.fourierRequests.FourierFileCount = 1;
+                    c.fourierRequests.FourierFileName[1] = "result.max";
+                  },
+                  "フーリエスペクトルの出力ファイル名「result.max」は使用できません",
+                  StepWindow::None},
+        // Checks 6 and 7.
+        CheckCase{"not_saved",
+                  [](AnalysisCase&, CasePaths& p) { p.CaseFolder.clear(); },
+                  "解析データを保存して下さい",
+                  StepWindow::None},
+        CheckCase{"program_folder",
+                  [](AnalysisCase&, CasePaths& p) { p.CaseFolder = kProgramFolder; },
+                  "解析データはアプリケーションのあるフォルダ以外の場所に保存して下さい",
+                  StepWindow::None},
+        CheckCase{"program_folder_spelt_otherwise",
+                  [](AnalysisCase&, CasePaths& p) { p.CaseFolder = "/opt/grova/./bin"; },
+                  "解析データはアプリケーションのあるフォルダ以外の場所に保存して下さい",
+                  StepWindow::None},
+        // The order: the layer checks come before the saved-case checks.
+        CheckCase{"order",
+                  [](AnalysisCase& c, CasePaths& p) {
+                    p.CaseFolder.clear();
+                    c.motion.LIPT = 9;
+                    c.profile.LayerMaterial[1] = 0;
+                  },
+                  "1層目の材料No.が選択されていません",
+                  StepWindow::Layer}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RecordingUi : RunUi {
+  std::vector<std::string> messages;
+  std::vector<StepWindow> windows;
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void OpenStepWindow(StepWindow w) override { windows.push_back(w); }
+  void RunStarted() override {}
+  void RunEnded() override {}
+};
+
+TEST(ValidateBeforeRun, ShowsTheMessageThenOpensTheWindow) {
+  auto c = PassingCase();
+  c->motion.LIPT = 7;
+  CasePaths paths{"/home/user/cases/", "taven"};
+  RecordingUi ui;
+  EXPECT_FALSE(ValidateBeforeRun(*c, paths, kProgramFolder, ui));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"波を入力する層番号が地盤の層数より大きいです"});
+  EXPECT_EQ(ui.windows, std::vector<StepWindow>{StepWindow::Earthquake});
+
+  RecordingUi quiet;
+  c->motion.LIPT = 4;
+  EXPECT_TRUE(ValidateBeforeRun(*c, paths, kProgramFolder, quiet));
+  EXPECT_TRUE(quiet.messages.empty());
+}
+
+}  // namespace
+}  // namespace grova

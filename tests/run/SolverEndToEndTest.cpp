@@ -1,0 +1,81 @@
+// A complete case (the sample profile and materials, the sample wave) run through the real
+// solver program of the build.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "case/SampleData.h"
+#include "case/TextFile.h"
+#include "run/RunAnalysis.h"
+#include "tests/run/PosixProcess.h"
+#include "tests/run/SampleCase.h"
+#include "tests/run/TestFolders.h"
+
+namespace grova {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+struct QuietUi : RunUi {
+  std::vector<std::string> messages;
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void OpenStepWindow(StepWindow) override {}
+  void RunStarted() override {}
+  void RunEnded() override {}
+};
+
+TEST(SolverEndToEnd, SampleCaseRunsAndGivesSensibleResults) {
+  TempFolder cases, temp;
+  fs::copy_file(std::string(GROVA_SOURCE_DIR) + "/data/ELCenNS.acc", cases.path() + "ELCenNS.acc");
+  auto kase = testing::SampleRunCase(cases.path());
+  CasePaths paths{cases.path(), "sample"};
+  RunEnvironment env{std::string(GROVA_PROGRAM_DIR) + "/", temp.path()};
+  testing::PosixProcess process;
+  QuietUi ui;
+  RunResultsPtr results;
+  DisplaySettings display;
+  RunOutcome outcome = RunAnalysis(*kase, paths, env, process, ui, results, display);
+  ASSERT_EQ(outcome.status, RunStatus::Succeeded) << outcome.message;
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_EQ(ui.messages[0], "解析終了しました");
+  EXPECT_TRUE(fs::is_empty(temp.path())) << "the working folder must be gone";
+
+  // Every result file is there and reads as text of the code page.
+  for (const char* name : {"ResultMx.csv", "time.out", "transf.out", "resp.out", "result.lst"}) {
+    TextLines lines;
+    std::string error;
+    EXPECT_TRUE(ReadTextLines(paths.ResultFolder() + name, lines, error)) << name << error;
+    EXPECT_GT(lines.lines.size(), 3u) << name;
+  }
+
+  ASSERT_TRUE(results);
+  const int nlay = kSampleLayerCount;
+  const auto& t = results->max.MaxResponseTable;
+  EXPECT_EQ(results->NLAY, nlay);
+  EXPECT_EQ(results->StepCount, kase->motion.NACC);
+  // The input is the 2E outcrop motion of El Centro NS (peak about 342 gal): over soft ground
+  // the surface peak lies between half and four times that.
+  EXPECT_GT(t[MaxAcc][1], 150.0f);
+  EXPECT_LT(t[MaxAcc][1], 1400.0f);
+  // The maxima file and the surface history agree (the history is written with 4 digits).
+  EXPECT_NEAR(t[MaxAcc][1], results->waves.WaveMax[EFA][1], 1e-3 * t[MaxAcc][1]);
+  for (int i = 1; i < nlay; ++i) {
+    // Strains (in %) within the range of the material curves (up to 10 %), converged Vs no
+    // higher than the initial, damping within the curves' range (0..30 %).
+    EXPECT_GT(t[MaxStrain][i], 0.0f) << i;
+    EXPECT_LT(t[MaxStrain][i], 10.0f) << i;
+    EXPECT_LE(t[ConvVs][i], t[InitVs][i] * 1.001f) << i;
+    EXPECT_GT(t[ConvVs][i], 0.0f) << i;
+    EXPECT_GT(t[ConvDamping][i], 0.0f) << i;
+    EXPECT_LT(t[ConvDamping][i], 30.0f) << i;
+    EXPECT_TRUE(results->waves.HasHistory(STN, i)) << i;
+  }
+  EXPECT_FLOAT_EQ(results->max.ResBottomDepth[nlay - 1], 21.0f);
+  EXPECT_FLOAT_EQ(display.depthScale.BoundaryCoord[nlay - 1], 21.0f);
+  // Displacement relative to the base shrinks towards the base.
+  EXPECT_GT(t[MaxDisp][1], t[MaxDisp][nlay - 1]);
+}
+
+}  // namespace
+}  // namespace grova

@@ -1,0 +1,419 @@
+// The program "GROVA-L.exe" of the build, run in a fresh folder per test: its outputs read as
+// the application reads them, and bad input ends with a message and a non-zero status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+
+#include "case/AnalysisCase.h"
+#include "case/SolverDeck.h"
+#include "case/TextFile.h"
+#include "solver/core/SolverSummary.h"
+#include "tests/solver/SolverOutputReader.h"
+
+namespace grova {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FrequencyFile;
+using testing::HistoryBlock;
+using testing::MaxFile;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    static std::mt19937_64 random{std::random_device{}()};
+    path_ = fs::temp_directory_path() / ("grova-solver-" + std::to_string(random()));
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+struct ProgramRun {
+  int status = -1;
+  std::string stderrText;
+};
+
+// Runs the program in `folder` with the arguments the application passes (" > tmp" arrives as
+// text, nothing redirects it).
+ProgramRun RunProgram(const TempFolder& folder, const std::string& arguments = "' > tmp'") {
+  const std::string program = std::string(GROVA_PROGRAM_DIR) + "/GROVA-L.exe";
+  const std::string command = "cd '" + folder.path().string() + "' && '" + program + "' " +
+                              arguments + " >/dev/null 2>stderr.txt";
+  ProgramRun run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::string error;
+  ReadFileBytes(folder.File("stderr.txt"), run.stderrText, error);
+  return run;
+}
+
+std::string LastLogLine(const TempFolder& folder) {
+  TextLines log;
+  std::string error;
+  if (!ReadTextLines(folder.File("result.lst"), log, error) || log.lines.empty()) return "";
+  return log.lines.back();
+}
+
+// Five layers on a base: standard clay and sand, a table material, an elastic base; every
+// request kind of the application.
+std::unique_ptr<AnalysisCase> ContractCase() {
+  auto c = std::make_unique<AnalysisCase>();
+  SetStartupDefaults(*c);
+  ResetCaseDefaults(*c);
+  c->AnalysisTitle = "契約試験 Contract";
+  c->control.ITER0 = 20;
+  c->control.ERR0 = 2;
+  MaterialTable& m = c->materials;
+  m.NMAT = 4;
+  m.MTYP[1] = MatStdClay;
+  m.CNAM[1] = "Clay";
+  m.MTYP[2] = MatStdSand;
+  m.CNAM[2] = "Sand";
+  m.MTYP[3] = MatTable;
+  m.CNAM[3] = "Table";
+  m.NTAB[3] = 4;
+  const float strain[] = {1e-6f, 1e-4f, 1e-3f, 1e-2f};
+  const float ratio[] = {1.0f, 0.85f, 0.5f, 0.15f};
+  const float damping[] = {1.0f, 4.0f, 12.0f, 20.0f};
+  for (int p = 0; p < 4; ++p) {
+    m.StrainTable[3][p + 1] = strain[p];
+    m.GRatioTable[3][p + 1] = ratio[p];
+    m.DampingTable[3][p + 1] = damping[p];
+  }
+  m.MTYP[4] = MatElastic;
+  m.CNAM[4] = "Base";
+  m.DMP[4] = 2;
+  SoilProfile& s = c->profile;
+  s.NLAY = 5;
+  const float thickness[] = {3, 4, 5, 6, 0};
+  const float vs[] = {120, 150, 200, 250, 500};
+  const float weight[] = {1.6f, 1.7f, 1.8f, 1.9f, 2.0f};
+  const std::int16_t material[] = {1, 2, 3, 2, 4};
+  for (int i = 1; i <= 5; ++i) {
+    s.LayerThickness[i] = thickness[i - 1];
+    s.LayerVs[i] = vs[i - 1];
+    s.LayerUnitWeight[i] = weight[i - 1];
+    s.LayerMaterial[i] = material[i - 1];
+  }
+  InputMotion& w = c->motion;
+  w.NACC = 2688;
+  w.NT1 = 4096;
+  w.DT = 0.02f;
+  w.CUTFQ = 20;
+  w.NSKP = 2;
+  w.LIPT = 5;
+  w.LTYP = 3;
+  w.EQMAX = 3.0f;  // 300 gal
+  w.FORMT = "(8F10.2)";
+  w.EQNUM = "ElCentro";
+  TimeHistoryRequests& t = c->timeRequests;
+  t.TimeFileCount = 1;
+  t.TimeFileName[1] = "time.out";
+  const std::int16_t layers[] = {1, 3, 2, 4, 2};
+  const std::int16_t kinds[] = {1, 2, 3, 4, 5};
+  t.TimeEntryCount[1] = 5;
+  for (int e = 1; e <= 5; ++e) {
+    t.TimeLayer[1][e] = layers[e - 1];
+    t.TimeKind[1][e] = kinds[e - 1];
+  }
+  TransferRequests& a = c->transferRequests;
+  a.TransferFileCount = 1;
+  a.TransferFileName[1] = "transf.out";
+  a.TransferCount[1] = 3;
+  const std::int16_t targets[] = {1, -1, 2};
+  const std::int16_t bases[] = {-5, 3, 2};
+  for (int p = 1; p <= 3; ++p) {
+    a.TransferTarget[1][p] = targets[p - 1];
+    a.TransferBase[1][p] = bases[p - 1];
+  }
+  SpectrumRequests& r = c->spectrumRequests;
+  r.SpectrumFileCount = 1;
+  r.SpectrumFileName[1] = "resp.out";
+  r.SpectrumCount[1] = 2;
+  r.NDMP = 2;
+  r.SpectrumLayer[1][1] = 1;
+  r.ITYP[1][1] = 1;
+  r.SpectrumLayer[1][2] = -5;
+  r.ITYP[1][2] = 3;
+  for (int k = 1; k <= 2; ++k) {
+    r.SpectrumDamping[1][1][k] = 5;
+    r.SpectrumDamping[2][1][k] = 10;
+  }
+  return c;
+}
+
+void PrepareFolder(const TempFolder& folder, AnalysisCase& c) {
+  std::string error;
+  ASSERT_TRUE(WriteSolverDeck(c, folder.File("data.dat"), error)) << error;
+  fs::copy_file(std::string(GROVA_SOURCE_DIR) + "/data/ELCenNS.acc", folder.File("inp.wav"));
+}
+
+double Peak(const std::vector<double>& v) {
+  double p = 0;
+  for (double x : v) p = std::max(p, std::fabs(x));
+  return p;
+}
+
+class SolverContract : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new TempFolder;
+    auto c = ContractCase();
+    PrepareFolder(*folder_, *c);
+    run_ = new ProgramRun(RunProgram(*folder_));
+  }
+  static void TearDownTestSuite() {
+    delete run_;
+    delete folder_;
+  }
+  static TempFolder* folder_;
+  static ProgramRun* run_;
+};
+TempFolder* SolverContract::folder_ = nullptr;
+ProgramRun* SolverContract::run_ = nullptr;
+
+TEST_F(SolverContract, EndsWithStatusZeroAndASummaryLine) {
+  EXPECT_EQ(run_->status, 0) << run_->stderrText;
+  const std::string last = LastLogLine(*folder_);
+  EXPECT_EQ(last.rfind(std::string(solver::kConvergedText), 0), 0u) << last;
+}
+
+TEST_F(SolverContract, AllLayerHistoriesHoldEveryLayer) {
+  std::vector<HistoryBlock> blocks;
+  std::string error;
+  ASSERT_TRUE(testing::ReadHistoryFile(folder_->File("fort.tmp"), blocks, error)) << error;
+  std::vector<std::pair<int, int>> found;
+  for (const HistoryBlock& b : blocks) {
+    EXPECT_EQ(b.steps, 2688);
+    ASSERT_EQ(b.values.size(), 2688u);
+    EXPECT_EQ(Cp932ToUtf8(b.title).value_or("?"), "契約試験 Contract") << "the title in code page 932";
+    found.emplace_back(b.kind, b.layer);
+  }
+  std::vector<std::pair<int, int>> expected;
+  for (int layer = 1; layer <= 5; ++layer) {
+    for (int kind : {1, 2, 3}) expected.emplace_back(kind, layer);
+  }
+  for (int kind : {7, 8}) {
+    for (int layer = 1; layer <= 4; ++layer) expected.emplace_back(kind, layer);
+  }
+  EXPECT_EQ(found, expected);
+}
+
+TEST_F(SolverContract, RequestedHistoriesFollowTheEntries) {
+  std::vector<HistoryBlock> blocks;
+  std::string error;
+  ASSERT_TRUE(testing::ReadHistoryFile(folder_->File("time.out"), blocks, error)) << error;
+  std::vector<std::pair<int, int>> found;
+  for (const HistoryBlock& b : blocks) found.emplace_back(b.kind, b.layer);
+  const std::vector<std::pair<int, int>> expected = {{1, 1}, {2, 1}, {3, 1}, {4, 3}, {5, 3},
+                                                     {6, 3}, {7, 2}, {8, 4}, {9, 2}};
+  EXPECT_EQ(found, expected);
+}
+
+TEST_F(SolverContract, MaximaAgreeWithTheHistories) {
+  MaxFile max;
+  std::vector<HistoryBlock> blocks;
+  std::string error;
+  ASSERT_TRUE(testing::ReadMaxFile(folder_->File("result.max"), max, error)) << error;
+  ASSERT_TRUE(testing::ReadHistoryFile(folder_->File("fort.tmp"), blocks, error)) << error;
+  ASSERT_EQ(max.layers, 5);
+  const double thickness[] = {3, 4, 5, 6, 0};
+  const double vs[] = {120, 150, 200, 250, 500};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_NEAR(max.block1[i].thickness, thickness[i], 1e-6);
+    EXPECT_NEAR(max.block1[i].initialVs, vs[i], 1e-3);
+  }
+  std::map<std::pair<int, int>, const HistoryBlock*> byKind;
+  for (const HistoryBlock& b : blocks) byKind[{b.kind, b.layer}] = &b;
+  for (int i = 1; i <= 5; ++i) {
+    // History values carry four digits.
+    EXPECT_NEAR(max.block3[i - 1][0], Peak(byKind[{1, i}]->values), 1e-3 * max.block3[i - 1][0]);
+    EXPECT_NEAR(max.block3[i - 1][1], Peak(byKind[{3, i}]->values), 1e-3 * max.block3[i - 1][1] + 1e-12);
+    EXPECT_NEAR(max.block3[i - 1][2], Peak(byKind[{2, i}]->values), 1e-3 * max.block3[i - 1][2]);
+  }
+  EXPECT_EQ(max.block3[4][1], 0.0) << "displacement is relative to the base layer's top";
+  for (int i = 1; i <= 4; ++i) {
+    const std::vector<double>& row = max.block2[i - 1];
+    EXPECT_GT(row[0], 0.5);  // damping, %
+    EXPECT_LT(row[0], 25);
+    const double g0 = max.block1[i - 1].unitWeight / 9.80665 * vs[i - 1] * vs[i - 1];
+    EXPECT_GT(row[1], 0.05 * g0);
+    EXPECT_LE(row[1], g0 * 1.000001);
+    EXPECT_NEAR(row[2], Peak(byKind[{7, i}]->values), 1e-3 * row[2]);
+    EXPECT_NEAR(row[3], row[2] / 100 * row[1], 1e-5 * row[3]) << "LSTRS 1: strain x G";
+    // G from the stress and strain histories at the strain's peak.
+    const auto& strain = byKind[{7, i}]->values;
+    const auto at = std::max_element(strain.begin(), strain.end(),
+                                     [](double a, double b) { return std::fabs(a) < std::fabs(b); }) -
+                    strain.begin();
+    const double g = byKind[{8, i}]->values[at] / (strain[at] / 100);
+    EXPECT_NEAR(g, row[1], 2e-3 * row[1]);
+  }
+}
+
+TEST_F(SolverContract, TransferFunctionsReadAsTheApplicationReadsThem) {
+  FrequencyFile f;
+  std::string error;
+  ASSERT_TRUE(testing::ReadTransferFile(folder_->File("transf.out"), 3, f, error)) << error;
+  ASSERT_GT(f.count, 100);
+  EXPECT_LE(f.count, 30000);
+  EXPECT_EQ(f.frequencies.front(), 0.0);
+  EXPECT_LE(f.frequencies.back(), 20.0 + 1e-9);
+  EXPECT_TRUE(std::is_sorted(f.frequencies.begin(), f.frequencies.end()));
+  ASSERT_EQ(f.columns.size(), 3u);
+  EXPECT_NEAR(f.columns[0][0], 2.0, 1e-6) << "a rigid column at 0 Hz: E+F over E is 2";
+  for (double v : f.columns[2]) EXPECT_NEAR(v, 1.0, 1e-6) << "a layer over itself";
+  EXPECT_GT(Peak(f.columns[0]), 4.0) << "soft soil amplifies";
+}
+
+TEST_F(SolverContract, SpectraReadAsTheApplicationReadsThem) {
+  FrequencyFile f;
+  std::string error;
+  ASSERT_TRUE(testing::ReadSpectrumFile(folder_->File("resp.out"), 2, 2, f, error)) << error;
+  EXPECT_EQ(f.frequencies.front(), 0.0);
+  EXPECT_NEAR(f.frequencies.back(), 20.0, 1e-4);
+  ASSERT_EQ(f.columns.size(), 4u);
+  MaxFile max;
+  ASSERT_TRUE(testing::ReadMaxFile(folder_->File("result.max"), max, error)) << error;
+  // A stiff oscillator follows the ground: its absolute acceleration tends to the peak.
+  EXPECT_NEAR(f.columns[0].back(), max.block3[0][0], 0.15 * max.block3[0][0]);
+  // Their resonant peaks fall with damping (5 % over 10 %).
+  EXPECT_GT(Peak(f.columns[0]), 1.1 * Peak(f.columns[1]));
+  EXPECT_GT(Peak(f.columns[2]), 1.1 * Peak(f.columns[3]));
+  EXPECT_GT(Peak(f.columns[0]), 2 * max.block3[0][0]);
+  EXPECT_EQ(f.columns[0][0], 0.0) << "the 0 Hz row";
+}
+
+TEST(SolverProgram, IgnoresItsArguments) {
+  TempFolder folder;
+  auto c = ContractCase();
+  c->timeRequests.TimeFileCount = 0;
+  c->transferRequests.TransferFileCount = 0;
+  c->spectrumRequests.SpectrumFileCount = 0;
+  PrepareFolder(folder, *c);
+  const ProgramRun run = RunProgram(folder, "'--help' '-x' 'data.dat'");
+  EXPECT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_TRUE(fs::exists(folder.File("result.max")));
+  EXPECT_FALSE(fs::exists(folder.File("tmp")));
+}
+
+TEST(SolverProgram, NonConvergenceStillWritesEverythingAndSaysSo) {
+  TempFolder folder;
+  auto c = ContractCase();
+  c->control.ITER0 = 1;  // one pass from G0 cannot meet the curves under 300 gal
+  PrepareFolder(folder, *c);
+  const ProgramRun run = RunProgram(folder);
+  EXPECT_EQ(run.status, 0) << run.stderrText;
+  for (const char* name : {"result.max", "fort.tmp", "time.out", "transf.out", "resp.out"}) {
+    EXPECT_TRUE(fs::exists(folder.File(name))) << name;
+  }
+  const std::string last = LastLogLine(folder);
+  EXPECT_EQ(last.rfind("収束しませんでした（反復回数 1 回，最終変化率 ", 0), 0u) << last;
+}
+
+struct BadInputRow {
+  const char* name;
+  void (*spoil)(const TempFolder&, AnalysisCase&);  // after the folder is prepared
+  const char* message;                               // what stderr and the log must hold
+};
+
+void ReplaceInDeck(const TempFolder& folder, const std::string& from, const std::string& to) {
+  std::string bytes;
+  std::string error;
+  ASSERT_TRUE(ReadFileBytes(folder.File("data.dat"), bytes, error));
+  const std::size_t at = bytes.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  bytes.replace(at, from.size(), to);
+  ASSERT_TRUE(WriteFileAtomically(folder.File("data.dat"), bytes, error));
+}
+
+class SolverBadInput : public ::testing::TestWithParam<BadInputRow> {};
+
+TEST_P(SolverBadInput, EndsWithItsMessageAndANonZeroStatus) {
+  const BadInputRow row = GetParam();
+  TempFolder folder;
+  auto c = ContractCase();
+  PrepareFolder(folder, *c);
+  row.spoil(folder, *c);
+  const ProgramRun run = RunProgram(folder);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.stderrText.find(row.message), std::string::npos) << run.stderrText;
+  const std::string last = LastLogLine(folder);
+  EXPECT_EQ(last.rfind(std::string(solver::kFailedText) + "：", 0), 0u) << last;
+  EXPECT_NE(last.find(row.message), std::string::npos) << last;
+  EXPECT_FALSE(fs::exists(folder.File("result.max")));
+  EXPECT_FALSE(fs::exists(folder.File("fort.tmp")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    SolverBadInput,
+    ::testing::Values(
+        BadInputRow{"MissingWave",
+                    [](const TempFolder& f, AnalysisCase&) { fs::remove(f.File("inp.wav")); },
+                    "inp.wav"},
+        BadInputRow{"TooFewValues",
+                    [](const TempFolder& f, AnalysisCase& c) {
+                      c.motion.NACC = 3000;
+                      std::string error;
+                      ASSERT_TRUE(WriteSolverDeck(c, f.File("data.dat"), error));
+                    },
+                    "波形データが3000個必要ですが、入力波形ファイルには2688個しかありません"},
+        BadInputRow{"TruncatedDeck",
+                    [](const TempFolder& f, AnalysisCase&) {
+                      std::string bytes, error;
+                      ASSERT_TRUE(ReadFileBytes(f.File("data.dat"), bytes, error));
+                      bytes.resize(bytes.find("    3    3"));  // inside the LAYER block
+                      ASSERT_TRUE(WriteFileAtomically(f.File("data.dat"), bytes, error));
+                    },
+                    "data.dat"},
+        BadInputRow{"MissingDeck",
+                    [](const TempFolder& f, AnalysisCase&) { fs::remove(f.File("data.dat")); },
+                    "data.dat"},
+        BadInputRow{"UnsupportedMaterialType",
+                    [](const TempFolder& f, AnalysisCase&) {
+                      ReplaceInDeck(f, "    3    0   10    4", "    3    0   12    4");
+                    },
+                    "材料3の種類 MTYP 12（扱える種類は 0, 10, 17, 18）はこの解析プログラムでは扱えません"},
+        BadInputRow{"FrequencyDependentStrain",
+                    [](const TempFolder& f, AnalysisCase& c) {
+                      c.response.IANATP = 2;
+                      std::string error;
+                      ASSERT_TRUE(WriteSolverDeck(c, f.File("data.dat"), error));
+                    },
+                    "有効ひずみの周波数依存性（IANATP 2）はこの解析プログラムでは扱えません"},
+        BadInputRow{"FourierRequest",
+                    [](const TempFolder& f, AnalysisCase& c) {
+                      c.fourierRequests.FourierFileCount = 1;
+                      c.fourierRequests.FourierFileName[1] = "four.out";
+                      c.fourierRequests.FourierEntryCount[1] = 1;
+                      c.fourierRequests.FourierLayer[1][1] = 1;
+                      c.fourierRequests.FourierKind[1][1] = 1;
+                      std::string error;
+                      ASSERT_TRUE(WriteSolverDeck(c, f.File("data.dat"), error));
+                    },
+                    "フーリエスペクトルの出力（FOURIE）はこの解析プログラムでは扱えません"},
+        BadInputRow{"RequestNameWithAFolder",
+                    [](const TempFolder& f, AnalysisCase&) {
+                      ReplaceInDeck(f, "transf.out", "../tr.out");
+                    },
+                    "出力ファイル名「../tr.out」は使えません"}),
+    [](const ::testing::TestParamInfo<BadInputRow>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace grova
