@@ -110,12 +110,15 @@ std::string LargestCase() {
   c->motion.CUTFQ = 50;  // the Nyquist frequency: every FFT bin is computed
   c->motion.NSKP = 2;
   c->motion.EQMAX = 4.0f;
-  // Every history of every layer, in five files; 50 transfer pairs; 20 spectra of 3 dampings.
+  // A full request file (100 entries: every fourth layer in each of the four kinds) besides
+  // the all-layer file "fort.tmp"; 50 transfer pairs; 20 spectra of 3 dampings.
   TimeHistoryRequests& t = c->timeRequests;
-  t.TimeFileCount = 5;
-  for (int f = 1; f <= 5; ++f) {
-    t.TimeFileName[f] = "time" + std::to_string(f) + ".out";
-    t.TimeEntryCount[f] = static_cast<std::int16_t>(-f);
+  t.TimeFileCount = 1;
+  t.TimeFileName[1] = "time.out";
+  t.TimeEntryCount[1] = 100;
+  for (int e = 1; e <= 100; ++e) {
+    t.TimeLayer[1][e] = static_cast<std::int16_t>(1 + 4 * ((e - 1) % 25));
+    t.TimeKind[1][e] = static_cast<std::int16_t>(1 + (e - 1) / 25);
   }
   TransferRequests& a = c->transferRequests;
   a.TransferFileCount = 1;

@@ -23,6 +23,12 @@ SettingWindow::SettingWindow(const QString& caption,
 }
 
 void SettingWindow::PlaceAtTopLeft() {
+  QSize needed = size();
+  for (const QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (child->isHidden()) continue;
+    needed = needed.expandedTo(QSize(child->geometry().right() + 4, child->geometry().bottom() + 4));
+  }
+  setFixedSize(needed);
   CenterForm(this);
   MoveToTopLeft(this);
 }

@@ -45,7 +45,9 @@ class SettingWindow : public FormWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
 
-  // Centres the window, then moves it to the top-left corner of the screen.
+  // Centres the window, then moves it to the top-left corner of the screen. The client area
+  // first grows where a visible control would stand beyond it (the design's window frame was
+  // thinner than this platform's).
   void PlaceAtTopLeft();
 
   // The accept button stored the working copy: close without the message.

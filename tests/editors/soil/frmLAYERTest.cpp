@@ -1,0 +1,227 @@
+// The soil-layer editor driven offscreen by its control names.
+#include "editors/soil/frmLAYER.h"
+
+#include <QComboBox>
+
+#include "SoilWindowFixture.h"
+#include "platform/FlexGrid.h"
+#include "platform/Twips.h"
+
+namespace grova::testing {
+namespace {
+
+class frmLAYERTest : public SoilWindowTest {
+ protected:
+  void SetUp() override {
+    state.analysisCase().control.ITER0 = 20;
+    state.analysisCase().materials.NMAT = 4;
+  }
+  frmLAYER* OpenLayer() {
+    auto* layer = new frmLAYER(state, steps);
+    Open(layer);
+    return layer;
+  }
+  FlexGrid* Grid() { return Find<FlexGrid>("MSFlexGrid1"); }
+  QLineEdit* Box() { return Find<QLineEdit>("txtGridData"); }
+  // Clicks a data cell of the grid, as the user's left click does.
+  void ClickCell(int row, int col) {
+    FlexGrid* grid = Grid();
+    grid->SetCell(row, col);
+    grid->setFocus(Qt::MouseFocusReason);
+  }
+};
+
+TEST_F(frmLAYERTest, NewCaseShowsRowNumbersAndRefusesTheMissingThickness) {
+  const auto before = std::make_unique<SoilProfile>(state.analysisCase().profile);
+  OpenLayer();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("GROVA-Zude 地盤定数の設定"));
+  FlexGrid* grid = Grid();
+  EXPECT_EQ(grid->Rows(), 3);
+  EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("1"));
+  EXPECT_EQ(grid->TextMatrix(2, 0), QStringLiteral("2"));
+  EXPECT_EQ(grid->TextMatrix(1, 1), QString());
+  EXPECT_EQ(grid->TextMatrix(0, 5), QStringLiteral("材料No."));
+  Click("comClose");
+  EXPECT_EQ(Messages(), std::vector<QString>{QStringLiteral("1層目の層厚を設定して下さい")});
+  EXPECT_TRUE(steps.marked.empty());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(state.analysisCase().profile.NLAY, before->NLAY);
+}
+
+TEST_F(frmLAYERTest, SampleProfileIsAcceptedAndMarksStepThree) {
+  OpenLayer();
+  Click("comSample");
+  EXPECT_EQ(Find<QLineEdit>("txtNlay")->text(), QStringLiteral("18"));
+  EXPECT_EQ(Grid()->TextMatrix(3, 1), QStringLiteral("3.100"));
+  EXPECT_EQ(Grid()->TextMatrix(18, 1), QStringLiteral("-"));
+  EXPECT_EQ(Grid()->TextMatrix(18, 5), QStringLiteral("4"));
+  EXPECT_EQ(Grid()->CellBackColor(3, 0), QColor(0, 170, 255));
+  EXPECT_FALSE(Grid()->CellBackColor(2, 0).isValid());
+  Click("comClose");
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(steps.marked, std::vector<int>{3});
+  const SoilProfile& profile = state.analysisCase().profile;
+  EXPECT_EQ(profile.NLAY, 18);
+  EXPECT_EQ(profile.WLAY, 3);
+  EXPECT_EQ(profile.WLAYView, 3);
+  EXPECT_NEAR(profile.LayerDamping[1], 6.25f, 1e-5);
+  EXPECT_FLOAT_EQ(profile.LayerVs[18], 480);
+  EXPECT_EQ(profile.LayerMaterial[14], 3);
+  EXPECT_EQ(profile.LayerBelowWater[3], 1);
+  EXPECT_FALSE(window);  // closed and deleted
+}
+
+TEST_F(frmLAYERTest, CancelSaysSoAndChangesNothing) {
+  state.analysisCase().profile.LayerDepth[1] = 1;
+  const auto before = std::make_unique<SoilProfile>(state.analysisCase().profile);
+  OpenLayer();
+  Click("comSample");
+  Click("comCansel");
+  EXPECT_EQ(Messages(), std::vector<QString>{QStringLiteral("設定値を更新しないで閉じます")});
+  EXPECT_TRUE(steps.marked.empty());
+  const SoilProfile& after = state.analysisCase().profile;
+  EXPECT_EQ(after.NLAY, before->NLAY);
+  EXPECT_EQ(after.LayerDepth, before->LayerDepth);
+  EXPECT_EQ(after.LayerVs, before->LayerVs);
+}
+
+TEST_F(frmLAYERTest, CloseBoxIsRefused) {
+  OpenLayer();
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(frmLAYERTest, EnterStoresTheCellAndWalksDownTheColumn) {
+  auto* layer = OpenLayer();
+  Click("comSample");
+  ClickCell(3, 1);
+  EXPECT_EQ(QApplication::focusWidget(), Box());
+  EXPECT_EQ(Box()->text(), QStringLiteral("3.100"));
+  EXPECT_EQ(Box()->selectedText(), QStringLiteral("3.100"));
+  Type(QStringLiteral("5.5"));
+  Key(Qt::Key_Return);
+  EXPECT_FLOAT_EQ(layer->workingCopy().depth[3], 5.5f);
+  EXPECT_EQ(Grid()->TextMatrix(3, 2), QStringLiteral("3.500"));
+  EXPECT_EQ(Grid()->TextMatrix(4, 2), QStringLiteral("-1.300"));
+  EXPECT_EQ(layer->layerCellRow(), 4);
+  EXPECT_EQ(Box()->text(), QStringLiteral("4.200"));
+  // The box stands over the cell it edits.
+  EXPECT_EQ(Box()->pos(), Grid()->CellRectInParent(4, 1).topLeft());
+}
+
+TEST_F(frmLAYERTest, EnterInTheBaseRowGoesToTheTopOfTheNextColumn) {
+  OpenLayer();
+  Click("comSample");
+  ClickCell(9, 2);
+  for (int i = 0; i < 9; ++i) Key(Qt::Key_Return);
+  EXPECT_EQ(Grid()->Row(), 18);
+  EXPECT_EQ(Grid()->TopRow(), 9);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Grid()->Row(), 1);
+  EXPECT_EQ(Grid()->Col(), 3);
+  EXPECT_EQ(Grid()->TopRow(), 1);
+}
+
+TEST_F(frmLAYERTest, ThicknessOfLayerOneMovesTheDepths) {
+  auto* layer = OpenLayer();
+  Click("comSample");
+  ClickCell(1, 2);
+  Type(QStringLiteral("2.0"));
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Grid()->TextMatrix(17, 1), QStringLiteral("22.000"));
+  EXPECT_FLOAT_EQ(layer->workingCopy().depth[1], 2.0f);
+  EXPECT_EQ(Grid()->TextMatrix(18, 1), QStringLiteral("-"));
+}
+
+TEST_F(frmLAYERTest, TypedBeforeTheGridHadTheFocusIsStoredOnceTheBoxHasIt) {
+  auto* layer = OpenLayer();
+  Click("comSample");
+  EXPECT_TRUE(layer->layerCellArmed() == false);
+  FocusField("txtGridData");
+  Type(QStringLiteral("0.5"));
+  FocusField("txtNlay");
+  EXPECT_FLOAT_EQ(layer->workingCopy().depth[1], 0.5f);
+}
+
+TEST_F(frmLAYERTest, LayerCountIsRefusedOutsideTheRangeAndRowsShowWhatWillBeStored) {
+  auto* layer = OpenLayer();
+  Click("comSample");
+  FocusField("txtNlay");
+  Find<QLineEdit>("txtNlay")->setText(QStringLiteral("150"));
+  FocusField("txtWlay");
+  EXPECT_EQ(Messages(), std::vector<QString>{QStringLiteral("層数は100以内にして下さい")});
+  EXPECT_EQ(layer->workingCopy().count, 18);
+  EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("txtNlay"));
+  Find<QLineEdit>("txtNlay")->setText(QStringLiteral("10"));
+  FocusField("txtWlay");
+  EXPECT_EQ(Grid()->Rows(), 11);
+  EXPECT_EQ(Grid()->TextMatrix(10, 1), QStringLiteral("-"));
+  FocusField("txtNlay");
+  Find<QLineEdit>("txtNlay")->setText(QStringLiteral("18"));
+  FocusField("txtWlay");
+  // The rows that come back show the values the copy still holds for them.
+  EXPECT_EQ(Grid()->TextMatrix(12, 4), QStringLiteral("100"));
+  EXPECT_EQ(Grid()->TextMatrix(10, 1), QStringLiteral("11.400"));
+  EXPECT_EQ(Grid()->TextMatrix(18, 1), QStringLiteral("-"));
+}
+
+TEST_F(frmLAYERTest, RightClickOutsideTheDataCellsIsIgnored) {
+  OpenLayer();
+  Click("comSample");
+  ClickCell(2, 2);
+  FlexGrid* grid = Grid();
+  Q_EMIT grid->mouseDown(Qt::RightButton, 500, 800);  // the number column
+  EXPECT_EQ(grid->Row(), 2);
+  EXPECT_EQ(grid->Col(), 2);
+  Q_EMIT grid->mouseDown(Qt::RightButton, 2500, 1150);
+  EXPECT_EQ(grid->Row(), 3);
+  EXPECT_EQ(grid->Col(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), Box());
+}
+
+TEST_F(frmLAYERTest, MaterialComboShowsTheCellsMaterialOrNoItem) {
+  OpenLayer();
+  Click("comSample");
+  ClickCell(14, 5);
+  auto* combo = Find<QComboBox>("cmbMAT");
+  EXPECT_TRUE(combo->isVisible());
+  EXPECT_EQ(combo->currentText(), QStringLiteral("3"));
+  Type(QStringLiteral("9"));
+  Key(Qt::Key_Down);
+  EXPECT_EQ(combo->currentIndex(), 2);  // row 15, material 3
+  Key(Qt::Key_Up);
+  EXPECT_EQ(combo->currentIndex(), -1);  // 9 has no item
+  Click("comClose");
+  EXPECT_EQ(Messages(), std::vector<QString>{QStringLiteral("14層目の材料No.は材料数以内にして下さい")});
+  ClickCell(2, 1);
+  EXPECT_FALSE(combo->isVisible());
+}
+
+TEST_F(frmLAYERTest, BaseDampingQuestionInLinearAnalysis) {
+  state.analysisCase().control.ITER0 = 0;
+  state.analysisCase().materials.NMAT = 0;  // the sample profile then names no material
+  auto* layer = OpenLayer();
+  EXPECT_EQ(Grid()->TextMatrix(0, 5), QStringLiteral("減衰定数\n(実数)"));
+  Click("comSample");
+  EXPECT_EQ(Grid()->TextMatrix(1, 5), QStringLiteral("0.0625"));
+  ClickCell(18, 5);
+  Type(QStringLiteral("0"));
+  Key(Qt::Key_Up);
+  EXPECT_FLOAT_EQ(layer->workingCopy().damping[18], 0);
+  dialogs.QueueMessage(MessageReply::No);
+  Click("comClose");
+  const QString question = QStringLiteral(
+      "基盤の減衰定数を0にすると基盤は地下逸散減衰のみの考慮となります.よろしいでしょうか ");
+  ASSERT_EQ(Messages(), std::vector<QString>{question});
+  EXPECT_EQ(dialogs.messages()[0].buttons, MessageButtons::YesNo);
+  EXPECT_TRUE(steps.marked.empty());
+  EXPECT_NE(state.analysisCase().profile.NLAY, 18);
+  dialogs.QueueMessage(MessageReply::Yes);
+  Click("comClose");
+  EXPECT_EQ(steps.marked, std::vector<int>{3});
+  EXPECT_EQ(state.analysisCase().profile.LayerDamping[18], 0);
+  EXPECT_NEAR(state.analysisCase().profile.LayerDamping[17], 2.34f, 1e-5);
+}
+
+}  // namespace
+}  // namespace grova::testing

@@ -1,0 +1,68 @@
+// The solver's number formatter: exact digits in its fixed forms, and a round trip through
+// the reader every number of the outputs goes through.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "case/NumberText.h"
+#include "solver/core/FastNumberText.h"
+
+namespace grova::solver {
+namespace {
+
+struct FormatRow {
+  double value;
+  int decimals;
+  const char* scientific;
+};
+
+class Scientific : public ::testing::TestWithParam<FormatRow> {};
+
+TEST_P(Scientific, WritesTheDigits) {
+  char buffer[32];
+  const int n = WriteScientific(GetParam().value, GetParam().decimals, buffer);
+  EXPECT_EQ(std::string(buffer, n), GetParam().scientific);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values,
+                         Scientific,
+                         ::testing::Values(FormatRow{0.0, 3, "0.000E+00"},
+                                           FormatRow{-0.0, 3, "0.000E+00"},
+                                           FormatRow{1.0, 3, "1.000E+00"},
+                                           FormatRow{-1.2345e-3, 3, "-1.235E-03"},
+                                           FormatRow{9.9996, 3, "1.000E+01"},
+                                           FormatRow{9.9994, 3, "9.999E+00"},
+                                           FormatRow{123456.0, 6, "1.234560E+05"},
+                                           FormatRow{1e-100, 3, "0.000E+00"},
+                                           FormatRow{3e120, 3, "9.999E+99"},
+                                           FormatRow{1e-99, 3, "1.000E-99"},
+                                           FormatRow{0.1, 0, "1E-01"},
+                                           FormatRow{NAN, 3, "0.000E+00"}));
+
+TEST(Fixed, WritesTheDigits) {
+  char buffer[40];
+  EXPECT_EQ(std::string(buffer, WriteFixed(-12.345, 2, buffer)), "-12.35");
+  EXPECT_EQ(std::string(buffer, WriteFixed(-0.001, 2, buffer)), "0.00");
+  EXPECT_EQ(std::string(buffer, WriteFixed(7, 0, buffer)), "7");
+  EXPECT_EQ(std::string(buffer, WriteFixed(0.5, 3, buffer)), "0.500");
+}
+
+TEST(Scientific, RoundTripsWithinHalfALastDigit) {
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> exponent(-90, 90);
+  std::uniform_real_distribution<double> sign(-1, 1);
+  char buffer[32];
+  for (int i = 0; i < 200000; ++i) {
+    const double v = std::copysign(std::pow(10.0, exponent(random)), sign(random));
+    for (int decimals : {3, 6}) {
+      const int n = WriteScientific(v, decimals, buffer);
+      const double back = NumberFromText(std::string_view(buffer, n));
+      const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(v))) - decimals);
+      ASSERT_LE(std::fabs(back - v), 0.5000001 * unit * 1.0000001) << buffer;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace grova::solver
