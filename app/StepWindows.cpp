@@ -1,34 +1,36 @@
 #include "app/StepWindows.h"
 
-#include "app/standins/StandinWindow.h"
+#include "editors/analysis/frmAMPRESP.h"
+#include "editors/analysis/frmCONTROL.h"
+#include "editors/analysis/frmEARTHQUAKE.h"
+#include "editors/analysis/frmSPECOUT.h"
+#include "editors/analysis/frmTIMERESP.h"
+#include "editors/soil/frmLAYER.h"
+#include "editors/soil/frmMATERIAL.h"
 #include "report/frmAllPrint.h"
 
 namespace grova {
-
-namespace {
-WindowFactory Standin(AppWindow kind) {
-  return [kind](WindowContext& context) { return CreateStandin(kind, context); };
-}
-}  // namespace
 
 // One line per window: a real window replaces its stand-in here, e.g.
 //   case AppWindow::Control: return [](WindowContext& c) { return new frmCONTROL(c); };
 WindowFactory FactoryFor(AppWindow kind) {
   switch (kind) {
     case AppWindow::Control:
-      return Standin(kind);
+      return [](WindowContext& c) { return new frmCONTROL(c.state.analysisCase(), c.steps); };
     case AppWindow::Material:
-      return Standin(kind);
+      return [](WindowContext& c) { return new frmMATERIAL(c.state, c.steps); };
     case AppWindow::Layer:
-      return Standin(kind);
+      return [](WindowContext& c) { return new frmLAYER(c.state, c.steps); };
     case AppWindow::Earthquake:
-      return Standin(kind);
+      return [](WindowContext& c) {
+        return new frmEARTHQUAKE(c.state.analysisCase(), c.state.paths, c.steps);
+      };
     case AppWindow::TimeResp:
-      return Standin(kind);
+      return [](WindowContext& c) { return new frmTIMERESP(c.state.analysisCase(), c.steps); };
     case AppWindow::AmpResp:
-      return Standin(kind);
+      return [](WindowContext& c) { return new frmAMPRESP(c.state.analysisCase(), c.steps); };
     case AppWindow::SpecOut:
-      return Standin(kind);
+      return [](WindowContext& c) { return new frmSPECOUT(c.state.analysisCase(), c.steps); };
     case AppWindow::AllPrint:
       return [](WindowContext& c) { return new frmAllPrint(c.state); };
     case AppWindow::Response:

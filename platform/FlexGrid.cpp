@@ -79,7 +79,9 @@ void FlexGrid::SyncCurrent() {
   }
 }
 
-int FlexGrid::TopRow() const { return verticalScrollBar()->value() + 1; }
+int FlexGrid::TopRow() const {
+  return verticalScrollBar()->value() + 1;
+}
 
 void FlexGrid::SetTopRow(int topRow) {
   scrollingByProgram_ = true;
@@ -226,9 +228,15 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
   event->accept();
 }
 
-void FlexGrid::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-void FlexGrid::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
-void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+}
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+}
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->accept();
+}
 
 void FlexGrid::resizeEvent(QResizeEvent* event) {
   scrollingByProgram_ = true;

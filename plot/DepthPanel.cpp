@@ -12,7 +12,9 @@ namespace grova {
 
 namespace {
 
-float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+float Finite(float v) {
+  return std::isfinite(v) ? v : 0.0f;
+}
 
 // Value at d between p at d1 and q at d2; a layer of zero thickness (d1 = d2) takes the value
 // of the side d lies on instead of dividing by zero.
@@ -22,15 +24,17 @@ float Interpolate(float d, float d1, float p, float d2, float q) {
   return Finite(((d - d1) * q + (d2 - d) * p) / span);
 }
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Text(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
 
 // The kinds of column and the plain row that leads from a DepthItem to its drawing.
 enum class ColumnKind { Depth, LayerValues, Boundary, LayerProfile, VsPair, Damping };
 
 struct ColumnSpec {
   ColumnKind kind;
-  int dataColumn;     // MaxColumn of the profile (0 for the number and depth columns)
-  const char* mask;   // format mask of a number column
+  int dataColumn;    // MaxColumn of the profile (0 for the number and depth columns)
+  const char* mask;  // format mask of a number column
   const char* title;
   const char* unit;
 };
@@ -319,12 +323,13 @@ class Column {
 
   // Boundary polyline: one point per layer top, from DepthMin down to DepthMax.
   void DrawBoundaryPolyline(int column, int f) {
-    const float start = Interpolate(g_.depthMin, Bc(f - 1), Row(column, f), Bc(f), Row(column, f + 1));
+    const float start =
+        Interpolate(g_.depthMin, Bc(f - 1), Row(column, f), Bc(f), Row(column, f + 1));
     c_.MoveTo(X(start), g_.T);
     for (int i = f + 1; i <= nlay_; ++i) {
       if (Bc(i - 1) > g_.depthMax) {
-        const float v = Interpolate(g_.depthMax, Bc(i - 2), Row(column, i - 1), Bc(i - 1),
-                                    Row(column, i));
+        const float v =
+            Interpolate(g_.depthMax, Bc(i - 2), Row(column, i - 1), Bc(i - 1), Row(column, i));
         c_.LineTo(X(v), g_.Row(g_.depthMax));
         return;
       }
@@ -428,8 +433,13 @@ class Column {
         case Engine::VsPair:
           c_.SetDrawWidth(s_.initialVsWidth);
           BuildStaircase(InitVs, f);
-          DrawDashedPolyline(s_.initialVsDashOn, s_.initialVsDashOff, StairXs_, StairYs_, 0,
-                             static_cast<std::int32_t>(StairXs_.size()) - 1, c_);
+          DrawDashedPolyline(s_.initialVsDashOn,
+                             s_.initialVsDashOff,
+                             StairXs_,
+                             StairYs_,
+                             0,
+                             static_cast<std::int32_t>(StairXs_.size()) - 1,
+                             c_);
           c_.SetDrawWidth(s_.curveWidth);
           DrawStaircase(ConvVs, f);
           break;
@@ -461,7 +471,9 @@ class Column {
 
 }  // namespace
 
-DepthPageStyle DepthPageStyle::ReportScreen() { return DepthPageStyle{}; }
+DepthPageStyle DepthPageStyle::ReportScreen() {
+  return DepthPageStyle{};
+}
 
 DepthPageStyle DepthPageStyle::ReportPaper() {
   DepthPageStyle s;
@@ -484,7 +496,9 @@ DepthPageStyle DepthPageStyle::ReportPaper() {
   return s;
 }
 
-QString DepthPageTitle() { return QString::fromUtf8("図-       深度方向最大値分布図"); }
+QString DepthPageTitle() {
+  return QString::fromUtf8("図-       深度方向最大値分布図");
+}
 
 DepthPageShape LoadDepthPageShape(const DepthScaleSettings& scale) {
   DepthPageShape shape;
@@ -524,11 +538,8 @@ DepthGeometry DepthGeometryFor(const DepthScaleSettings& scale, const DepthPageF
   return g;
 }
 
-void ApplyAutomaticAxis(DepthViewSettings& view,
-                        int n,
-                        float dataMax,
-                        float niceArgument,
-                        const DepthPageStyle&) {
+void ApplyAutomaticAxis(
+    DepthViewSettings& view, int n, float dataMax, float niceArgument, const DepthPageStyle&) {
   const auto i = static_cast<std::size_t>(n);
   // Capped so that 1.3 x the maximum stays a finite single.
   const float m = std::min(Finite(dataMax), 1e37f);

@@ -61,7 +61,7 @@ struct DepthPageStyle {
 struct DepthPageFrame {
   float HeaderTopTwips = 400;
   float HeaderHeightMm = 18.5;
-  float DepthSpan = 0;            // DepthMax - DepthMin when the report loaded
+  float DepthSpan = 0;              // DepthMax - DepthMin when the report loaded
   float MmPerTwip = 297.0f / 9000;  // of the screen page picture; used on paper too
 };
 
@@ -104,11 +104,8 @@ DepthGeometry DepthGeometryFor(const DepthScaleSettings& scale, const DepthPageF
 
 // The automatic axis of a profile column from its data maximum (rows already chosen) and the
 // value NiceCeiling takes for the step. Written into view for item n.
-void ApplyAutomaticAxis(DepthViewSettings& view,
-                        int n,
-                        float dataMax,
-                        float niceArgument,
-                        const DepthPageStyle& style);
+void ApplyAutomaticAxis(
+    DepthViewSettings& view, int n, float dataMax, float niceArgument, const DepthPageStyle& style);
 // The most grid lines a column draws; a stored step that would give more is recomputed.
 inline constexpr int kMaxGridLines = 50;
 

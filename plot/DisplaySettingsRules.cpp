@@ -9,7 +9,9 @@ namespace grova {
 
 namespace {
 
-int ClampLayers(int NLAY) { return std::clamp(NLAY, 1, kMaxLayers); }
+int ClampLayers(int NLAY) {
+  return std::clamp(NLAY, 1, kMaxLayers);
+}
 
 }  // namespace
 

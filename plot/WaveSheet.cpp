@@ -12,7 +12,9 @@ namespace grova {
 
 namespace {
 
-float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+float Finite(float v) {
+  return std::isfinite(v) ? v : 0.0f;
+}
 
 // The vertical captions, one character under the other (fractions of the panel height).
 struct KindCaption {
@@ -27,10 +29,17 @@ constexpr CaptionChar kVelScreen[] = {{"速", 1.0f / 4}, {"度", 5.0f / 8}};
 constexpr CaptionChar kVelPaper[] = {{"速", 11.0f / 32}, {"度", 5.0f / 8}};
 constexpr CaptionChar kDispScreen[] = {{"変", 1.0f / 4}, {"位", 5.0f / 8}};
 constexpr CaptionChar kDispPaper[] = {{"変", 11.0f / 32}, {"位", 5.0f / 8}};
-constexpr CaptionChar kStrain[] = {{"せ", 1.0f / 8}, {"ん", 2.0f / 8}, {"断", 3.0f / 8},
-                                   {"ひ", 4.0f / 8}, {"ず", 5.0f / 8}, {"み", 6.0f / 8}};
-constexpr CaptionChar kStress[] = {{"せ", 9.0f / 64},  {"ん", 18.0f / 64}, {"断", 27.0f / 64},
-                                   {"応", 36.0f / 64}, {"力", 45.0f / 64}};
+constexpr CaptionChar kStrain[] = {{"せ", 1.0f / 8},
+                                   {"ん", 2.0f / 8},
+                                   {"断", 3.0f / 8},
+                                   {"ひ", 4.0f / 8},
+                                   {"ず", 5.0f / 8},
+                                   {"み", 6.0f / 8}};
+constexpr CaptionChar kStress[] = {{"せ", 9.0f / 64},
+                                   {"ん", 18.0f / 64},
+                                   {"断", 27.0f / 64},
+                                   {"応", 36.0f / 64},
+                                   {"力", 45.0f / 64}};
 
 KindCaption CaptionOfKind(int kind) {
   switch (kind) {
@@ -97,7 +106,9 @@ WaveKindLabels LabelsOfKind(int kind) {
   }
 }
 
-WaveSheetStyle WaveSheetStyle::ReportScreen() { return WaveSheetStyle{}; }
+WaveSheetStyle WaveSheetStyle::ReportScreen() {
+  return WaveSheetStyle{};
+}
 
 WaveSheetStyle WaveSheetStyle::ReportPaper() {
   WaveSheetStyle s;
@@ -147,7 +158,9 @@ float WaveSheetPainter::SampleToX(double index) const {
   return static_cast<float>(plotLeftMm_ + mmPerSample_ * index);
 }
 
-float WaveSheetPainter::ValueToY(float value) const { return zeroLineY_ - mmPerAmplitude_ * value; }
+float WaveSheetPainter::ValueToY(float value) const {
+  return zeroLineY_ - mmPerAmplitude_ * value;
+}
 
 void WaveSheetPainter::DrawSheet(PlotCanvas& canvas, int sheet) {
   sheet_ = std::clamp(sheet, 1, kMaxSheets);
@@ -178,7 +191,8 @@ void WaveSheetPainter::SetupWaveSheet(PlotCanvas& canvas) {
 
 bool WaveSheetPainter::LoadWavePanel() {
   panelMaxAbs_ = 0;
-  const int code = layout_.WaveCode[static_cast<std::size_t>(sheet_)][static_cast<std::size_t>(slot_)];
+  const int code =
+      layout_.WaveCode[static_cast<std::size_t>(sheet_)][static_cast<std::size_t>(slot_)];
   const int layer = code > 0 ? code / 10 : 0;
   if (layer <= 0 || layer > data_.NLAY || layer > kMaxLayers) return false;
   const float DT = data_.DT;
@@ -186,7 +200,8 @@ bool WaveSheetPainter::LoadWavePanel() {
   layer_ = layer;
   kind_ = code - 10 * layer;
   panelTimeStep_ = DT;
-  const double shown = RoundHalfEven(Finite(layout_.SheetLength[static_cast<std::size_t>(sheet_)]) / DT);
+  const double shown =
+      RoundHalfEven(Finite(layout_.SheetLength[static_cast<std::size_t>(sheet_)]) / DT);
   // A length of 0 shows the whole record; so does a negative one.
   panelPoints_ = shown >= 1 ? static_cast<std::int32_t>(std::min(shown, 1e9)) : data_.NACC;
   waveBuffer_.assign(static_cast<std::size_t>(data_.NACC) + 1, 0.0f);
@@ -290,23 +305,50 @@ void WaveSheetPainter::DrawWaveAxes(PlotCanvas& canvas) {
   canvas.PrintText(labels.suffix, false);
   canvas.SetCurrentX(plotLeftMm_ + 85);
   const float peak = waveBuffer_[static_cast<std::size_t>(panelMaxIndex_)];
-  canvas.PrintText(QStringLiteral("max=") + ToQString(FormatMaskSingle(peak, "###0.00 ")) +
-                       labels.unit,
-                   false);
+  canvas.PrintText(
+      QStringLiteral("max=") + ToQString(FormatMaskSingle(peak, "###0.00 ")) + labels.unit, false);
   if (labels.squared) DrawSuperscript(canvas, QStringLiteral("2"));
   const double peakTime = static_cast<double>(panelTimeStep_) * panelMaxIndex_;
   const char* timeMask = panelTimeStep_ < 0.01f ? "##0.000" : "##0.00";
-  canvas.PrintText(QStringLiteral(" (t=") + ToQString(FormatMask(peakTime, timeMask)) +
-                       QStringLiteral("s)"),
-                   true);
+  canvas.PrintText(
+      QStringLiteral(" (t=") + ToQString(FormatMask(peakTime, timeMask)) + QStringLiteral("s)"),
+      true);
   if (style_.endFontSize > 0) canvas.SetFontSize(style_.endFontSize);
 }
 
 void WaveSheetPainter::PlotWave(PlotCanvas& canvas) {
   canvas.Line(SampleToX(panelPoints_), zeroLineY_, plotLeftMm_, zeroLineY_);
   const std::int32_t last = std::min(data_.NACC - 1, panelPoints_);
-  for (std::int32_t i = style_.curveFirstSample; i <= last; ++i) {
-    canvas.LineTo(SampleToX(i), ValueToY(waveBuffer_[static_cast<std::size_t>(i)]));
+  const double dotsPerSample = std::fabs(canvas.ToDeviceX(mmPerSample_));
+  if (dotsPerSample >= 0.5) {
+    for (std::int32_t i = style_.curveFirstSample; i <= last; ++i) {
+      canvas.LineTo(SampleToX(i), ValueToY(waveBuffer_[static_cast<std::size_t>(i)]));
+    }
+    return;
+  }
+  // More than two samples fall on one device column (a long record): each column is drawn as
+  // the line to its first sample, one vertical stroke over its range and a move to its last
+  // sample, which puts the same dots on the device as a line per sample.
+  const double dotsPerMm = canvas.ToDeviceX(1.0f);
+  auto columnOf = [&](std::int32_t i) {
+    return static_cast<std::int64_t>(std::floor(dotsPerMm * SampleToX(i)));
+  };
+  std::int32_t i = style_.curveFirstSample;
+  while (i <= last) {
+    const std::int64_t column = columnOf(i);
+    const float x = SampleToX(i);
+    const float first = ValueToY(waveBuffer_[static_cast<std::size_t>(i)]);
+    float low = first, high = first, lastY = first;
+    std::int32_t j = i + 1;
+    for (; j <= last && columnOf(j) == column; ++j) {
+      lastY = ValueToY(waveBuffer_[static_cast<std::size_t>(j)]);
+      low = std::min(low, lastY);
+      high = std::max(high, lastY);
+    }
+    canvas.LineTo(x, first);
+    if (low != high) canvas.Line(x, low, x, high);
+    canvas.MoveTo(x, lastY);
+    i = j;
   }
 }
 
@@ -340,8 +382,8 @@ void WaveSheetPainter::DrawSheetCaption(PlotCanvas& canvas) {
   for (const QChar c : title) cells += c.unicode() >= 256 ? 2 : 1;
   canvas.SetFontName(MinchoName());
   canvas.SetFontSize(style_.titleSize);
-  canvas.SetCurrentX(plotWidthMm_ / 2 + plotLeftMm_ - static_cast<float>(cells) * style_.titleCellMm +
-                     style_.titleXOffset);
+  canvas.SetCurrentX(plotWidthMm_ / 2 + plotLeftMm_ -
+                     static_cast<float>(cells) * style_.titleCellMm + style_.titleXOffset);
   canvas.SetCurrentY(static_cast<float>(count) * panelHeightMm_ + plotTopMm_ + style_.titleYOffset);
   canvas.PrintText(title, true);
   canvas.SetFontName(GothicName());

@@ -24,12 +24,12 @@ struct CaptionChar {
 };
 
 struct WaveSheetStyle {
-  bool borderBox = true;       // the sheet's border box (screen only)
-  bool setsUpSurface = true;   // clear and scale the picture (screen); paper keeps its page
-  int curveFirstSample = 0;    // the curve's first drawn sample (sample 0 is its start point)
+  bool borderBox = true;      // the sheet's border box (screen only)
+  bool setsUpSurface = true;  // clear and scale the picture (screen); paper keeps its page
+  int curveFirstSample = 0;   // the curve's first drawn sample (sample 0 is its start point)
   float tickMajorMm = 2;
   float tickMinorMm = 1.5f;
-  bool numberMajorTicks = false;  // paper: every major tick numbered under every panel
+  bool numberMajorTicks = false;       // paper: every major tick numbered under every panel
   bool minorTicksWithinPanel = false;  // paper: minor ticks only up to the panel's samples
   float amplitudeTickMm = 2;
   const char* smallLabelMask = "0.######";  // labels of magnitude below 1
@@ -37,15 +37,15 @@ struct WaveSheetStyle {
   float amplitudeLabelCharMm = 2.2f;
   float amplitudeLabelGapMm = 0;
   float axisFontSize = 6;
-  float captionXOffset = 19;  // the vertical caption stands at 35 - this
-  float captionFontSize = 0;  // 0: keep the axis font size
-  bool paperCaption = false;  // the paper's caption places and offsets
+  float captionXOffset = 19;       // the vertical caption stands at 35 - this
+  float captionFontSize = 0;       // 0: keep the axis font size
+  bool paperCaption = false;       // the paper's caption places and offsets
   float unitLabelYOffset = -1.5f;  // from the panel top
   float unitLabelFontSize = 0;
-  bool headerOnUnitLine = false;   // paper: the header on the unit label's line
+  bool headerOnUnitLine = false;  // paper: the header on the unit label's line
   float headerFontSize = 0;
   const char* layerCaption = "Layer No.";
-  float endFontSize = 9;  // 0: keep
+  float endFontSize = 9;             // 0: keep
   bool timeNumbersInCaption = true;  // screen: time numbers under the last panel
   float timeCaptionSize = 6;
   float timeCaptionXOffset = -7;
@@ -69,9 +69,9 @@ struct WaveSheetData {
 
 // Unit and captions of a kind (1..9). Stress kinds carry kN/m2, the unit of their values.
 struct WaveKindLabels {
-  QString unit;        // "cm/s", "cm", " % ", "kN/m"
-  bool squared;        // a superscript "2" follows the unit
-  QString suffix;      // "(E+F)", "(E)", "(w/D)" or empty
+  QString unit;    // "cm/s", "cm", " % ", "kN/m"
+  bool squared;    // a superscript "2" follows the unit
+  QString suffix;  // "(E+F)", "(E)", "(w/D)" or empty
 };
 WaveKindLabels LabelsOfKind(int kind);
 

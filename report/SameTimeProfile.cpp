@@ -10,9 +10,13 @@ namespace grova {
 
 namespace {
 
-int LayersOf(const RunResults& results) { return std::clamp<int>(results.NLAY, 0, kMaxLayers); }
+int LayersOf(const RunResults& results) {
+  return std::clamp<int>(results.NLAY, 0, kMaxLayers);
+}
 
-std::string Field(const std::string& text) { return RightAlign(text, 9); }
+std::string Field(const std::string& text) {
+  return RightAlign(text, 9);
+}
 
 }  // namespace
 
@@ -35,8 +39,8 @@ std::vector<std::string> SameTimeProfileLines(const RunResults& results) {
   const std::int32_t a = SameTimeProfileStep(results);
   const float time = results.DT * static_cast<float>(a) - results.DT;
   std::vector<std::string> lines;
-  lines.push_back("Relative Displacement at the same time (Time=" +
-                  FormatMaskSingle(time, "0.000") + "sec)");
+  lines.push_back(
+      "Relative Displacement at the same time (Time=" + FormatMaskSingle(time, "0.000") + "sec)");
   lines.push_back("Layer No., Depth(m),Disp.(cm),Strain(%),Stress(kN/m2)");
   const WaveData& w = results.waves;
   for (int i = 1; i <= LayersOf(results); ++i) {

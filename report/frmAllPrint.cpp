@@ -10,12 +10,12 @@
 #include <system_error>
 
 #include "app/ProgramState.h"
-#include "plot/DisplaySettingsRules.h"
-#include "plot/PagedCanvasBackend.h"
 #include "platform/DialogService.h"
 #include "platform/Fonts.h"
 #include "platform/QtText.h"
 #include "platform/Twips.h"
+#include "plot/DisplaySettingsRules.h"
+#include "plot/PagedCanvasBackend.h"
 #include "report/SameTimeProfile.h"
 
 namespace grova {
@@ -45,7 +45,9 @@ QPushButton* AddButton(QWidget* parent,
 
 }  // namespace
 
-QString PrintFailedMessage() { return QString::fromUtf8("印刷できませんでした．"); }
+QString PrintFailedMessage() {
+  return QString::fromUtf8("印刷できませんでした．");
+}
 
 QString SameTimeProfileNotice(const QString& folder) {
   return folder + QString::fromUtf8(kSameTimeProfileName) +
@@ -171,8 +173,8 @@ void frmAllPrint::BuildReportSheets() {
   const QRect pageGeometry = EnsurePage(0)->geometry();
   const WaveSheetData data = SheetData();
   const WaveSheetStyle style = WaveSheetStyle::ReportScreen();
-  reportSheetCount_ = grova::BuildReportSheets(
-      state_.display.waveSheets, data, style, [&](int k) -> PlotCanvas& {
+  reportSheetCount_ =
+      grova::BuildReportSheets(state_.display.waveSheets, data, style, [&](int k) -> PlotCanvas& {
         PlotPicture* sheet = EnsurePage(k);
         sheet->setGeometry(pageGeometry);
         sheet->update();
@@ -245,7 +247,9 @@ void frmAllPrint::ShowFirstWaveSheet() {
   ShowPage(1);
 }
 
-void frmAllPrint::CloseReport() { CloseByProgram(); }
+void frmAllPrint::CloseReport() {
+  CloseByProgram();
+}
 
 void frmAllPrint::PrintReport() {
   RefreshIfResultsChanged();
@@ -264,8 +268,7 @@ void frmAllPrint::PrintReport() {
     PagedCanvasBackend backend(printer);
     PlotCanvas paper(backend);
     const RunResults& r = Results();
-    const DepthFigureData data{r.max, r.NLAY, state_.display.depthView,
-                               state_.display.depthScale};
+    const DepthFigureData data{r.max, r.NLAY, state_.display.depthView, state_.display.depthScale};
     PrintDepthPage(paper, data, frame_, DepthPageStyle::ReportPaper());
     paper.SetOrientation(PageSetup::kPortrait);
     PrintWaveSheets(paper, state_.display.waveSheets, SheetData(), WaveSheetStyle::ReportPaper());
@@ -276,8 +279,8 @@ void frmAllPrint::PrintReport() {
   if (!partial.isEmpty()) {
     if (ok) {
       std::error_code error;
-      std::filesystem::rename(QFile::encodeName(partial).toStdString(),
-                              QFile::encodeName(target).toStdString(), error);
+      std::filesystem::rename(
+          QFile::encodeName(partial).toStdString(), QFile::encodeName(target).toStdString(), error);
       ok = !error;
     }
     if (!ok) QFile::remove(partial);
@@ -296,7 +299,8 @@ void frmAllPrint::WriteSameTimeProfile() {
                 folder + QString::fromUtf8(kSameTimeProfileName) +
                     QString::fromUtf8(" を保存できませんでした．") +
                     (error.empty() ? QString() : QStringLiteral("\n") + ToQString(error)),
-                MessageButtons::Ok, MessageIcon::Exclamation);
+                MessageButtons::Ok,
+                MessageIcon::Exclamation);
   }
 }
 

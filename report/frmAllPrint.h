@@ -12,10 +12,10 @@
 #include <QPushButton>
 #include <vector>
 
+#include "platform/FormWindow.h"
 #include "plot/DepthPanel.h"
 #include "plot/PlotCanvasBackends.h"
 #include "plot/WaveSheet.h"
-#include "platform/FormWindow.h"
 #include "run/Results.h"
 
 namespace grova {
@@ -29,12 +29,12 @@ class frmAllPrint : public FormWindow {
   explicit frmAllPrint(ProgramState& state, QWidget* parent = nullptr);
 
   // The buttons' handlers.
-  void ShowPreviousPage();    // comBefore "前ページ"
-  void ShowNextPage();        // comNext "次ページ"
-  void ShowDepthPage();       // comDep "深度分布図"
-  void ShowFirstWaveSheet();  // comWave "加速度波形図"
-  void PrintReport();         // comPrintOut "印　　刷"
-  void CloseReport();         // comClose "閉じる"
+  void ShowPreviousPage();      // comBefore "前ページ"
+  void ShowNextPage();          // comNext "次ページ"
+  void ShowDepthPage();         // comDep "深度分布図"
+  void ShowFirstWaveSheet();    // comWave "加速度波形図"
+  void PrintReport();           // comPrintOut "印　　刷"
+  void CloseReport();           // comClose "閉じる"
   void WriteSameTimeProfile();  // comDispOut (never visible)
 
   // Fits the depth page to the window and rebuilds every sheet (each resize).
@@ -84,7 +84,7 @@ class frmAllPrint : public FormWindow {
 };
 
 // Messages of the report.
-QString PrintFailedMessage();                           // "印刷できませんでした．"
-QString SameTimeProfileNotice(const QString& folder);   // "<folder>RDisp.out に相対変位値…"
+QString PrintFailedMessage();                          // "印刷できませんでした．"
+QString SameTimeProfileNotice(const QString& folder);  // "<folder>RDisp.out に相対変位値…"
 
 }  // namespace grova

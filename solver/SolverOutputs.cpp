@@ -259,15 +259,10 @@ bool WriteMaxResultFile(const SiteResponse& response,
 std::vector<double> TransferFrequencies(const SiteResponse& response) {
   const int active = response.activeFrequencyCount();
   const double df = response.frequencyStep();
-  std::vector<double> f;
-  if (active <= kMaxListedFrequencies) {
-    for (int k = 0; k < active; ++k) f.push_back(k * df);
-  } else {
-    const double top = (active - 1) * df;
-    for (int k = 0; k < kMaxListedFrequencies; ++k) {
-      f.push_back(top * k / (kMaxListedFrequencies - 1));
-    }
-  }
+  const int count = std::min(active, kMaxListedFrequencies);
+  const double step = active <= kMaxListedFrequencies ? df : (active - 1) * df / (count - 1);
+  std::vector<double> f(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) f[static_cast<std::size_t>(k)] = k * step;
   return f;
 }
 
@@ -293,6 +288,11 @@ bool WriteTransferFile(const SiteResponse& response,
   AppendInteger(text, static_cast<std::int64_t>(f.size()), 25);
   text += kEol;
   AppendItems(text, f);
+  std::vector<std::pair<int, int>> pairs;
+  for (const TransferPair& pair : file.pairs) pairs.emplace_back(pair.target, pair.reference);
+  const double step = f.size() > 1 ? f[1] : 0.0;
+  const std::vector<std::vector<double>> amplitudes =
+      response.TransferAmplitudes(pairs, step, static_cast<int>(f.size()));
   for (std::size_t p = 0; p < file.pairs.size(); ++p) {
     const TransferPair& pair = file.pairs[p];
     text += "PAIR";
@@ -307,7 +307,7 @@ bool WriteTransferFile(const SiteResponse& response,
     text += kEol;
     text += "  AMPLITUDE AT EACH FREQUENCY";
     text += kEol;
-    AppendItems(text, response.TransferAmplitudes(pair.target, pair.reference, f));
+    AppendItems(text, amplitudes[p]);
   }
   (void)input;
   AtomicOutputFile out;

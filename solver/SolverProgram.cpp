@@ -1,5 +1,7 @@
 #include "solver/SolverProgram.h"
 
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -81,7 +83,28 @@ SolverRunReport Fail(const std::string& folder,
   return report;
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// CPU time of the whole process (all workers), for the log's timing lines.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+std::string TimingLine(const char* what, double seconds, double cpuSeconds) {
+  std::string line = std::string(what);
+  AppendFixed(line, seconds, 3, 9);
+  line += " s  (CPU";
+  AppendFixed(line, cpuSeconds, 3, 9);
+  return line + " s)";
+}
+
 SolverRunReport Run(const std::string& folder) {
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = ProcessCpuSeconds();
   // Outputs of an earlier run must never pass for this run's.
   RemoveIfPresent(folder, kMaxResult);
   RemoveIfPresent(folder, kAllLayerHistory);
@@ -120,9 +143,13 @@ SolverRunReport Run(const std::string& folder) {
     return Fail(folder, kExitInputError, error, std::move(log));
   }
 
+  const double readSeconds = SecondsSince(start);
+  const double readCpu = ProcessCpuSeconds() - cpuStart;
   SiteResponse response(input.options, std::move(acceleration));
   SolverRunReport report;
   report.summary = response.Run();
+  const double analysisSeconds = SecondsSince(start) - readSeconds;
+  const double analysisCpu = ProcessCpuSeconds() - cpuStart - readCpu;
 
   HistoryMaxima maxima;
   for (const TimeOutputFile& file : input.timeFiles) {
@@ -144,11 +171,17 @@ SolverRunReport Run(const std::string& folder) {
     return Fail(folder, kExitOutputError, error, std::move(log));
   }
 
+  const double outputSeconds = SecondsSince(start) - readSeconds - analysisSeconds;
+  const double outputCpu = ProcessCpuSeconds() - cpuStart - readCpu - analysisCpu;
   std::vector<std::string> table = report.summary.FullReport();
   const std::string brief = table.back();
   table.pop_back();
   log.insert(log.end(), table.begin(), table.end());
   AppendFinalTable(response, log);
+  log.push_back(TimingLine("TIME  INPUT   ", readSeconds, readCpu));
+  log.push_back(TimingLine("TIME  ANALYSIS", analysisSeconds, analysisCpu));
+  log.push_back(TimingLine("TIME  OUTPUT  ", outputSeconds, outputCpu));
+  log.emplace_back();
   log.push_back(brief);
   if (!WriteLog(folder, log, error)) {
     report.exitCode = kExitOutputError;

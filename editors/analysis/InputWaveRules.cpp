@@ -8,7 +8,7 @@ namespace grova {
 namespace {
 
 std::optional<Refusal> CheckFormatText(std::string_view format) {
-  if (TrimBlanks(format).empty()) return Refusal{"データフォーマットを入力して下さい", ""};
+  if (TrimFieldBlanks(format).empty()) return Refusal{"データフォーマットを入力して下さい", ""};
   if (format.front() != '(' || format.back() != ')') {
     return Refusal{"フォーマットの両端は「（」と「）」を入力して下さい", ""};
   }
@@ -17,7 +17,7 @@ std::optional<Refusal> CheckFormatText(std::string_view format) {
 
 }  // namespace
 
-std::string_view TrimBlanks(std::string_view text) {
+std::string_view TrimFieldBlanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;

@@ -19,7 +19,7 @@ struct Refusal {
 };
 
 // The text with its leading and trailing half-width blanks removed.
-std::string_view TrimBlanks(std::string_view text);
+std::string_view TrimFieldBlanks(std::string_view text);
 
 // The largest count of points computed: the deck holds NT1 in a five-column field, and 2^16
 // is the largest power of two that fits.

@@ -12,7 +12,9 @@ namespace {
 
 constexpr long long kLargestLayer = 32767;
 
-bool IsAllWord(std::string_view text) { return text == "ALL" || text == "All" || text == "all"; }
+bool IsAllWord(std::string_view text) {
+  return text == "ALL" || text == "All" || text == "all";
+}
 
 std::string IntegerText(int value) {
   std::array<char, 12> buffer{};

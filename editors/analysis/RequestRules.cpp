@@ -20,13 +20,15 @@ std::string IntegerText(int value) {
 std::optional<Refusal> CheckOutputName(std::string_view typed,
                                        std::string_view defaultName,
                                        std::string& name) {
-  name = TrimBlanks(typed).empty() ? std::string(defaultName) : std::string(typed);
+  name = TrimFieldBlanks(typed).empty() ? std::string(defaultName) : std::string(typed);
   if (!IsAcceptableRequestFileName(name)) return Refusal{FileNameRefusalText(name), "txtOUTFIL"};
   return std::nullopt;
 }
 
 // A count read from a case file, kept within the table it drives.
-int TableBound(int count) { return std::clamp(count, 0, kMaxRequestEntries); }
+int TableBound(int count) {
+  return std::clamp(count, 0, kMaxRequestEntries);
+}
 
 }  // namespace
 
@@ -65,7 +67,7 @@ std::optional<Refusal> StoreTimeHistoryRequests(const TimeHistoryWorking& workin
                                                 std::int16_t layerCount,
                                                 TimeHistoryRequests& requests) {
   const bool anyRow = std::any_of(working.rows.begin(), working.rows.end(), [](const auto& row) {
-    return !TrimBlanks(row).empty();
+    return !TrimFieldBlanks(row).empty();
   });
   std::vector<LayerEntry> entries;
   std::string name;
@@ -93,7 +95,7 @@ std::optional<Refusal> StoreTimeHistoryRequests(const TimeHistoryWorking& workin
     requests.TimeEntryCount[1] = CompactEntryCount(entries, layerCount);
   }
   // A blank name never reaches the case; whether a file is written is decided by the rows.
-  if (TrimBlanks(working.fileName).empty()) requests.TimeFileName[1] = kDefaultTimeFileName;
+  if (TrimFieldBlanks(working.fileName).empty()) requests.TimeFileName[1] = kDefaultTimeFileName;
   if (requests.TimeEntryCount[1] == 0) requests.TimeFileCount = 0;
   return std::nullopt;
 }
@@ -101,7 +103,7 @@ std::optional<Refusal> StoreTimeHistoryRequests(const TimeHistoryWorking& workin
 // ---- Transfer functions ----------------------------------------------------------------------
 
 TransferWorking LoadTransferWorking(TransferRequests& requests, std::int16_t layerCount) {
-  if (TrimBlanks(requests.TransferFileName[1]).empty()) {
+  if (TrimFieldBlanks(requests.TransferFileName[1]).empty()) {
     requests.TransferFileName[1] = kDefaultTransferFileName;
   }
   TransferWorking working;
@@ -150,7 +152,7 @@ std::optional<Refusal> StoreTransferRequests(const TransferWorking& working,
 
 SpectrumWorking LoadSpectrumWorking(SpectrumRequests& requests, std::int16_t layerCount) {
   if (requests.NDMP == 0) requests.NDMP = 1;
-  if (TrimBlanks(requests.SpectrumFileName[1]).empty()) {
+  if (TrimFieldBlanks(requests.SpectrumFileName[1]).empty()) {
     requests.SpectrumFileName[1] = kDefaultSpectrumFileName;
   }
   SpectrumWorking working;
@@ -181,7 +183,8 @@ std::optional<Refusal> StoreSpectrumRequests(const SpectrumWorking& working,
       }
       for (int k = 0; k < dampings; ++k) {
         const float h = working.damping[j][k];
-        if (h >= 1) return Refusal{IntegerText(j) + "つ目のスペクトルの減衰定数が1を超えています", ""};
+        if (h >= 1)
+          return Refusal{IntegerText(j) + "つ目のスペクトルの減衰定数が1を超えています", ""};
         if (h <= 0) {
           return Refusal{IntegerText(j) + "つ目のスペクトルの減衰定数が0または負の値です", ""};
         }

@@ -72,7 +72,7 @@ std::optional<Refusal> StoreTransferRequests(const TransferWorking& working,
 struct SpectrumWorking {
   std::string fileName;
   std::int16_t spectrumCount = 0;
-  std::int16_t dampingCount = 1;                        // NDMP, 1..10
+  std::int16_t dampingCount = 1;                       // NDMP, 1..10
   Numbered<std::int16_t, kMaxRequestEntries> layer{};  // SignedLayer
   Numbered<std::int16_t, kMaxRequestEntries> type{};   // ITYP 1..3
   // [spectrum][damping 0..9]: damping ratios as fractions.

@@ -26,7 +26,8 @@ void SettingWindow::PlaceAtTopLeft() {
   QSize needed = size();
   for (const QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (child->isHidden()) continue;
-    needed = needed.expandedTo(QSize(child->geometry().right() + 4, child->geometry().bottom() + 4));
+    needed =
+        needed.expandedTo(QSize(child->geometry().right() + 4, child->geometry().bottom() + 4));
   }
   setFixedSize(needed);
   CenterForm(this);
@@ -52,11 +53,8 @@ void SettingWindow::closeEvent(QCloseEvent* event) {
   }
 }
 
-QLabel* SettingWindow::AddLabel(QWidget* parent,
-                                const QString& name,
-                                const QString& caption,
-                                int l,
-                                int t) {
+QLabel* SettingWindow::AddLabel(
+    QWidget* parent, const QString& name, const QString& caption, int l, int t) {
   auto* label = new QLabel(caption, parent);
   label->setObjectName(name);
   label->adjustSize();
@@ -64,7 +62,8 @@ QLabel* SettingWindow::AddLabel(QWidget* parent,
   return label;
 }
 
-QLineEdit* SettingWindow::AddField(QWidget* parent, const QString& name, int l, int t, int w, int h) {
+QLineEdit* SettingWindow::AddField(
+    QWidget* parent, const QString& name, int l, int t, int w, int h) {
   auto* field = new QLineEdit(parent);
   field->setObjectName(name);
   PlaceTwips(field, l, t, w, h);
@@ -72,13 +71,8 @@ QLineEdit* SettingWindow::AddField(QWidget* parent, const QString& name, int l, 
   return field;
 }
 
-QPushButton* SettingWindow::AddButton(QWidget* parent,
-                                      const QString& name,
-                                      const QString& caption,
-                                      int l,
-                                      int t,
-                                      int w,
-                                      int h) {
+QPushButton* SettingWindow::AddButton(
+    QWidget* parent, const QString& name, const QString& caption, int l, int t, int w, int h) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
   button->setAutoDefault(false);
@@ -86,33 +80,24 @@ QPushButton* SettingWindow::AddButton(QWidget* parent,
   return button;
 }
 
-QRadioButton* SettingWindow::AddOption(QWidget* parent,
-                                       const QString& name,
-                                       const QString& caption,
-                                       int l,
-                                       int t,
-                                       int w,
-                                       int h) {
+QRadioButton* SettingWindow::AddOption(
+    QWidget* parent, const QString& name, const QString& caption, int l, int t, int w, int h) {
   auto* option = new QRadioButton(caption, parent);
   option->setObjectName(name);
   PlaceTwips(option, l, t, w, h);
   return option;
 }
 
-QGroupBox* SettingWindow::AddFrame(QWidget* parent,
-                                   const QString& name,
-                                   const QString& caption,
-                                   int l,
-                                   int t,
-                                   int w,
-                                   int h) {
+QGroupBox* SettingWindow::AddFrame(
+    QWidget* parent, const QString& name, const QString& caption, int l, int t, int w, int h) {
   auto* frame = new QGroupBox(caption, parent);
   frame->setObjectName(name);
   PlaceTwips(frame, l, t, w, h);
   return frame;
 }
 
-QComboBox* SettingWindow::AddList(QWidget* parent, const QString& name, int l, int t, int w, int h) {
+QComboBox* SettingWindow::AddList(
+    QWidget* parent, const QString& name, int l, int t, int w, int h) {
   auto* list = new QComboBox(parent);
   list->setObjectName(name);
   PlaceTwips(list, l, t, w, h);
@@ -124,7 +109,9 @@ void SettingWindow::SetLeave(QWidget* field, std::function<void()> leave) {
   entry_->SetLeave(field, std::move(leave));
 }
 
-void SettingWindow::Say(std::string_view message) { ShowMessage(this, ToQString(message)); }
+void SettingWindow::Say(std::string_view message) {
+  ShowMessage(this, ToQString(message));
+}
 
 void SettingWindow::ShowRefusal(const Refusal& refusal) {
   Say(refusal.message);
@@ -149,8 +136,12 @@ std::optional<long long> SettingWindow::TakeCount(QLineEdit* field,
   return std::nullopt;
 }
 
-double FieldNumber(const QLineEdit* field) { return NumberFromText(ToUtf8(field->text())); }
+double FieldNumber(const QLineEdit* field) {
+  return NumberFromText(ToUtf8(field->text()));
+}
 
-QString ShortestText(float value) { return ToQString(ShortestNumberText(value)); }
+QString ShortestText(float value) {
+  return ToQString(ShortestNumberText(value));
+}
 
 }  // namespace grova

@@ -55,27 +55,12 @@ class SettingWindow : public FormWindow {
 
   QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, int l, int t);
   QLineEdit* AddField(QWidget* parent, const QString& name, int l, int t, int w, int h);
-  QPushButton* AddButton(QWidget* parent,
-                         const QString& name,
-                         const QString& caption,
-                         int l,
-                         int t,
-                         int w,
-                         int h);
-  QRadioButton* AddOption(QWidget* parent,
-                          const QString& name,
-                          const QString& caption,
-                          int l,
-                          int t,
-                          int w,
-                          int h);
-  QGroupBox* AddFrame(QWidget* parent,
-                      const QString& name,
-                      const QString& caption,
-                      int l,
-                      int t,
-                      int w,
-                      int h);
+  QPushButton* AddButton(
+      QWidget* parent, const QString& name, const QString& caption, int l, int t, int w, int h);
+  QRadioButton* AddOption(
+      QWidget* parent, const QString& name, const QString& caption, int l, int t, int w, int h);
+  QGroupBox* AddFrame(
+      QWidget* parent, const QString& name, const QString& caption, int l, int t, int w, int h);
   QComboBox* AddList(QWidget* parent, const QString& name, int l, int t, int w, int h);
 
   // The field takes part in the entry-field rule; `leave` takes its value when it loses the

@@ -40,13 +40,24 @@ frmAMPRESP::LayerChoice frmAMPRESP::BuildChoice(const QString& suffix,
                                                 int optionTop0,
                                                 int optionTop1) {
   LayerChoice choice;
-  choice.frame = AddFrame(this, QStringLiteral("fraLAYER") + suffix, caption, 1530, top, 4455, 1140);
+  choice.frame =
+      AddFrame(this, QStringLiteral("fraLAYER") + suffix, caption, 1530, top, 4455, 1140);
   choice.list = AddList(choice.frame, QStringLiteral("cmbLAYER") + suffix, 465, 435, 1560, 300);
   choice.list->setPlaceholderText(QStringLiteral("層番号"));
-  choice.options[0] = AddOption(choice.frame, QStringLiteral("optLAYER%1(0)").arg(suffix),
-                                QStringLiteral("複合波（E+F）"), optionLeft, optionTop0, 1635, 270);
-  choice.options[1] = AddOption(choice.frame, QStringLiteral("optLAYER%1(1)").arg(suffix),
-                                QStringLiteral("入射波（E）"), optionLeft, optionTop1, 1635, 270);
+  choice.options[0] = AddOption(choice.frame,
+                                QStringLiteral("optLAYER%1(0)").arg(suffix),
+                                QStringLiteral("複合波（E+F）"),
+                                optionLeft,
+                                optionTop0,
+                                1635,
+                                270);
+  choice.options[1] = AddOption(choice.frame,
+                                QStringLiteral("optLAYER%1(1)").arg(suffix),
+                                QStringLiteral("入射波（E）"),
+                                optionLeft,
+                                optionTop1,
+                                1635,
+                                270);
   auto* group = new QButtonGroup(choice.frame);
   group->addButton(choice.options[0], 0);
   group->addButton(choice.options[1], 1);
@@ -62,13 +73,16 @@ void frmAMPRESP::BuildControls() {
 
   AddLabel(this, QStringLiteral("lblLabel(2)"), QStringLiteral("出力するファイル名"), 885, 930);
   txtOUTFIL = AddField(this, QStringLiteral("txtOUTFIL"), 1200, 1200, 1545, 300);
-  AddLabel(this, QStringLiteral("lblLabel(11)"),
-           QStringLiteral("ファイルに出力する増幅スペクトルの数"), 3405, 945);
+  AddLabel(this,
+           QStringLiteral("lblLabel(11)"),
+           QStringLiteral("ファイルに出力する増幅スペクトルの数"),
+           3405,
+           945);
   txtNAMP = AddField(this, QStringLiteral("txtNAMP"), 3810, 1245, 1380, 270);
-  auto* before = AddButton(this, QStringLiteral("comBeforeS"), QStringLiteral("前のスペクトル"),
-                           1965, 1800, 1725, 345);
-  auto* next = AddButton(this, QStringLiteral("comNextS"), QStringLiteral("次のスペクトル"), 3930,
-                         1800, 1725, 345);
+  auto* before = AddButton(
+      this, QStringLiteral("comBeforeS"), QStringLiteral("前のスペクトル"), 1965, 1800, 1725, 345);
+  auto* next = AddButton(
+      this, QStringLiteral("comNextS"), QStringLiteral("次のスペクトル"), 3930, 1800, 1725, 345);
   connect(before, &QPushButton::clicked, this, &frmAMPRESP::PreviousPair);
   connect(next, &QPushButton::clicked, this, &frmAMPRESP::NextPair);
 
@@ -78,8 +92,8 @@ void frmAMPRESP::BuildControls() {
     LayerChoice& choice = choices_[which];
     connect(choice.list, &QComboBox::currentIndexChanged, this, [this, which](int index) {
       const int layer = index + 1;  // 0 when nothing is selected
-      Layer(which) = static_cast<std::int16_t>(
-          choices_[which].options[1]->isChecked() ? -layer : layer);
+      Layer(which) =
+          static_cast<std::int16_t>(choices_[which].options[1]->isChecked() ? -layer : layer);
     });
     for (int i = 0; i < 2; ++i) {
       connect(choice.options[i], &QRadioButton::toggled, this, [this, which, i](bool on) {
@@ -104,12 +118,13 @@ void frmAMPRESP::BuildControls() {
   txtNAFile->setObjectName(QStringLiteral("txtNAFile"));
   PlaceTwips(txtNAFile, 780, 570, 1380, 270);
   txtNAFile->setVisible(false);
-  AddButton(this, QStringLiteral("comBefore"), QStringLiteral("前のファイル"), 1785, 1170, 1680, 285)
+  AddButton(
+      this, QStringLiteral("comBefore"), QStringLiteral("前のファイル"), 1785, 1170, 1680, 285)
       ->setVisible(false);
   AddButton(this, QStringLiteral("comNext"), QStringLiteral("次のファイル"), 3900, 1170, 1830, 285)
       ->setVisible(false);
-  lbliAMP = AddLabel(this, QStringLiteral("lbliAMP"), QStringLiteral("○つ目の出力ファイル情報"), 810,
-                     1590);
+  lbliAMP = AddLabel(
+      this, QStringLiteral("lbliAMP"), QStringLiteral("○つ目の出力ファイル情報"), 810, 1590);
   lbliAMP->setVisible(false);
 
   entry_->SetArrowKeysEnabled(false);
@@ -117,7 +132,10 @@ void frmAMPRESP::BuildControls() {
   entry_->SetEnterTarget(txtNAMP, txtOUTFIL);
   SetLeave(txtOUTFIL, [this] { work_.fileName = ToUtf8(txtOUTFIL->text()); });
   SetLeave(txtNAMP, [this] {
-    if (auto n = TakeCount(txtNAMP, true, 0, kMaxRequestEntries,
+    if (auto n = TakeCount(txtNAMP,
+                           true,
+                           0,
+                           kMaxRequestEntries,
                            RangeRefusalText("増幅スペクトルの数", 0, kMaxRequestEntries),
                            QString::number(work_.pairCount))) {
       work_.pairCount = static_cast<std::int16_t>(*n);
@@ -166,8 +184,7 @@ void frmAMPRESP::PreviousPair() {
 
 void frmAMPRESP::Accept() {
   CommitFocusedField();
-  if (auto refusal =
-          StoreTransferRequests(work_, case_.profile.NLAY, case_.transferRequests)) {
+  if (auto refusal = StoreTransferRequests(work_, case_.profile.NLAY, case_.transferRequests)) {
     ShowRefusal(*refusal);
     return;
   }
@@ -175,6 +192,8 @@ void frmAMPRESP::Accept() {
   CloseAccepted();
 }
 
-void frmAMPRESP::Cancel() { CloseByProgram(); }
+void frmAMPRESP::Cancel() {
+  CloseByProgram();
+}
 
 }  // namespace grova

@@ -35,25 +35,33 @@ frmSPECOUT::frmSPECOUT(AnalysisCase& analysisCase, StepProtocol& steps, QWidget*
 }
 
 void frmSPECOUT::BuildControls() {
-  fraFile = AddFrame(this, QStringLiteral("fraFile"), QStringLiteral("ファイル No."), 405, 315, 7590,
-                     4725);
+  fraFile = AddFrame(
+      this, QStringLiteral("fraFile"), QStringLiteral("ファイル No."), 405, 315, 7590, 4725);
   AddLabel(fraFile, QStringLiteral("lblLabel(2)"), QStringLiteral("出力するファイル名"), 375, 495);
   txtOUTFIL = AddField(fraFile, QStringLiteral("txtOUTFIL"), 555, 780, 1260, 300);
-  AddLabel(fraFile, QStringLiteral("lblLabel(3)"), QStringLiteral("出力する応答スペクトルの層数"),
-           2310, 495);
+  AddLabel(fraFile,
+           QStringLiteral("lblLabel(3)"),
+           QStringLiteral("出力する応答スペクトルの層数"),
+           2310,
+           495);
   txtRESP = AddField(fraFile, QStringLiteral("txtRESP"), 2595, 795, 1260, 300);
-  AddLabel(fraFile, QStringLiteral("lblLabel(1)"), QStringLiteral("減衰定数の数（10まで）"), 5205,
-           480);
+  AddLabel(
+      fraFile, QStringLiteral("lblLabel(1)"), QStringLiteral("減衰定数の数（10まで）"), 5205, 480);
   txtNDMP = AddField(fraFile, QStringLiteral("txtNDMP"), 5250, 810, 1140, 300);
-  auto* before = AddButton(fraFile, QStringLiteral("comBeforeR"), QStringLiteral("前のスペクトル"),
-                           405, 1305, 1530, 315);
-  auto* next = AddButton(fraFile, QStringLiteral("comNextR"), QStringLiteral("次のスペクトル"), 2130,
-                         1290, 1530, 315);
+  auto* before = AddButton(fraFile,
+                           QStringLiteral("comBeforeR"),
+                           QStringLiteral("前のスペクトル"),
+                           405,
+                           1305,
+                           1530,
+                           315);
+  auto* next = AddButton(
+      fraFile, QStringLiteral("comNextR"), QStringLiteral("次のスペクトル"), 2130, 1290, 1530, 315);
   connect(before, &QPushButton::clicked, this, &frmSPECOUT::PreviousSpectrum);
   connect(next, &QPushButton::clicked, this, &frmSPECOUT::NextSpectrum);
 
-  fraResp = AddFrame(fraFile, QStringLiteral("fraResp"), QStringLiteral("スペクトル No."), 180, 1725,
-                     7215, 2775);
+  fraResp = AddFrame(
+      fraFile, QStringLiteral("fraResp"), QStringLiteral("スペクトル No."), 180, 1725, 7215, 2775);
   AddLabel(fraResp, QStringLiteral("lblLabel(4)"), QStringLiteral("層番号"), 510, 450);
   cmbLAYER = AddList(fraResp, QStringLiteral("cmbLAYER"), 510, 720, 1620, 300);
   cmbLAYER->setPlaceholderText(QStringLiteral("選択して下さい"));
@@ -62,10 +70,10 @@ void frmSPECOUT::BuildControls() {
 
   auto* fraComp =
       AddFrame(fraResp, QStringLiteral("fraComp"), QStringLiteral("成分"), 2460, 390, 1995, 870);
-  optComp[0] = AddOption(fraComp, QStringLiteral("optComp(0)"), QStringLiteral("複合波（E+F）"), 330,
-                         255, 1530, 225);
-  optComp[1] = AddOption(fraComp, QStringLiteral("optComp(1)"), QStringLiteral("入射波（E）"), 330,
-                         525, 1530, 225);
+  optComp[0] = AddOption(
+      fraComp, QStringLiteral("optComp(0)"), QStringLiteral("複合波（E+F）"), 330, 255, 1530, 225);
+  optComp[1] = AddOption(
+      fraComp, QStringLiteral("optComp(1)"), QStringLiteral("入射波（E）"), 330, 525, 1530, 225);
   auto* compGroup = new QButtonGroup(fraComp);
   for (int i = 0; i < 2; ++i) {
     compGroup->addButton(optComp[i], i);
@@ -78,10 +86,11 @@ void frmSPECOUT::BuildControls() {
 
   auto* fraITYP =
       AddFrame(fraResp, QStringLiteral("fraITYP"), QStringLiteral("種類"), 4635, 315, 1935, 1125);
-  optITYP[1] = AddOption(fraITYP, QStringLiteral("optITYP(1)"), QStringLiteral("絶対加速度"), 255,
-                         210, 1425, 255);
+  optITYP[1] = AddOption(
+      fraITYP, QStringLiteral("optITYP(1)"), QStringLiteral("絶対加速度"), 255, 210, 1425, 255);
   optITYP[2] = AddOption(fraITYP, QStringLiteral("optITYP(2)"), QString(), 255, 480, 210, 255);
-  auto* relative = AddLabel(fraITYP, QStringLiteral("lblLabel(6)"), QStringLiteral("相対"), 510, 510);
+  auto* relative =
+      AddLabel(fraITYP, QStringLiteral("lblLabel(6)"), QStringLiteral("相対"), 510, 510);
   QPalette red = relative->palette();
   red.setColor(QPalette::WindowText, Qt::red);
   relative->setPalette(red);
@@ -90,8 +99,8 @@ void frmSPECOUT::BuildControls() {
   relative->setFont(bold);
   relative->adjustSize();
   AddLabel(fraITYP, QStringLiteral("lblLabel(7)"), QStringLiteral("速度"), 915, 510);
-  optITYP[3] = AddOption(fraITYP, QStringLiteral("optITYP(3)"), QStringLiteral("相対変位"), 255, 765,
-                         1395, 255);
+  optITYP[3] = AddOption(
+      fraITYP, QStringLiteral("optITYP(3)"), QStringLiteral("相対変位"), 255, 765, 1395, 255);
   auto* typeGroup = new QButtonGroup(fraITYP);
   for (int t = 1; t <= 3; ++t) {
     typeGroup->addButton(optITYP[t], t);
@@ -101,26 +110,30 @@ void frmSPECOUT::BuildControls() {
   }
 
   AddLabel(fraResp, QStringLiteral("lblLabel(5)"), QStringLiteral("減衰定数（実数）"), 480, 1455);
-  const std::array<std::pair<int, int>, kMaxSpectrumDampings> places{
-      {{585, 1755},
-       {1950, 1755},
-       {3210, 1755},
-       {4455, 1770},
-       {5700, 1755},
-       {570, 2190},
-       {1935, 2160},
-       {3210, 2190},
-       {4455, 2190},
-       {5745, 2205}}};
+  const std::array<std::pair<int, int>, kMaxSpectrumDampings> places{{{585, 1755},
+                                                                      {1950, 1755},
+                                                                      {3210, 1755},
+                                                                      {4455, 1770},
+                                                                      {5700, 1755},
+                                                                      {570, 2190},
+                                                                      {1935, 2160},
+                                                                      {3210, 2190},
+                                                                      {4455, 2190},
+                                                                      {5745, 2205}}};
   for (int i = 0; i < kMaxSpectrumDampings; ++i) {
-    txtDMP[i] = AddField(fraResp, QStringLiteral("txtDMP(%1)").arg(i), places[i].first,
-                         places[i].second, 1050, 270);
+    txtDMP[i] = AddField(
+        fraResp, QStringLiteral("txtDMP(%1)").arg(i), places[i].first, places[i].second, 1050, 270);
   }
 
-  auto* close = AddButton(this, QStringLiteral("comClose"), QStringLiteral("設定して閉じる"), 1995,
-                          5355, 1830, 390);
-  auto* cancel = AddButton(this, QStringLiteral("comCancel"), QStringLiteral("設定しないで閉じる"),
-                           4395, 5355, 1830, 390);
+  auto* close = AddButton(
+      this, QStringLiteral("comClose"), QStringLiteral("設定して閉じる"), 1995, 5355, 1830, 390);
+  auto* cancel = AddButton(this,
+                           QStringLiteral("comCancel"),
+                           QStringLiteral("設定しないで閉じる"),
+                           4395,
+                           5355,
+                           1830,
+                           390);
   connect(close, &QPushButton::clicked, this, &frmSPECOUT::Accept);
   connect(cancel, &QPushButton::clicked, this, &frmSPECOUT::Cancel);
 
@@ -142,7 +155,10 @@ void frmSPECOUT::BuildControls() {
   entry_->SetEnterTarget(txtNDMP, cmbLAYER);
   SetLeave(txtOUTFIL, [this] { work_.fileName = ToUtf8(txtOUTFIL->text()); });
   SetLeave(txtRESP, [this] {
-    if (auto n = TakeCount(txtRESP, true, 0, kMaxRequestEntries,
+    if (auto n = TakeCount(txtRESP,
+                           true,
+                           0,
+                           kMaxRequestEntries,
                            RangeRefusalText("応答スペクトルの層数", 0, kMaxRequestEntries),
                            QString::number(work_.spectrumCount))) {
       work_.spectrumCount = static_cast<std::int16_t>(*n);
@@ -248,8 +264,7 @@ void frmSPECOUT::PreviousSpectrum() {
 
 void frmSPECOUT::Accept() {
   CommitFocusedField();
-  if (auto refusal =
-          StoreSpectrumRequests(work_, case_.profile.NLAY, case_.spectrumRequests)) {
+  if (auto refusal = StoreSpectrumRequests(work_, case_.profile.NLAY, case_.spectrumRequests)) {
     ShowRefusal(*refusal);
     return;
   }
@@ -257,6 +272,8 @@ void frmSPECOUT::Accept() {
   CloseAccepted();
 }
 
-void frmSPECOUT::Cancel() { CloseByProgram(); }
+void frmSPECOUT::Cancel() {
+  CloseByProgram();
+}
 
 }  // namespace grova

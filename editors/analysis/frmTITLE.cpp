@@ -6,10 +6,11 @@
 namespace grova {
 
 frmTITLE::frmTITLE(AnalysisCase& analysisCase, QWidget* parent)
-    : SettingWindow(QStringLiteral("TITLE"), TwipsSize(9300, 1455), false, parent), case_(analysisCase) {
+    : SettingWindow(QStringLiteral("TITLE"), TwipsSize(9300, 1455), false, parent),
+      case_(analysisCase) {
   setObjectName(QStringLiteral("frmTITLE"));
-  AddLabel(this, QStringLiteral("Label1"), QStringLiteral("解析タイトル（半角80文字以内）"), 450,
-           120);
+  AddLabel(
+      this, QStringLiteral("Label1"), QStringLiteral("解析タイトル（半角80文字以内）"), 450, 120);
   // The title box has no key handling of its own.
   txtTITLE = new QLineEdit(this);
   txtTITLE->setObjectName(QStringLiteral("txtTITLE"));
@@ -30,6 +31,8 @@ void frmTITLE::Accept() {
   CloseAccepted();
 }
 
-void frmTITLE::Cancel() { CloseByProgram(); }
+void frmTITLE::Cancel() {
+  CloseByProgram();
+}
 
 }  // namespace grova

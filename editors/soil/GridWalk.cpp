@@ -16,7 +16,9 @@ void GridWalk::SetCell(int row, int col) {
   col_ = std::clamp(col, 1, lastColumn_);
 }
 
-void GridWalk::SetTopRow(int topRow) { topRow_ = std::clamp(topRow, 1, std::max(rowCount_, 1)); }
+void GridWalk::SetTopRow(int topRow) {
+  topRow_ = std::clamp(topRow, 1, std::max(rowCount_, 1));
+}
 
 void GridWalk::Enter() {
   if (rowCount_ < 1) return;

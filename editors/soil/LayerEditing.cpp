@@ -15,7 +15,9 @@ constexpr std::string_view kUnitWeightMask = "0.00";
 constexpr std::string_view kVsMask = "0";
 constexpr std::string_view kDampingMask = "0.0000";
 
-std::string Masked(float value, std::string_view mask) { return FormatMaskSingle(value, mask); }
+std::string Masked(float value, std::string_view mask) {
+  return FormatMaskSingle(value, mask);
+}
 
 // A 16-bit integer from a read number: nearest, halves to the even one; beyond the range the
 // nearest end of it.
@@ -60,7 +62,9 @@ std::optional<int> MaterialOfLayer(std::int16_t number, const MaterialTable& mat
 
 }  // namespace
 
-int LayerLoopEnd(std::int16_t count) { return std::clamp<int>(count, 0, kMaxLayers); }
+int LayerLoopEnd(std::int16_t count) {
+  return std::clamp<int>(count, 0, kMaxLayers);
+}
 
 void LoadLayers(const SoilProfile& profile, LayerWorkingCopy& copy) {
   copy.count = profile.NLAY;
@@ -126,11 +130,8 @@ void UpdateBelowWater(LayerWorkingCopy& copy) {
   }
 }
 
-std::vector<LayerCellText> StoreLayerCell(LayerWorkingCopy& copy,
-                                          int row,
-                                          int col,
-                                          std::string_view text,
-                                          bool equivalentLinear) {
+std::vector<LayerCellText> StoreLayerCell(
+    LayerWorkingCopy& copy, int row, int col, std::string_view text, bool equivalentLinear) {
   std::vector<LayerCellText> cells;
   const int count = LayerLoopEnd(copy.count);
   if (row < 1 || row > count) return cells;
@@ -148,8 +149,8 @@ std::vector<LayerCellText> StoreLayerCell(LayerWorkingCopy& copy,
       }
       if (row < count - 1) {
         copy.thickness[row + 1] = copy.depth[row + 1] - copy.depth[row];
-        SetCellText(cells, row + 1, kLayerColThickness,
-                    Masked(copy.thickness[row + 1], kDepthMask));
+        SetCellText(
+            cells, row + 1, kLayerColThickness, Masked(copy.thickness[row + 1], kDepthMask));
       }
       if (row == count) SetCellText(cells, row, kLayerColDepth, "-");
       break;

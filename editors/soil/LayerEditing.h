@@ -69,11 +69,8 @@ struct LayerCellText {
 // the base layer's); a thickness moves every bottom depth from its layer down to the layer
 // above the base. `equivalentLinear` (ITER0 != 0): column 5 is the material number, whose
 // cell keeps its text; else it is the initial damping.
-std::vector<LayerCellText> StoreLayerCell(LayerWorkingCopy& copy,
-                                          int row,
-                                          int col,
-                                          std::string_view text,
-                                          bool equivalentLinear);
+std::vector<LayerCellText> StoreLayerCell(
+    LayerWorkingCopy& copy, int row, int col, std::string_view text, bool equivalentLinear);
 
 // The texts FillLayerGrid writes for one layer row, columns 1..5 (index 0 is column 1).
 std::vector<std::string> LayerRowTexts(const LayerWorkingCopy& copy,
@@ -105,8 +102,8 @@ void ApplySampleProfile(LayerWorkingCopy& copy, std::int16_t materialCount);
 struct LayerCheck {
   enum class Outcome { Pass, Refuse, AskBaseDamping };
   Outcome outcome = Outcome::Pass;
-  std::string message;        // Refuse: the message; AskBaseDamping: the Yes/No question
-  bool focusCount = false;    // after the message the layer-count field gets the focus
+  std::string message;      // Refuse: the message; AskBaseDamping: the Yes/No question
+  bool focusCount = false;  // after the message the layer-count field gets the focus
 };
 // `materials` is the case's material table (the layers' materials supply unit weight and Vs);
 // a material number outside 1..NMAT counts as no material. In equivalent-linear analysis a

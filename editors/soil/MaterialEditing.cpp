@@ -12,11 +12,8 @@ namespace {
 
 // Copies every value of material `from` into `to` (name, type, parameters of all models and
 // table rows 1..NTAB); dampings are multiplied by `dampingFactor`.
-void CopyMaterial(const MaterialTable& source,
-                  int from,
-                  MaterialTable& target,
-                  int to,
-                  float dampingFactor) {
+void CopyMaterial(
+    const MaterialTable& source, int from, MaterialTable& target, int to, float dampingFactor) {
   target.MTYP[to] = source.MTYP[from];
   target.NTAB[to] = source.NTAB[from];
   target.GMAX[to] = source.GMAX[from];
@@ -100,8 +97,12 @@ std::optional<MaterialProblem> TableProblem(const MaterialTable& work, int m) {
 
 }  // namespace
 
-int MaterialLoopEnd(std::int16_t count) { return std::clamp<int>(count, 0, kMaxMaterials); }
-int PointLoopEnd(std::int16_t count) { return std::clamp<int>(count, 0, kMaxTablePoints); }
+int MaterialLoopEnd(std::int16_t count) {
+  return std::clamp<int>(count, 0, kMaxMaterials);
+}
+int PointLoopEnd(std::int16_t count) {
+  return std::clamp<int>(count, 0, kMaxTablePoints);
+}
 
 std::unique_ptr<MaterialTable> LoadMaterials(MaterialTable& kase) {
   auto work = std::make_unique<MaterialTable>();
@@ -225,11 +226,7 @@ PointCountTakeIn TakeInPointCount(std::string_view text) {
   return result;
 }
 
-std::string StoreStrainCell(MaterialTable& work,
-                            int m,
-                            int row,
-                            int col,
-                            const std::string& text) {
+std::string StoreStrainCell(MaterialTable& work, int m, int row, int col, const std::string& text) {
   if (m < 1 || m > kMaxMaterials || row < 1 || row > kMaxTablePoints) return text;
   const float v = SingleFrom(NumberFromText(text));
   switch (col) {

@@ -25,8 +25,12 @@ inline constexpr int kStrainLastColumn = 3;
 inline constexpr std::int16_t kDefaultTablePoints = 20;
 
 // Percent (the case) <-> fraction (the working copy and what the fields show).
-inline float DampingFraction(float percent) { return percent / 100; }
-inline float DampingPercent(float fraction) { return fraction * 100; }
+inline float DampingFraction(float percent) {
+  return percent / 100;
+}
+inline float DampingPercent(float fraction) {
+  return fraction * 100;
+}
 
 // Materials the loops may touch: 1..count, bounded by the arrays (so a count above 100 that
 // was typed never indexes past them). The same for table points.
@@ -48,7 +52,7 @@ void CopyPreviousMaterial(MaterialTable& work, int current);
 // The first problem of the working copy, or nullopt when every check passes.
 struct MaterialProblem {
   std::string message;
-  bool focusCount = false;  // the material-count field gets the focus
+  bool focusCount = false;   // the material-count field gets the focus
   bool focusPoints = false;  // the point-count field gets the focus
 };
 std::optional<MaterialProblem> ValidateMaterials(const MaterialTable& work);
@@ -73,11 +77,7 @@ PointCountTakeIn TakeInPointCount(std::string_view text);
 
 // StoreStrainCell: the value of `text` into point `row` of the column's table of material m.
 // Returns the text the box then shows (a strain that is not 0 is re-shown as "0.000E+00").
-std::string StoreStrainCell(MaterialTable& work,
-                            int m,
-                            int row,
-                            int col,
-                            const std::string& text);
+std::string StoreStrainCell(MaterialTable& work, int m, int row, int col, const std::string& text);
 // The text of a strain-table cell as the grid shows it when a material is shown: empty when
 // the value is not above 0.
 std::string StrainCellText(const MaterialTable& work, int m, int row, int col);

@@ -46,11 +46,13 @@ inline constexpr float kGraphBottom = 0;
 inline constexpr float kPointRadius = 0.03f;
 
 // y of a damping fraction on the graph.
-inline float DampingY(float fraction) { return fraction / 0.33f * 1.1f; }
+inline float DampingY(float fraction) {
+  return fraction / 0.33f * 1.1f;
+}
 
 struct MaterialGraphDrawing {
   MaterialGraphKind kind = MaterialGraphKind::Cleared;
-  bool frame = false;  // the user scale is set and the frame lines come first in `lines`
+  bool frame = false;            // the user scale is set and the frame lines come first in `lines`
   std::vector<GraphLine> lines;  // in the foreground colour
   std::vector<GraphCircle> circles;
 };

@@ -1,5 +1,8 @@
 #include "editors/soil/SoilWidgets.h"
 
+#include <QRect>
+#include <algorithm>
+
 #include "platform/Twips.h"
 
 namespace grova {
@@ -34,6 +37,18 @@ QPushButton* MakeButton(QWidget* parent,
   button->setAutoDefault(false);
   PlaceTwips(button, left, top, width, height);
   return button;
+}
+
+void FitClientToControls(QWidget* window) {
+  QRect used;
+  for (QObject* child : window->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget != nullptr && !widget->isHidden() && !widget->isWindow()) {
+      used = used.united(widget->geometry());
+    }
+  }
+  const int margin = TwipsToPixels(120);
+  window->setFixedSize(window->width(), std::max(window->height(), used.bottom() + 1 + margin));
 }
 
 void TakeFocusForButton(QWidget* button) {

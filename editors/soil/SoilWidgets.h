@@ -25,6 +25,10 @@ QPushButton* MakeButton(QWidget* parent,
                         int width,
                         int height);
 
+// Makes the client area at least as high as its visible controls need (plus a small margin),
+// so the frame the platform draws never hides the lowest buttons.
+void FitClientToControls(QWidget* window);
+
 // Buttons give themselves the focus before they act, as a mouse click does, so the field
 // that had the focus has taken its value in first whichever way the button was pressed.
 void TakeFocusForButton(QWidget* button);

@@ -25,7 +25,9 @@ constexpr int kRowHeight = 300;
 constexpr int kColumnWidth = 1408;
 const QColor kBelowWaterColour(0, 170, 255);
 
-QString Number(int value) { return QString::number(value); }
+QString Number(int value) {
+  return QString::number(value);
+}
 
 }  // namespace
 
@@ -44,8 +46,8 @@ frmLAYER::frmLAYER(ProgramState& state, StepProtocol& steps, QWidget* parent)
   line->setGeometry(0, 0, TwipsToPixels(14460), 1);
 
   MakeLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("層数（≦100）"), 240, 165);
-  MakeLabel(this, QStringLiteral("lblLabel(3)"), QStringLiteral("＜基盤層を含む＞"), 1425, 180,
-            red);
+  MakeLabel(
+      this, QStringLiteral("lblLabel(3)"), QStringLiteral("＜基盤層を含む＞"), 1425, 180, red);
   txtNlay_ = new QLineEdit(this);
   txtNlay_->setObjectName(QStringLiteral("txtNlay"));
   PlaceTwips(txtNlay_, 780, 390, 1185, 285);
@@ -53,8 +55,8 @@ frmLAYER::frmLAYER(ProgramState& state, StepProtocol& steps, QWidget* parent)
   txtWlay_ = new QLineEdit(QStringLiteral("1"), this);
   txtWlay_->setObjectName(QStringLiteral("txtWlay"));
   PlaceTwips(txtWlay_, 3615, 390, 1185, 285);
-  QPushButton* comSample = MakeButton(this, QStringLiteral("comSample"),
-                                      QStringLiteral("Sample Data"), 5610, 300, 1950, 360);
+  QPushButton* comSample = MakeButton(
+      this, QStringLiteral("comSample"), QStringLiteral("Sample Data"), 5610, 300, 1950, 360);
 
   grid_ = new FlexGrid(this);
   grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
@@ -69,14 +71,23 @@ frmLAYER::frmLAYER(ProgramState& state, StepProtocol& steps, QWidget* parent)
   PlaceTwips(cmbMAT_, 6660, 225, 1410, 300);
   cmbMAT_->hide();
 
-  MakeLabel(this, QStringLiteral("lblLabel(4)"), QStringLiteral("基盤層の深度・層厚は入力不要"),
-            495, 4590, red);
-  QPushButton* comClose = MakeButton(this, QStringLiteral("comClose"),
-                                     QStringLiteral("この値で設定する"), 390, 5100, 2175, 375);
-  QPushButton* comCansel = MakeButton(this, QStringLiteral("comCansel"),
-                                      QStringLiteral("設定しないで閉じる"), 2730, 5085, 2175, 375);
-  QPushButton* comTurn = MakeButton(this, QStringLiteral("comTurn"),
-                                    QStringLiteral("初期の状態に戻す"), 5295, 5085, 2310, 390);
+  MakeLabel(this,
+            QStringLiteral("lblLabel(4)"),
+            QStringLiteral("基盤層の深度・層厚は入力不要"),
+            495,
+            4590,
+            red);
+  QPushButton* comClose = MakeButton(
+      this, QStringLiteral("comClose"), QStringLiteral("この値で設定する"), 390, 5100, 2175, 375);
+  QPushButton* comCansel = MakeButton(this,
+                                      QStringLiteral("comCansel"),
+                                      QStringLiteral("設定しないで閉じる"),
+                                      2730,
+                                      5085,
+                                      2175,
+                                      375);
+  QPushButton* comTurn = MakeButton(
+      this, QStringLiteral("comTurn"), QStringLiteral("初期の状態に戻す"), 5295, 5085, 2310, 390);
   comTurn->hide();
 
   entry_ = new EntryFieldRule(this);
@@ -129,11 +140,13 @@ frmLAYER::frmLAYER(ProgramState& state, StepProtocol& steps, QWidget* parent)
   for (int c = 1; c <= kLayerLastColumn; ++c) grid_->SetColWidthTwips(c, kColumnWidth);
   grid_->SetRowHeightTwips(0, kHeadingHeight);
   ResizeLayerGrid();
-  const QStringList headings = {QStringLiteral("No."), QStringLiteral("下端深度(m)"),
-                                QStringLiteral("層厚(m)"), QStringLiteral("単位体積重量(g/cm3)"),
-                                QStringLiteral("Vs(m/s)"),
-                                iter0AtOpening_ != 0 ? QStringLiteral("材料No.")
-                                                     : QStringLiteral("減衰定数\r\n(実数)")};
+  const QStringList headings = {
+      QStringLiteral("No."),
+      QStringLiteral("下端深度(m)"),
+      QStringLiteral("層厚(m)"),
+      QStringLiteral("単位体積重量(g/cm3)"),
+      QStringLiteral("Vs(m/s)"),
+      iter0AtOpening_ != 0 ? QStringLiteral("材料No.") : QStringLiteral("減衰定数\r\n(実数)")};
   for (int c = 0; c < headings.size(); ++c) {
     grid_->SetTextMatrix(0, c, headings[c]);
     grid_->SetCellAlignment(0, c, FlexGrid::kAlignCentre);
@@ -155,6 +168,7 @@ frmLAYER::frmLAYER(ProgramState& state, StepProtocol& steps, QWidget* parent)
   }
   cmbMAT_->setCurrentIndex(-1);
   layersAccepted_ = false;
+  FitClientToControls(this);
   CenterForm(this);
 }
 
@@ -178,8 +192,7 @@ void frmLAYER::PlaceEntryBox() {
     // A number with no item (outside 1..NMAT) shows no item.
     const double index = RoundHalfEven(NumberFromText(ToUtf8(txtGridData_->text())) - 1);
     const QSignalBlocker blocker(cmbMAT_);
-    cmbMAT_->setCurrentIndex(index >= 0 && index < cmbMAT_->count() ? static_cast<int>(index)
-                                                                     : -1);
+    cmbMAT_->setCurrentIndex(index >= 0 && index < cmbMAT_->count() ? static_cast<int>(index) : -1);
     cmbMAT_->show();
     cmbMAT_->raise();
   } else {
@@ -259,7 +272,8 @@ void frmLAYER::ResizeLayerGrid() {
   for (int i = 1; i <= count; ++i) {
     grid_->SetRowHeightTwips(i, kRowHeight);
     grid_->SetTextMatrix(i, 0, Number(i));
-    grid_->SetCellAlignment(i, 0, i == count ? FlexGrid::kAlignRightCentre : FlexGrid::kAlignCentre);
+    grid_->SetCellAlignment(
+        i, 0, i == count ? FlexGrid::kAlignRightCentre : FlexGrid::kAlignCentre);
     ColourNumberCell(i);
   }
   grid_->SetCell(layerCellRow_, layerCellCol_);
@@ -291,7 +305,8 @@ void frmLAYER::ShowRowsAfterCountChange(int oldCount) {
     }
     const auto texts = LayerRowTexts(copy_, r, equivalentLinear);
     for (int c = 1; c <= kLayerLastColumn; ++c) {
-      grid_->SetTextMatrix(r, c, shown ? ToQString(texts[static_cast<std::size_t>(c - 1)]) : QString());
+      grid_->SetTextMatrix(
+          r, c, shown ? ToQString(texts[static_cast<std::size_t>(c - 1)]) : QString());
     }
   }
 }
@@ -339,9 +354,16 @@ void frmLAYER::ChooseMaterial(int index) {
 
 void frmLAYER::RightClick(Qt::MouseButton button, double xTwips, double yTwips) {
   if (button != Qt::RightButton) return;
-  const std::optional<GridCell> cell =
-      DataCellAt(xTwips, yTwips, kHeadingHeight, kNumberWidth, kRowHeight, kColumnWidth,
-                 grid_->TopRow(), grid_->LeftCol(), grid_->Rows() - 1, kLayerLastColumn);
+  const std::optional<GridCell> cell = DataCellAt(xTwips,
+                                                  yTwips,
+                                                  kHeadingHeight,
+                                                  kNumberWidth,
+                                                  kRowHeight,
+                                                  kColumnWidth,
+                                                  grid_->TopRow(),
+                                                  grid_->LeftCol(),
+                                                  grid_->Rows() - 1,
+                                                  kLayerLastColumn);
   if (!cell) return;  // the headings, the numbers and the space beside the cells
   grid_->SetCell(cell->row, cell->col);
   grid_->setFocus(Qt::MouseFocusReason);
@@ -369,8 +391,7 @@ void frmLAYER::Accept() {
       if (check.focusCount) FocusSelectAll(txtNlay_);
       return;
     case LayerCheck::Outcome::AskBaseDamping:
-      if (ShowMessage(this, ToQString(check.message), MessageButtons::YesNo) !=
-          MessageReply::Yes) {
+      if (ShowMessage(this, ToQString(check.message), MessageButtons::YesNo) != MessageReply::Yes) {
         return;
       }
       break;
@@ -402,7 +423,8 @@ void frmLAYER::LoadSampleProfile() {
 
 void frmLAYER::ReturnToOpeningState() {
   const QString question = QStringLiteral(
-      "地盤設定ウインドウを開いた時の状態に戻します．今設定したデータは破棄されますがよろしいですか？");
+      "地盤設定ウインドウを開いた時の状態に戻します．今設定したデータは破棄されますがよろしいですか"
+      "？");
   if (ShowMessage(this, question, MessageButtons::YesNo) != MessageReply::Yes) return;
   const SoilProfile& profile = state_.analysisCase().profile;
   const std::int16_t secondWater = copy_.secondWaterLayer;

@@ -39,7 +39,9 @@ int TypeEntryOf(std::int16_t type) {
   }
 }
 
-QString Shortest(float value) { return ToQString(ShortestNumberText(value)); }
+QString Shortest(float value) {
+  return ToQString(ShortestNumberText(value));
+}
 
 }  // namespace
 
@@ -54,23 +56,32 @@ frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* pare
   txtNMAT_ = new QLineEdit(QStringLiteral("1"), this);
   txtNMAT_->setObjectName(QStringLiteral("txtNMAT"));
   PlaceTwips(txtNMAT_, 390, 450, 885, 285);
-  QPushButton* comPrev = MakeButton(this, QStringLiteral("comPrev"), QStringLiteral("前の材料"),
-                                    2040, 345, 1635, 375);
-  QPushButton* comNext = MakeButton(this, QStringLiteral("comNext"), QStringLiteral("次の材料"),
-                                    4080, 345, 1635, 375);
-  comSame_ = MakeButton(this, QStringLiteral("comSame"), QStringLiteral("前の材料と同じにする"),
-                        6210, 345, 2280, 375);
-  QPushButton* comMSample = MakeButton(this, QStringLiteral("comMSample"),
-                                       QStringLiteral("Sample Data"), 8955, 405, 2205, 390);
+  QPushButton* comPrev =
+      MakeButton(this, QStringLiteral("comPrev"), QStringLiteral("前の材料"), 2040, 345, 1635, 375);
+  QPushButton* comNext =
+      MakeButton(this, QStringLiteral("comNext"), QStringLiteral("次の材料"), 4080, 345, 1635, 375);
+  comSame_ = MakeButton(this,
+                        QStringLiteral("comSame"),
+                        QStringLiteral("前の材料と同じにする"),
+                        6210,
+                        345,
+                        2280,
+                        375);
+  QPushButton* comMSample = MakeButton(
+      this, QStringLiteral("comMSample"), QStringLiteral("Sample Data"), 8955, 405, 2205, 390);
   auto* frame = new QGroupBox(QStringLiteral("    つ目の材料特性データ"), this);
   frame->setObjectName(QStringLiteral("fraMATERIAL"));
   PlaceTwips(frame, 480, 960, 11295, 6690);
-  MakeLabel(this, QStringLiteral("Label1(29)"),
-            QStringLiteral("注）基盤の減衰定数を線形(弾性)で入力して下さい"), 1200, 7755, red);
+  MakeLabel(this,
+            QStringLiteral("Label1(29)"),
+            QStringLiteral("注）基盤の減衰定数を線形(弾性)で入力して下さい"),
+            1200,
+            7755,
+            red);
   QPushButton* comClose =
       MakeButton(this, QStringLiteral("comClose"), QStringLiteral("Close"), 2505, 8085, 1845, 375);
-  QPushButton* comCancel = MakeButton(this, QStringLiteral("comCancel"), QStringLiteral("Cancel"),
-                                      5985, 8085, 1725, 375);
+  QPushButton* comCancel = MakeButton(
+      this, QStringLiteral("comCancel"), QStringLiteral("Cancel"), 5985, 8085, 1725, 375);
 
   // The frame of the current material.
   lbliMat_ = MakeLabel(frame, QStringLiteral("lbliMat"), QStringLiteral("1"), 270, 0, red);
@@ -78,8 +89,8 @@ frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* pare
   bold.setBold(true);
   lbliMat_->setFont(bold);
   lbliMat_->setAutoFillBackground(true);
-  MakeLabel(frame, QStringLiteral("Label1(9)"), QStringLiteral("材料特性名（半角10文字以内）"), 285,
-            360);
+  MakeLabel(
+      frame, QStringLiteral("Label1(9)"), QStringLiteral("材料特性名（半角10文字以内）"), 285, 360);
   txtCNAM_ = new QLineEdit(frame);
   txtCNAM_->setObjectName(QStringLiteral("txtCNAM"));
   txtCNAM_->setMaxLength(10);
@@ -87,24 +98,27 @@ frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* pare
   MakeLabel(frame, QStringLiteral("Label1(7)"), QStringLiteral("材料特性のタイプ"), 3000, 360);
   CmbMTYP_ = new QComboBox(frame);
   CmbMTYP_->setObjectName(QStringLiteral("CmbMTYP"));
-  CmbMTYP_->addItems({QStringLiteral("弾性"), QStringLiteral("表入力"),
-                      QStringLiteral("基準解説書（粘土）"), QStringLiteral("基準解説書（砂）")});
+  CmbMTYP_->addItems({QStringLiteral("弾性"),
+                      QStringLiteral("表入力"),
+                      QStringLiteral("基準解説書（粘土）"),
+                      QStringLiteral("基準解説書（砂）")});
   for (int i = 0; i < static_cast<int>(kTypeCodes.size()); ++i) {
     CmbMTYP_->setItemData(i, static_cast<int>(kTypeCodes[static_cast<std::size_t>(i)]));
   }
   PlaceTwips(CmbMTYP_, 3000, 600, 3075, 300);
   CmbMTYP_->installEventFilter(this);
-  lblNTAB_ = MakeLabel(frame, QStringLiteral("lblNTAB"), QStringLiteral("ひずみデータ数"), 480, 1080);
+  lblNTAB_ =
+      MakeLabel(frame, QStringLiteral("lblNTAB"), QStringLiteral("ひずみデータ数"), 480, 1080);
   txtNTAB_ = new QLineEdit(QStringLiteral("20"), frame);
   txtNTAB_->setObjectName(QStringLiteral("txtNTAB"));
   PlaceTwips(txtNTAB_, 600, 1320, 885, 285);
-  lblDMP_ = MakeLabel(frame, QStringLiteral("lblDMP"), QStringLiteral("弾性時の減衰定数（実数）"),
-                      2160, 1080);
+  lblDMP_ = MakeLabel(
+      frame, QStringLiteral("lblDMP"), QStringLiteral("弾性時の減衰定数（実数）"), 2160, 1080);
   txtDMP_ = new QLineEdit(frame);
   txtDMP_->setObjectName(QStringLiteral("txtDMP"));
   PlaceTwips(txtDMP_, 2640, 1320, 885, 285);
-  lblHizumi_ = MakeLabel(frame, QStringLiteral("lblHizumi"), QStringLiteral("ひずみ依存曲線データ"),
-                         360, 1800);
+  lblHizumi_ = MakeLabel(
+      frame, QStringLiteral("lblHizumi"), QStringLiteral("ひずみ依存曲線データ"), 360, 1800);
   grid_ = new FlexGrid(frame);
   grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
   PlaceTwips(grid_, kGridLeft, kGridTop, 5055, 4350);
@@ -120,8 +134,8 @@ frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* pare
   BuildGraphLabels(frame);
 
   // The sample-table button and the frames of the further material models stay out of sight.
-  comSample_ = MakeButton(frame, QStringLiteral("comSample"), QStringLiteral("Sample Data"), 2220,
-                          1755, 1815, 255);
+  comSample_ = MakeButton(
+      frame, QStringLiteral("comSample"), QStringLiteral("Sample Data"), 2220, 1755, 1815, 255);
   comSample_->hide();
   frame1_ = new QWidget(frame);
   frame1_->setObjectName(QStringLiteral("Frame1"));
@@ -153,11 +167,11 @@ frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* pare
     TakeInPointCount();
     return true;
   });
-  entry_->SetLeave(txtNMAT_, [this] { work_->NMAT = MaterialCountFromText(ToUtf8(txtNMAT_->text())); });
+  entry_->SetLeave(txtNMAT_,
+                   [this] { work_->NMAT = MaterialCountFromText(ToUtf8(txtNMAT_->text())); });
   entry_->SetLeave(txtCNAM_, [this] { work_->CNAM[currentMaterial_] = ToUtf8(txtCNAM_->text()); });
   entry_->SetLeave(txtDMP_, [this] {
-    work_->DMP[currentMaterial_] =
-        static_cast<float>(NumberFromText(ToUtf8(txtDMP_->text())));
+    work_->DMP[currentMaterial_] = static_cast<float>(NumberFromText(ToUtf8(txtDMP_->text())));
   });
   entry_->SetLeave(txtNTAB_, [this] { TakeInPointCount(); });
 
@@ -211,8 +225,10 @@ frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* pare
   grid_->SetColWidthTwips(0, 1000);
   for (int c = 1; c <= kStrainLastColumn; ++c) grid_->SetColWidthTwips(c, 1200);
   grid_->SetRowHeightTwips(0, 350);
-  const QStringList headings = {QStringLiteral("ひずみNo."), QStringLiteral("せん断ひずみ"),
-                                QStringLiteral("G/Go"), QStringLiteral("h(実数)")};
+  const QStringList headings = {QStringLiteral("ひずみNo."),
+                                QStringLiteral("せん断ひずみ"),
+                                QStringLiteral("G/Go"),
+                                QStringLiteral("h(実数)")};
   for (int c = 0; c < headings.size(); ++c) {
     grid_->SetTextMatrix(0, c, headings[c]);
     grid_->SetCellAlignment(0, c, FlexGrid::kAlignCentre);
@@ -230,6 +246,7 @@ frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* pare
   currentMaterial_ = 1;
   materialsValidated_ = false;
   ShowMaterial();
+  FitClientToControls(this);
   CenterForm(this);
 }
 
@@ -269,8 +286,12 @@ void frmMATERIAL::BuildGraphLabels(QWidget* frame) {
       {u"Label1(28)", u"h(%)", blue, 10500, 7725, false},
   };
   for (const AxisLabel& label : labels) {
-    QLabel* made = MakeLabel(frame, QString::fromUtf16(label.name), QString::fromUtf16(label.text),
-                             label.left, label.top, label.color);
+    QLabel* made = MakeLabel(frame,
+                             QString::fromUtf16(label.name),
+                             QString::fromUtf16(label.text),
+                             label.left,
+                             label.top,
+                             label.color);
     if (label.smallFont) {
       made->setFont(small);
       made->adjustSize();
@@ -514,7 +535,9 @@ void frmMATERIAL::Close() {
   CloseByProgram();
 }
 
-void frmMATERIAL::Cancel() { CloseByProgram(); }
+void frmMATERIAL::Cancel() {
+  CloseByProgram();
+}
 
 void frmMATERIAL::changeEvent(QEvent* event) {
   FormWindow::changeEvent(event);

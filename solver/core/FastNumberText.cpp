@@ -47,12 +47,26 @@ constexpr std::int64_t kIntPow10[] = {1,
                                       1000000000000000LL,
                                       10000000000000000LL};
 
-// Writes exactly `count` digits of v (zero-padded) ending at out + count.
-inline void WriteDigits(std::uint64_t v, int count, char* out) {
-  for (int i = count - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + v % 10);
-    v /= 10;
+struct DigitPairs {
+  char text[200];
+  DigitPairs() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = static_cast<char>('0' + i / 10);
+      text[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
   }
+};
+const DigitPairs kDigitPairs;
+
+// Writes exactly `count` digits of v (zero-padded) ending at out + count, two at a time.
+inline void WriteDigits(std::uint64_t v, int count, char* out) {
+  int i = count;
+  while (i >= 2) {
+    i -= 2;
+    std::memcpy(out + i, kDigitPairs.text + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (i == 1) out[0] = static_cast<char>('0' + v % 10);
 }
 
 }  // namespace
@@ -73,7 +87,8 @@ int WriteScientific(double value, int decimals, char* out) {
     std::memcpy(o, "E+00", 4);
     return static_cast<int>(o - out) + 4;
   }
-  if (value < 0) *o++ = '-';
+  *o = '-';
+  o += value < 0 ? 1 : 0;
   const auto limit = static_cast<std::uint64_t>(kIntPow10[decimals + 1]);
   std::uint64_t mantissa = 0;
   int e = 0;
@@ -87,12 +102,12 @@ int WriteScientific(double value, int decimals, char* out) {
     std::memcpy(&bits, &a, sizeof bits);
     const int e2 = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
     e = (e2 * 1233) >> 12;  // floor(e2 * log10(2)) for |e2| < 1100, off by at most one
-    if (a >= p10(e + 1)) ++e;
-    if (a < p10(e)) --e;
-    mantissa = static_cast<std::uint64_t>(a * p10(decimals - e) + 0.5);
+    e += a >= p10(e + 1) ? 1 : 0;
+    e -= a < p10(e) ? 1 : 0;
+    mantissa = static_cast<std::uint64_t>(static_cast<std::int64_t>(a * p10(decimals - e) + 0.5));
     if (mantissa >= limit) {
       ++e;
-      mantissa = static_cast<std::uint64_t>(a * p10(decimals - e) + 0.5);
+      mantissa = static_cast<std::uint64_t>(static_cast<std::int64_t>(a * p10(decimals - e) + 0.5));
       if (mantissa >= limit) mantissa = limit - 1;
     }
     if (e > 99) {
@@ -122,7 +137,7 @@ int WriteFixed(double value, int decimals, char* out) {
   double a = std::fabs(value);
   if (!std::isfinite(a)) a = 0;
   if (a > 9.99e14) a = 9.99e14;
-  const auto scaled = static_cast<std::uint64_t>(a * static_cast<double>(kIntPow10[decimals]) + 0.5);
+  const auto scaled = static_cast<std::uint64_t>(static_cast<std::int64_t>(a * static_cast<double>(kIntPow10[decimals]) + 0.5));
   char* o = out;
   if (value < 0 && scaled != 0) *o++ = '-';
   const auto unit = static_cast<std::uint64_t>(kIntPow10[decimals]);

@@ -17,6 +17,7 @@ constexpr Complex kI{0.0, 1.0};
 // every kReseed-th step so that the products never drift (theory.md, section 7).
 constexpr int kChunk = 256;
 constexpr int kReseed = 32;
+constexpr int kWays = 4;  // divides kChunk and kReseed
 // Amplitudes grow downwards at high frequencies in damped layers; they are scaled down
 // before they could overflow (the upper layers' share then underflows, as it physically does).
 constexpr double kRescaleAbove = 1e150;
@@ -29,15 +30,22 @@ struct Medium {
   Complex gStar;
   Complex slowness;   // sqrt(rho / G*), s/m
   Complex tau;        // thickness x slowness, the complex travel time, s
-  Complex halfUp;     // (1 + alpha) / 2 with alpha = impedance(m) / impedance(m + 1)
-  Complex halfDown;   // (1 - alpha) / 2
-  Complex stepFull;   // exp(+i dw tau)
-  Complex stepFullInv;
-  Complex stepHalf;   // exp(+i dw tau / 2)
-  Complex stepHalfInv;
+  Complex halfAlpha;  // alpha / 2, alpha = impedance(m) / impedance(m + 1)
 };
 
 inline double Magnitude1(const Complex& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
+
+// |W(target) / W(reference)| of signed layers: +n is E+F at layer n, -n is E there. A vanishing
+// reference (a node of an undamped column) gives a large finite ratio.
+double Ratio(int target, int reference, const Complex* up, const Complex* down) {
+  const int t = std::abs(target) - 1;
+  const int r = std::abs(reference) - 1;
+  const Complex wt = target < 0 ? up[t] : up[t] + down[t];
+  const Complex wr = reference < 0 ? up[r] : up[r] + down[r];
+  const double scale = Magnitude1(up[r]) + Magnitude1(down[r]);
+  const double denominator = std::max(std::abs(wr), kVanishingReference * scale);
+  return denominator > 0 ? std::abs(wt) / denominator : 0.0;
+}
 
 }  // namespace
 
@@ -110,15 +118,10 @@ struct SiteResponse::Impl {
       impedance[m] = std::sqrt(density[m] * md.gStar);
       const double thickness = m + 1 < nLayers ? options.layers[m].thickness : 0.0;
       md.tau = thickness * md.slowness;
-      md.stepFull = std::exp(kI * dOmega * md.tau);
-      md.stepFullInv = std::exp(-kI * dOmega * md.tau);
-      md.stepHalf = std::exp(kI * dOmega * md.tau * 0.5);
-      md.stepHalfInv = std::exp(-kI * dOmega * md.tau * 0.5);
     }
     for (int m = 0; m + 1 < nLayers; ++m) {
       const Complex alpha = impedance[m] / impedance[m + 1];
-      media[m].halfUp = 0.5 * (1.0 + alpha);
-      media[m].halfDown = 0.5 * (1.0 - alpha);
+      media[m].halfAlpha = 0.5 * alpha;
     }
   }
 
@@ -129,10 +132,14 @@ struct SiteResponse::Impl {
     down[0] = 1.0;
     for (int m = 0; m + 1 < nLayers; ++m) {
       const Medium& md = media[m];
+      // E' = ((1 + a) E e + (1 - a) F / e) / 2 and F' likewise (theory.md, eq. 1.4), as the
+      // half sum plus and minus alpha times the half difference.
       const Complex a = up[m] * full[m];
       const Complex b = down[m] * fullInv[m];
-      up[m + 1] = md.halfUp * a + md.halfDown * b;
-      down[m + 1] = md.halfDown * a + md.halfUp * b;
+      const Complex sum = 0.5 * (a + b);
+      const Complex difference = md.halfAlpha * (a - b);
+      up[m + 1] = sum + difference;
+      down[m + 1] = sum - difference;
       if (Magnitude1(up[m + 1]) + Magnitude1(down[m + 1]) > kRescaleAbove) {
         for (int j = 0; j <= m + 1; ++j) {
           up[j] *= kRescaleBy;
@@ -159,74 +166,187 @@ struct SiteResponse::Impl {
     return up[l];
   }
 
+  // Calls body(k, up, down, half, halfInv) for the frequencies k * step (rad/s), k = 0..count-1,
+  // with E and F of every layer top for E1 = F1 = 1 and the half-layer phase factors
+  // exp(+-i w tau / 2). The phase factors of a uniform grid are products of one step factor,
+  // re-seeded exactly every kReseed steps (theory.md, section 7); chunks of frequencies run
+  // in parallel.
+  template <class Body, class EndChunk>
+  void UniformSweep(int count, double step, bool parallel, const Body& body,
+                    const EndChunk& endChunk) const {
+    const int n = nLayers;
+    const int chunks = (count + kChunk - 1) / kChunk;
+    WorkerPool::Shared().For(chunks, [&](int c, int worker) {
+      // kWays neighbouring frequencies are carried through the layers side by side: the
+      // recursion is a chain of dependent products, and independent chains overlap.
+      std::vector<Complex> work(static_cast<std::size_t>(n) * (6 * kWays + 2));
+      Complex* half[kWays];
+      Complex* halfInv[kWays];
+      Complex* up[kWays];
+      Complex* down[kWays];
+      Complex* full[kWays];
+      Complex* fullInv[kWays];
+      for (int w = 0; w < kWays; ++w) {
+        Complex* base = work.data() + static_cast<std::size_t>(n) * 6 * w;
+        half[w] = base;
+        halfInv[w] = base + n;
+        up[w] = base + 2 * n;
+        down[w] = base + 3 * n;
+        full[w] = base + 4 * n;
+        fullInv[w] = base + 5 * n;
+      }
+      Complex* stepUp = work.data() + static_cast<std::size_t>(n) * 6 * kWays;
+      Complex* stepDown = stepUp + n;
+      // One step of kWays frequencies.
+      for (int m = 0; m < n; ++m) {
+        stepUp[m] = std::exp(0.5 * kI * (kWays * step) * media[m].tau);
+        stepDown[m] = 1.0 / stepUp[m];
+      }
+      const int k0 = c * kChunk;
+      const int k1 = std::min(count, k0 + kChunk);
+      for (int k = k0; k < k1; k += kWays) {
+        if ((k - k0) % kReseed == 0) {
+          for (int w = 0; w < kWays; ++w) {
+            for (int m = 0; m < n; ++m) {
+              half[w][m] = std::exp(0.5 * kI * ((k + w) * step) * media[m].tau);
+              halfInv[w][m] = 1.0 / half[w][m];
+            }
+          }
+        }
+        for (int w = 0; w < kWays; ++w) {
+          for (int m = 0; m < n; ++m) {
+            full[w][m] = half[w][m] * half[w][m];
+            fullInv[w][m] = halfInv[w][m] * halfInv[w][m];
+          }
+        }
+        RecurseWays(full, fullInv, up, down);
+        for (int w = 0; w < kWays && k + w < k1; ++w) {
+          body(k + w, worker, up[w], down[w], half[w], halfInv[w]);
+        }
+        for (int w = 0; w < kWays; ++w) {
+          for (int m = 0; m < n; ++m) {
+            half[w][m] *= stepUp[m];
+            halfInv[w][m] *= stepDown[m];
+          }
+        }
+      }
+      endChunk(k0, k1, worker);
+    }, parallel);
+  }
+
+  template <class Body>
+  void UniformSweep(int count, double step, bool parallel, const Body& body) const {
+    UniformSweep(count, step, parallel, body, [](int, int, int) {});
+  }
+
+  // Recurse for kWays frequencies at once (the same layers, independent chains).
+  void RecurseWays(Complex* const* full, Complex* const* fullInv, Complex* const* up,
+                   Complex* const* down) const {
+    for (int w = 0; w < kWays; ++w) {
+      up[w][0] = 1.0;
+      down[w][0] = 1.0;
+    }
+    for (int m = 0; m + 1 < nLayers; ++m) {
+      const Complex halfAlpha = media[m].halfAlpha;
+      bool large = false;
+      for (int w = 0; w < kWays; ++w) {
+        const Complex a = up[w][m] * full[w][m];
+        const Complex b = down[w][m] * fullInv[w][m];
+        const Complex sum = 0.5 * (a + b);
+        const Complex difference = halfAlpha * (a - b);
+        up[w][m + 1] = sum + difference;
+        down[w][m + 1] = sum - difference;
+        large |= Magnitude1(up[w][m + 1]) + Magnitude1(down[w][m + 1]) > kRescaleAbove;
+      }
+      if (large) {
+        for (int w = 0; w < kWays; ++w) {
+          if (Magnitude1(up[w][m + 1]) + Magnitude1(down[w][m + 1]) <= kRescaleAbove) continue;
+          for (int j = 0; j <= m + 1; ++j) {
+            up[w][j] *= kRescaleBy;
+            down[w][j] *= kRescaleBy;
+          }
+        }
+      }
+    }
+  }
+
   // One pass over the active frequencies with the current properties: the strain spectra
   // of the soil layers and/or the wave spectra of every layer top.
   void Sweep(bool wantStrain, bool wantMotion) {
     UpdateMedia();
     const int n = nLayers;
     const int soil = SoilLayers();
-    if (wantStrain) strainSpec.assign(static_cast<std::size_t>(soil) * nActive, Complex{});
+    // Every entry is written by the sweep.
+    if (wantStrain) strainSpec.resize(static_cast<std::size_t>(soil) * nActive);
     if (wantMotion) {
-      upSpec.assign(static_cast<std::size_t>(n) * nActive, Complex{});
-      downSpec.assign(static_cast<std::size_t>(n) * nActive, Complex{});
-      baseStrainSpec.assign(nActive, Complex{});
+      upSpec.resize(static_cast<std::size_t>(n) * nActive);
+      downSpec.resize(static_cast<std::size_t>(n) * nActive);
+      baseStrainSpec.resize(nActive);
     }
-    const int chunks = (nActive + kChunk - 1) / kChunk;
     const bool parallel = static_cast<long>(nActive) * n > 20000;
-    WorkerPool::Shared().For(chunks, [&](int c, int) {
-      std::vector<Complex> work(static_cast<std::size_t>(n) * 6);
-      Complex* full = work.data();
-      Complex* fullInv = full + n;
-      Complex* half = fullInv + n;
-      Complex* halfInv = half + n;
-      Complex* up = halfInv + n;
-      Complex* down = up + n;
-      const int k0 = c * kChunk;
-      const int k1 = std::min(nActive, k0 + kChunk);
-      for (int k = k0; k < k1; ++k) {
-        const double omega = k * dOmega;
-        if ((k - k0) % kReseed == 0) {
-          for (int m = 0; m < n; ++m) {
-            const Complex phase = kI * omega * media[m].tau;
-            full[m] = std::exp(phase);
-            fullInv[m] = std::exp(-phase);
-            half[m] = std::exp(0.5 * phase);
-            halfInv[m] = std::exp(-0.5 * phase);
-          }
-        }
-        Recurse(full, fullInv, up, down);
-        double scale = 0;
-        const Complex ref = Reference(up, down, &scale);
-        Complex s{};
-        if (std::abs(ref) > kVanishingReference * scale && std::isfinite(scale)) {
-          s = inputSpectrum[k] / ref;
-        }
-        if (wantStrain && k > 0) {
-          // strain = du/dz = i k* (E e^{ik*z} - F e^{-ik*z}) at z = H/2, displacement = acc/(-w^2)
-          // (theory.md, eq. 1.6).
-          const Complex factor = -kI * s / omega;
-          for (int m = 0; m < soil; ++m) {
-            strainSpec[static_cast<std::size_t>(m) * nActive + k] =
-                factor * media[m].slowness * (up[m] * half[m] - down[m] * halfInv[m]);
-          }
-        }
-        if (wantMotion) {
-          for (int m = 0; m < n; ++m) {
-            upSpec[static_cast<std::size_t>(m) * nActive + k] = up[m] * s;
-            downSpec[static_cast<std::size_t>(m) * nActive + k] = down[m] * s;
-          }
-          if (k > 0) {
-            baseStrainSpec[k] = -kI * s / omega * media[n - 1].slowness * (up[n - 1] - down[n - 1]);
-          }
-        }
-        for (int m = 0; m < n; ++m) {
-          full[m] *= media[m].stepFull;
-          fullInv[m] *= media[m].stepFullInv;
-          half[m] *= media[m].stepHalf;
-          halfInv[m] *= media[m].stepHalfInv;
-        }
+    // Each worker gathers a chunk [layer][frequency] and copies whole rows out: writing
+    // straight into the layer-major spectra would touch a different page per layer.
+    struct Local {
+      std::vector<Complex> strain, up, down, base;
+    };
+    std::vector<Local> local(static_cast<std::size_t>(WorkerPool::Shared().size()));
+    auto localOf = [&](int worker) -> Local& {
+      Local& l = local[static_cast<std::size_t>(worker)];
+      if (wantStrain && l.strain.empty()) l.strain.resize(static_cast<std::size_t>(soil) * kChunk);
+      if (wantMotion && l.up.empty()) {
+        l.up.resize(static_cast<std::size_t>(n) * kChunk);
+        l.down.resize(static_cast<std::size_t>(n) * kChunk);
+        l.base.resize(kChunk);
       }
-    }, parallel);
+      return l;
+    };
+    UniformSweep(
+        nActive, dOmega, parallel,
+        [&](int k, int worker, const Complex* up, const Complex* down, const Complex* half,
+            const Complex* halfInv) {
+          Local& l = localOf(worker);
+          const int kk = k % kChunk;
+          const double omega = k * dOmega;
+          double scale = 0;
+          const Complex ref = Reference(up, down, &scale);
+          Complex s{};
+          if (std::abs(ref) > kVanishingReference * scale && std::isfinite(scale)) {
+            s = inputSpectrum[k] / ref;
+          }
+          if (wantStrain) {
+            // strain = du/dz = i k* (E e^{ik*z} - F e^{-ik*z}) at z = H/2, displacement =
+            // acc / (-w^2) (theory.md, eq. 1.6); nothing at 0 Hz.
+            const Complex factor = k > 0 ? -kI * s / omega : Complex{};
+            for (int m = 0; m < soil; ++m) {
+              l.strain[static_cast<std::size_t>(m) * kChunk + kk] =
+                  factor * media[m].slowness * (up[m] * half[m] - down[m] * halfInv[m]);
+            }
+          }
+          if (wantMotion) {
+            for (int m = 0; m < n; ++m) {
+              l.up[static_cast<std::size_t>(m) * kChunk + kk] = up[m] * s;
+              l.down[static_cast<std::size_t>(m) * kChunk + kk] = down[m] * s;
+            }
+            l.base[kk] = k > 0 ? -kI * s / omega * media[n - 1].slowness * (up[n - 1] - down[n - 1])
+                               : Complex{};
+          }
+        },
+        [&](int k0, int k1, int worker) {
+          Local& l = localOf(worker);
+          const std::size_t length = static_cast<std::size_t>(k1 - k0);
+          auto rows = [&](const std::vector<Complex>& from, std::vector<Complex>& to, int layers) {
+            for (int m = 0; m < layers; ++m) {
+              std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(m) * kChunk, length,
+                          to.begin() + static_cast<std::ptrdiff_t>(m) * nActive + k0);
+            }
+          };
+          if (wantStrain) rows(l.strain, strainSpec, soil);
+          if (wantMotion) {
+            rows(l.up, upSpec, n);
+            rows(l.down, downSpec, n);
+            std::copy_n(l.base.begin(), length, baseStrainSpec.begin() + k0);
+          }
+        });
   }
 
   // FFT buffers of one worker, made on its first use.
@@ -439,17 +559,26 @@ void SiteResponse::Amplitudes(double omega,
   s.Recurse(full.data(), fullInv.data(), up.data(), down.data());
 }
 
+std::vector<std::vector<double>> SiteResponse::TransferAmplitudes(
+    const std::vector<std::pair<int, int>>& pairs, double step, int count) const {
+  const Impl& s = *impl_;
+  std::vector<std::vector<double>> out(pairs.size(), std::vector<double>(count, 0.0));
+  const double omegaStep = 2 * std::numbers::pi * step;
+  s.UniformSweep(count, omegaStep, static_cast<long>(count) * s.nLayers > 20000,
+                 [&](int k, int, const Complex* up, const Complex* down, const Complex*,
+                     const Complex*) {
+    for (std::size_t p = 0; p < pairs.size(); ++p) {
+      out[p][k] = Ratio(pairs[p].first, pairs[p].second, up, down);
+    }
+  });
+  return out;
+}
+
 std::vector<double> SiteResponse::TransferAmplitudes(int target,
                                                      int reference,
                                                      const std::vector<double>& frequencies) const {
   std::vector<double> out(frequencies.size(), 0.0);
   const int count = static_cast<int>(frequencies.size());
-  auto wave = [](int signedLayer, const std::vector<Complex>& up, const std::vector<Complex>& down,
-                 double* scale) {
-    const int m = std::abs(signedLayer) - 1;
-    *scale = Magnitude1(up[m]) + Magnitude1(down[m]);
-    return signedLayer < 0 ? up[m] : up[m] + down[m];
-  };
   // Blocks of frequencies, each with its own amplitude vectors.
   constexpr int kBlock = 512;
   const int blocks = (count + kBlock - 1) / kBlock;
@@ -457,13 +586,7 @@ std::vector<double> SiteResponse::TransferAmplitudes(int target,
     std::vector<Complex> up, down;
     for (int i = block * kBlock; i < std::min(count, (block + 1) * kBlock); ++i) {
       Amplitudes(2 * std::numbers::pi * frequencies[i], up, down);
-      double targetScale = 0;
-      double referenceScale = 0;
-      const Complex t = wave(target, up, down, &targetScale);
-      const Complex r = wave(reference, up, down, &referenceScale);
-      // A vanishing reference (a node of an undamped column) gives a large finite ratio.
-      const double denominator = std::max(std::abs(r), kVanishingReference * referenceScale);
-      out[i] = denominator > 0 ? std::abs(t) / denominator : 0.0;
+      out[i] = Ratio(target, reference, up.data(), down.data());
     }
   }, count > 2000);
   return out;

@@ -7,6 +7,7 @@
 
 #include <complex>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "solver/core/SolverOptions.h"
@@ -70,6 +71,10 @@ class SiteResponse {
   std::vector<double> TransferAmplitudes(int target,
                                          int reference,
                                          const std::vector<double>& frequencies) const;
+  // The same for several (target, reference) pairs on the grid k x step Hz, k = 0..count-1.
+  std::vector<std::vector<double>> TransferAmplitudes(const std::vector<std::pair<int, int>>& pairs,
+                                                      double step,
+                                                      int count) const;
 
   // Up- and downgoing amplitudes at every layer top for a unit surface amplitude (E1 = F1 = 1)
   // at circular frequency omega with the current properties.

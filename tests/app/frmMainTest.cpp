@@ -70,7 +70,15 @@ class frmMainTest : public ::testing::Test {
                                          : QStringLiteral("optEquivalent"))
           ->setChecked(true);
     }
-    w->findChild<QPushButton*>(QStringLiteral("comAccept"))->click();
+    if (kind == AppWindow::Material || kind == AppWindow::Layer) {
+      // The soil editors: their sample data, then their accept button.
+      w->findChild<QPushButton*>(kind == AppWindow::Material ? QStringLiteral("comMSample")
+                                                             : QStringLiteral("comSample"))
+          ->click();
+      w->findChild<QPushButton*>(QStringLiteral("comClose"))->click();
+    } else {
+      w->findChild<QPushButton*>(QStringLiteral("comAccept"))->click();
+    }
     QApplication::processEvents();
   }
 

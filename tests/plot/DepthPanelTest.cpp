@@ -1,12 +1,11 @@
 // The depth page on the recording canvas: its geometry, the automatic axes of the profile
 // columns, the texts of the depth and number columns, and the guards of degenerate data.
-#include "plot/DepthPanel.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "plot/DepthPanel.h"
 #include "plot/DisplaySettingsRules.h"
 #include "plot/PlotCanvasBackends.h"
 #include "tests/plot/ReportTestData.h"
@@ -139,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
     Columns,
     ProfileAxis,
     ::testing::Values(
-        AxisCase{"stress 40 as a mid-depth polyline: NiceCeiling(40) / 2", ItemStress, 0, 40, 25, 52},
+        AxisCase{
+            "stress 40 as a mid-depth polyline: NiceCeiling(40) / 2", ItemStress, 0, 40, 25, 52},
         AxisCase{"stress 40 as steps: NiceCeiling(52) / 2", ItemStress, 1, 40, 30, 52},
         AxisCase{"strain 0.5 %: NiceCeiling(0.5) / 2", ItemStrain, 0, 0.5f, 0.3f, 0.65f},
         AxisCase{"acceleration 250: NiceCeiling(250) / 2", ItemAcc, 0, 250, 150, 325}));
@@ -191,7 +191,7 @@ struct DegenerateCase {
   float depthSpan;
   float firstThickness;  // 0: a layer of zero thickness
   float axisLength;
-  float nan;             // a value that is not finite among the maxima (0: none)
+  float nan;  // a value that is not finite among the maxima (0: none)
 };
 
 class DegenerateDepth : public ::testing::TestWithParam<DegenerateCase> {};
@@ -201,7 +201,8 @@ TEST_P(DegenerateDepth, EveryCoordinateIsFinite) {
   auto results = MakeResults(6, 2);
   if (c.firstThickness == 0) {
     // Layers 2 and 3 of zero thickness: equal boundaries and centres.
-    for (int i = 2; i <= 5; ++i) results->max.ResBottomDepth[i] = results->max.ResBottomDepth[i - 1] + (i <= 3 ? 0 : 2);
+    for (int i = 2; i <= 5; ++i)
+      results->max.ResBottomDepth[i] = results->max.ResBottomDepth[i - 1] + (i <= 3 ? 0 : 2);
     for (int i = 2; i <= 5; ++i) results->max.ResMidDepth[i] = results->max.ResBottomDepth[i];
   }
   if (c.nan != 0) results->max.MaxResponseTable[MaxVel][2] = c.nan;
@@ -219,13 +220,14 @@ TEST_P(DegenerateDepth, EveryCoordinateIsFinite) {
 INSTANTIATE_TEST_SUITE_P(
     Guards,
     DegenerateDepth,
-    ::testing::Values(DegenerateCase{"depth span 0", 0, 2, 135, 0},
-                      DegenerateCase{"negative depth span", -1, 2, 135, 0},
-                      DegenerateCase{"zero-thickness layers", -2, 0, 135, 0},
-                      DegenerateCase{"a velocity that is not a number", -2, 2, 135,
-                                     std::numeric_limits<float>::quiet_NaN()},
-                      DegenerateCase{"an infinite velocity", -2, 2, 135,
-                                     std::numeric_limits<float>::infinity()}));
+    ::testing::Values(
+        DegenerateCase{"depth span 0", 0, 2, 135, 0},
+        DegenerateCase{"negative depth span", -1, 2, 135, 0},
+        DegenerateCase{"zero-thickness layers", -2, 0, 135, 0},
+        DegenerateCase{
+            "a velocity that is not a number", -2, 2, 135, std::numeric_limits<float>::quiet_NaN()},
+        DegenerateCase{
+            "an infinite velocity", -2, 2, 135, std::numeric_limits<float>::infinity()}));
 
 TEST(DepthPageColumns, DepthLabelsAndNumberColumns) {
   // Four layers of 2 m above the base: labels 0.00 .. 8.00, each below 10 with the extra
@@ -244,8 +246,16 @@ TEST(DepthPageColumns, DepthLabelsAndNumberColumns) {
   for (const char* value : {"160", "170", "200", "1.80"}) {
     EXPECT_TRUE(page.HasText(QString::fromUtf8(value))) << value;  // 200: the base layer
   }
-  for (const char* header : {"深　度", "(m)", "せん断波速度", "(g/cm3)", "絶対加速度", "(cm/s2)",
-                             "収束減衰定数", "(kN/m2)", "初期値", "収束値"}) {
+  for (const char* header : {"深　度",
+                             "(m)",
+                             "せん断波速度",
+                             "(g/cm3)",
+                             "絶対加速度",
+                             "(cm/s2)",
+                             "収束減衰定数",
+                             "(kN/m2)",
+                             "初期値",
+                             "収束値"}) {
     bool found = false;
     for (const QString& t : texts) found = found || t.trimmed() == QString::fromUtf8(header);
     EXPECT_TRUE(found) << header;
@@ -276,8 +286,8 @@ TEST(DepthPagePrint, PaperAndOrientationFollowTheAxisLength) {
   for (const float length : {135.0f, 150.0f, 151.0f}) {
     ReportFigure figure(MakeResults(5));
     figure.settings.depthScale.DepthAxisLengthMm = length;
-    RecordingBackend recording(QSizeF(2000, 2000),
-                               RenderContext{RenderMedium::Paper, 600, {}}, true);
+    RecordingBackend recording(
+        QSizeF(2000, 2000), RenderContext{RenderMedium::Paper, 600, {}}, true);
     PlotCanvas paper(recording);
     const DepthFigureData data = figure.Data();
     PrintDepthPage(paper, data, figure.frame, DepthPageStyle::ReportPaper());

@@ -1,8 +1,8 @@
 // The report's rules on the shared display settings: sheet counts, sheet tables, page labels
 // and the normalisations of the depth range.
-#include "plot/DisplaySettingsRules.h"
-
 #include <gtest/gtest.h>
+
+#include "plot/DisplaySettingsRules.h"
 
 namespace grova {
 namespace {
@@ -39,8 +39,10 @@ TEST_P(ReportSheets, OneSheetPerSixLayers) {
 
 INSTANTIATE_TEST_SUITE_P(Layers,
                          ReportSheets,
-                         ::testing::Values(SheetCase{2, 1, 2}, SheetCase{6, 1, 6},
-                                           SheetCase{7, 2, 1}, SheetCase{100, 17, 4}));
+                         ::testing::Values(SheetCase{2, 1, 2},
+                                           SheetCase{6, 1, 6},
+                                           SheetCase{7, 2, 1},
+                                           SheetCase{100, 17, 4}));
 
 TEST(ReportPageLabel, FirstAndLastOfEighteen) {
   EXPECT_EQ(ReportPageLabel(0, 17), "Page 1/18");

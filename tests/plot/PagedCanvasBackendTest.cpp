@@ -1,7 +1,5 @@
 // The paged back end writing a PDF: paper size and orientation per page within one job, no
 // blank page after the last NewPage, and a job that cannot start is reported as failed.
-#include "plot/PagedCanvasBackend.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -9,6 +7,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "plot/PagedCanvasBackend.h"
 #include "tests/plot/PdfInfo.h"
 
 namespace grova {

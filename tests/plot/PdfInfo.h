@@ -22,20 +22,22 @@ inline PdfPages ReadPdfPages(const QString& path) {
   info.start(QStringLiteral("pdfinfo"), {path});
   if (!info.waitForFinished(30000) || info.exitCode() != 0) return result;
   const QString summary = QString::fromUtf8(info.readAllStandardOutput());
-  const auto pages = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
-                                        QRegularExpression::MultilineOption)
-                         .match(summary);
+  const auto pages =
+      QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
+          .match(summary);
   if (!pages.hasMatch()) return result;
   result.count = pages.captured(1).toInt();
   QProcess perPage;
   perPage.start(QStringLiteral("pdfinfo"),
-                {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                 QString::number(result.count), path});
+                {QStringLiteral("-f"),
+                 QStringLiteral("1"),
+                 QStringLiteral("-l"),
+                 QString::number(result.count),
+                 path});
   if (!perPage.waitForFinished(30000) || perPage.exitCode() != 0) return result;
   const QString text = QString::fromUtf8(perPage.readAllStandardOutput());
-  const QRegularExpression size(
-      QStringLiteral("^Page\\s+\\d+ size:\\s+([0-9.]+) x ([0-9.]+) pts"),
-      QRegularExpression::MultilineOption);
+  const QRegularExpression size(QStringLiteral("^Page\\s+\\d+ size:\\s+([0-9.]+) x ([0-9.]+) pts"),
+                                QRegularExpression::MultilineOption);
   for (auto it = size.globalMatch(text); it.hasNext();) {
     const auto m = it.next();
     result.sizes.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());

@@ -1,11 +1,10 @@
 // Wave sheets on the recording canvas: amplitude scales and labels, the kinds' units, the
 // caption's number step for long time steps, the shown length, and blank panels.
-#include "plot/WaveSheet.h"
-
 #include <gtest/gtest.h>
 
 #include "plot/DisplaySettingsRules.h"
 #include "plot/PlotCanvasBackends.h"
+#include "plot/WaveSheet.h"
 #include "tests/plot/ReportTestData.h"
 
 namespace grova {
@@ -107,8 +106,10 @@ TEST_P(WaveKindUnit, UnitLabelAndMaxCaptionAgreeOnScreenAndPaper) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds,
                          WaveKindUnit,
-                         ::testing::Values(UnitCase{EFA, "cm/s", true}, UnitCase{EV, "cm/s", false},
-                                           UnitCase{ED, "cm", false}, UnitCase{STN, " % ", false},
+                         ::testing::Values(UnitCase{EFA, "cm/s", true},
+                                           UnitCase{EV, "cm/s", false},
+                                           UnitCase{ED, "cm", false},
+                                           UnitCase{STN, " % ", false},
                                            UnitCase{STR1, "kN/m", true},
                                            UnitCase{STR2, "kN/m", true}));
 
@@ -125,8 +126,10 @@ TEST_P(CaptionStep, AtLeastOneSample) {
 
 INSTANTIATE_TEST_SUITE_P(TimeSteps,
                          CaptionStep,
-                         ::testing::Values(StepCase{0.01f, 100}, StepCase{0.02f, 50},
-                                           StepCase{1.0f, 1}, StepCase{1.5f, 1},
+                         ::testing::Values(StepCase{0.01f, 100},
+                                           StepCase{0.02f, 50},
+                                           StepCase{1.0f, 1},
+                                           StepCase{1.5f, 1},
                                            StepCase{5.0f, 1}));
 
 TEST(WaveSheetPanel, LongTimeStepCaptionEnds) {
@@ -159,6 +162,26 @@ TEST(WaveSheetPanel, SheetLengthLimitsThePanel) {
   }
 }
 
+TEST(WaveSheetPanel, LongRecordDrawsOneStrokePerDeviceColumn) {
+  // 40000 samples across 160 device columns (1 unit per mm): a stroke per column, still
+  // reaching the peak.
+  OnePanel panel(EFA, 40000, 0.01f, 9, 20000);
+  const WaveSheetData data = panel.Data();
+  const WaveSheetStyle style = WaveSheetStyle::ReportScreen();
+  WaveSheetPainter painter(data, panel.layout, style);
+  RecordedSheet sheet;
+  painter.DrawSheet(sheet.canvas, 1);
+  const auto lines = sheet.recording.OfKind(Kind::Line);
+  EXPECT_LT(lines.size(), 2000u);
+  const double peakY = 15 + 120 - (240 - 10) / (2 * 10.0) * 9;  // scale NiceCeiling(9) = 10
+  bool reached = false;
+  for (const auto& p : lines) {
+    reached = reached || std::min(p.a.y(), p.b.y()) < peakY + 1e-3;
+  }
+  EXPECT_TRUE(reached);
+  EXPECT_TRUE(AllFinite(sheet.recording));
+}
+
 TEST(WaveSheetPanel, ThreeDecimalTimeBelowOneHundredth) {
   OnePanel panel(EFA, 500, 0.005f, 3, 7);
   const WaveSheetData data = panel.Data();
@@ -189,13 +212,13 @@ TEST(WaveSheetPanel, PaperNumbersEveryMajorTickUnderEveryPanel) {
   WaveSheetLayout layout;
   BuildReportSheetTables(layout, 3);
   const WaveSheetData data{results->waves, 3, results->StepCount, results->DT};
-  RecordingBackend recording(QSizeF(2000, 2000), RenderContext{RenderMedium::Paper, 600, {}},
-                             true);
+  RecordingBackend recording(QSizeF(2000, 2000), RenderContext{RenderMedium::Paper, 600, {}}, true);
   PlotCanvas paper(recording);
   paper.ScaleMillimetres();
   PrintWaveSheets(paper, layout, data, WaveSheetStyle::ReportPaper());
   int tens = 0;
-  for (const auto& p : recording.OfKind(Kind::Text)) tens += p.text == QStringLiteral(" 10 ") ? 1 : 0;
+  for (const auto& p : recording.OfKind(Kind::Text))
+    tens += p.text == QStringLiteral(" 10 ") ? 1 : 0;
   EXPECT_EQ(tens, 3);  // three panels, each numbered at 10 s
   EXPECT_EQ(recording.OfKind(Kind::BeginPage).size(), 1u);
   EXPECT_TRUE(AllFinite(recording));

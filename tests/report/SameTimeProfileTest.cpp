@@ -1,12 +1,12 @@
 // The same-time profile "RDisp.out": the step of the largest relative displacement, the
 // fixed-width lines, and the file in code page 932 with CR LF.
-#include "report/SameTimeProfile.h"
-
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
+
+#include "report/SameTimeProfile.h"
 
 namespace grova {
 namespace {
@@ -71,7 +71,8 @@ TEST(SameTimeProfile, FileIsRewrittenAndAFailureIsReported) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes.rfind("Relative Displacement", 0), 0u);
   EXPECT_NE(bytes.find("(Time=0.040sec)\r\n"), std::string::npos);
-  EXPECT_EQ(bytes.size() - bytes.find("        3,"), std::string("        3,    4.500, -12.3456, 1.230E-2,   45.678\r\n").size());
+  EXPECT_EQ(bytes.size() - bytes.find("        3,"),
+            std::string("        3,    4.500, -12.3456, 1.230E-2,   45.678\r\n").size());
 
   EXPECT_FALSE(WriteSameTimeProfileFile("/nonexistent-folder/RDisp.out", r, error));
   EXPECT_FALSE(error.empty());

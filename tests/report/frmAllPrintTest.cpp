@@ -1,8 +1,6 @@
 // The report window offscreen: paging, the one print job through the (scripted) print dialog
 // to a PDF read back with pdfinfo, a failed or cancelled print, new results while the report
 // is open, and the same-time profile behind its hidden button.
-#include "report/frmAllPrint.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,6 +13,7 @@
 
 #include "app/ProgramState.h"
 #include "platform/ScriptedDialogService.h"
+#include "report/frmAllPrint.h"
 #include "tests/plot/PdfInfo.h"
 #include "tests/plot/ReportTestData.h"
 
@@ -101,8 +100,8 @@ TEST_P(ReportPrint, OneJobWithTheDepthPageAndEverySheet) {
   ASSERT_EQ(pages.count, 1 + window_->ReportSheetCount()) << c.what;
   EXPECT_TRUE(testing::IsSize(pages.sizes[0], c.depthWidthMm, c.depthHeightMm)) << c.what;
   for (int k = 1; k < pages.count; ++k) {
-    EXPECT_TRUE(testing::IsSize(pages.sizes[static_cast<std::size_t>(k)], c.sheetWidthMm,
-                                c.sheetHeightMm))
+    EXPECT_TRUE(
+        testing::IsSize(pages.sizes[static_cast<std::size_t>(k)], c.sheetWidthMm, c.sheetHeightMm))
         << c.what << " page " << k + 1;
   }
   EXPECT_FALSE(QFile::exists(PdfPath() + QStringLiteral(".part")));
@@ -186,8 +185,11 @@ TEST_F(ReportWindow, RendersPagesToPictures) {
   QueuePdf(out + QStringLiteral("/report.pdf"));
   Click("comPrintOut");
   EXPECT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
-                              {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
-                               out + QStringLiteral("/report.pdf"), out + QStringLiteral("/pdf")}),
+                              {QStringLiteral("-r"),
+                               QStringLiteral("60"),
+                               QStringLiteral("-png"),
+                               out + QStringLiteral("/report.pdf"),
+                               out + QStringLiteral("/pdf")}),
             0);
 }
 

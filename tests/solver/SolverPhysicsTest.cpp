@@ -99,6 +99,17 @@ TEST_P(UniformLayerTransfer, MatchesClosedForm) {
     const double expected = 2.0 / std::abs(std::cos(k * 20.0) + Complex(0, 1) * alpha * std::sin(k * 20.0));
     EXPECT_NEAR(amplitude[i], expected, 1e-9 * expected) << row.source << " at " << f[i] << " Hz";
   }
+  // The grid form (stepped phase factors) gives the same values as the exact one.
+  const double step = 0.0125;
+  std::vector<double> grid;
+  for (int k = 0; k < 960; ++k) grid.push_back(k * step);
+  const auto stepped = response.TransferAmplitudes({{1, -2}, {-1, 2}}, step, 960);
+  const auto exact = response.TransferAmplitudes(1, -2, grid);
+  const auto exactOther = response.TransferAmplitudes(-1, 2, grid);
+  for (int k = 0; k < 960; ++k) {
+    EXPECT_NEAR(stepped[0][k], exact[k], 1e-10 * exact[k]) << k;
+    EXPECT_NEAR(stepped[1][k], exactOther[k], 1e-10 * exactOther[k]) << k;
+  }
   // The first peak lies at Vs / 4H = 2.5 Hz: exactly without damping, a little lower with it.
   std::vector<double> fine;
   for (double x = 2.0; x < 3.0; x += 0.0005) fine.push_back(x);

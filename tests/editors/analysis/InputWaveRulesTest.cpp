@@ -1,7 +1,7 @@
 // The input-wave dialog's rules: points computed, and the accept and preview checks in order.
-#include "editors/analysis/InputWaveRules.h"
-
 #include <gtest/gtest.h>
+
+#include "editors/analysis/InputWaveRules.h"
 
 namespace grova {
 namespace {
@@ -49,7 +49,9 @@ struct AcceptCase {
   std::optional<Refusal> refusal;
 };
 
-std::ostream& operator<<(std::ostream& out, const AcceptCase& c) { return out << c.what; }
+std::ostream& operator<<(std::ostream& out, const AcceptCase& c) {
+  return out << c.what;
+}
 
 WaveSettings With(void (*change)(WaveSettings&)) {
   WaveSettings s = Passing();

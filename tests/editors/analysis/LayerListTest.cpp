@@ -1,10 +1,10 @@
 // Layer lists: the texts of the request dialogs' rows turned into entries and back.
-#include "editors/analysis/LayerList.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "editors/analysis/LayerList.h"
 
 namespace grova {
 namespace {

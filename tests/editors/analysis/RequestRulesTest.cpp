@@ -1,9 +1,9 @@
 // The request dialogs' accept rules: time-history rows, transfer-function pairs and spectra.
-#include "editors/analysis/RequestRules.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "editors/analysis/RequestRules.h"
 
 namespace grova {
 namespace {
@@ -126,7 +126,9 @@ struct PairCase {
   std::optional<std::string> message;
 };
 
-std::ostream& operator<<(std::ostream& out, const PairCase& c) { return out << c.what; }
+std::ostream& operator<<(std::ostream& out, const PairCase& c) {
+  return out << c.what;
+}
 
 class TransferPairChecks : public ::testing::TestWithParam<PairCase> {};
 
@@ -153,10 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
     TransferPairChecks,
     ::testing::Values(
         PairCase{"new case at once", 1, {}, "1つ目の対象層の層番号を選択して下さい"},
-        PairCase{"third target missing",
-                 3,
-                 {{1, 2}, {3, 4}},
-                 "3つ目の対象層の層番号を選択して下さい"},
+        PairCase{
+            "third target missing", 3, {{1, 2}, {3, 4}}, "3つ目の対象層の層番号を選択して下さい"},
         PairCase{"third reference missing",
                  3,
                  {{1, 2}, {3, 4}, {5, 0}},
@@ -217,7 +217,9 @@ struct SpectrumCase {
   std::optional<std::string> message;
 };
 
-std::ostream& operator<<(std::ostream& out, const SpectrumCase& c) { return out << c.what; }
+std::ostream& operator<<(std::ostream& out, const SpectrumCase& c) {
+  return out << c.what;
+}
 
 class SpectrumChecks : public ::testing::TestWithParam<SpectrumCase> {};
 
@@ -250,11 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
         SpectrumCase{"layer beyond", -11, {0.05f}, "2つ目のスペクトルの層番号を選択して下さい"},
         SpectrumCase{"damping 1", 3, {0.05f, 1.0f}, "2つ目のスペクトルの減衰定数が1を超えています"},
         SpectrumCase{"damping 0", 3, {0.0f}, "2つ目のスペクトルの減衰定数が0または負の値です"},
-        SpectrumCase{"damping negative",
-                     3,
-                     {0.1f, -0.2f},
-                     "2つ目のスペクトルの減衰定数が0または負の値です"},
-        SpectrumCase{"layer before damping", 0, {0.0f}, "2つ目のスペクトルの層番号を選択して下さい"},
+        SpectrumCase{
+            "damping negative", 3, {0.1f, -0.2f}, "2つ目のスペクトルの減衰定数が0または負の値です"},
+        SpectrumCase{
+            "layer before damping", 0, {0.0f}, "2つ目のスペクトルの層番号を選択して下さい"},
         SpectrumCase{"0.999 passes", -3, {0.999f}, std::nullopt},
         SpectrumCase{"ten dampings",
                      3,

@@ -96,7 +96,8 @@ TEST_F(RequestWindowTest, TransferNewCaseAsksForTheFirstTarget) {
   EXPECT_EQ(Child<QGroupBox>(w.get(), QStringLiteral("fraLAYER0"))->title(),
             QStringLiteral("対象層 #1"));
   Click(*w, "comClose");
-  EXPECT_EQ(MessageTexts(dialogs), QStringList{QStringLiteral("1つ目の対象層の層番号を選択して下さい")});
+  EXPECT_EQ(MessageTexts(dialogs),
+            QStringList{QStringLiteral("1つ目の対象層の層番号を選択して下さい")});
   EXPECT_TRUE(steps.calls.empty());
 }
 
@@ -112,7 +113,8 @@ TEST_F(RequestWindowTest, TransferPairsAreCheckedInOrderAndStoredSigned) {
   EXPECT_EQ(w->currentPair(), 2);
   Choose(*w, "cmbLAYER0", 3);
   Click(*w, "comClose");
-  EXPECT_EQ(MessageTexts(dialogs), QStringList{QStringLiteral("2つ目の基準層の層番号を選択して下さい")});
+  EXPECT_EQ(MessageTexts(dialogs),
+            QStringList{QStringLiteral("2つ目の基準層の層番号を選択して下さい")});
   Choose(*w, "cmbLAYER1", 1);
   Click(*w, "comClose");
   ASSERT_EQ(steps.calls.size(), 1u);

@@ -1,8 +1,7 @@
 // The analysis-control window driven by its control names, with the step protocol recorded.
-#include "editors/analysis/frmCONTROL.h"
-
 #include <QLabel>
 
+#include "editors/analysis/frmCONTROL.h"
 #include "editors/analysis/frmTITLE.h"
 #include "tests/editors/analysis/WindowTestSupport.h"
 

@@ -1,10 +1,9 @@
 // The input-wave window driven by its control names: the sample wave, the preview drawn on a
 // recording canvas, the accept checks in their order, and the preview's file checks.
-#include "editors/analysis/frmEARTHQUAKE.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "editors/analysis/frmEARTHQUAKE.h"
 #include "platform/ProgramFolder.h"
 #include "plot/PlotCanvasBackends.h"
 #include "tests/editors/analysis/WindowTestSupport.h"
@@ -145,7 +144,9 @@ struct AcceptCase {
   const char* focus;
 };
 
-std::ostream& operator<<(std::ostream& out, const AcceptCase& c) { return out << c.what; }
+std::ostream& operator<<(std::ostream& out, const AcceptCase& c) {
+  return out << c.what;
+}
 
 class frmEARTHQUAKEAccept : public frmEARTHQUAKETest,
                             public ::testing::WithParamInterface<AcceptCase> {};
@@ -153,7 +154,8 @@ class frmEARTHQUAKEAccept : public frmEARTHQUAKETest,
 TEST_P(frmEARTHQUAKEAccept, ChecksInOrderWithTheirTexts) {
   auto w = Open();
   Click(*w, "comSampl");
-  for (const auto& [name, text] : GetParam().typed) TypeInto(Field(*w, name), QString::fromUtf8(text));
+  for (const auto& [name, text] : GetParam().typed)
+    TypeInto(Field(*w, name), QString::fromUtf8(text));
   dialogs.ClearRecord();
   Click(*w, "comClose");
   ASSERT_FALSE(dialogs.messages().empty());
@@ -173,8 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"txtNACC", "0"}, {"txtDT", "0"}, {"txtFORMT", ""}},
                    "波形のデータ数が0もしくは負の値です",
                    "txtNACC"},
-        AcceptCase{"40001", {{"txtNACC", "40001"}}, "波形のデータ数が40000点を超えています", "txtNACC"},
-        AcceptCase{"time step", {{"txtDT", "-1"}, {"txtEQMULT", "0"}}, "時間刻みが0もしくは負の値です", "txtDT"},
+        AcceptCase{
+            "40001", {{"txtNACC", "40001"}}, "波形のデータ数が40000点を超えています", "txtNACC"},
+        AcceptCase{"time step",
+                   {{"txtDT", "-1"}, {"txtEQMULT", "0"}},
+                   "時間刻みが0もしくは負の値です",
+                   "txtDT"},
         AcceptCase{"amplitude",
                    {{"txtEQMULT", "0"}, {"txtEQMAX", "0"}, {"txtFORMT", ""}},
                    "波形の振幅が0になっています",
@@ -232,7 +238,8 @@ TEST_F(frmEARTHQUAKETest, PointsBeyondTheDeckFieldAreRefused) {
   auto w = Open();
   TypeInto(Field(*w, "txtNT1"), QStringLiteral("4000"));
   TypeInto(Field(*w, "txtNT1"), QStringLiteral("65537"));
-  EXPECT_EQ(MessageTexts(dialogs), QStringList{QStringLiteral("計算するデータ数が65536を超えています")});
+  EXPECT_EQ(MessageTexts(dialogs),
+            QStringList{QStringLiteral("計算するデータ数が65536を超えています")});
   EXPECT_EQ(Field(*w, "txtNT1")->text(), QStringLiteral("4096"));
   EXPECT_EQ(w->working().NT1, 4096);
 }
@@ -341,8 +348,8 @@ TEST_F(frmEARTHQUAKETest, FileEndingAfterItsHeaderKeepsTheCount) {
 
 TEST_F(frmEARTHQUAKETest, HeaderCountIsTheStoredWholeNumber) {
   // 2.7 is stored as 2, and the preview skips those 2 lines (not 3): the third line is data.
-  const QString path = WriteFile("three.acc",
-                                 "h1\r\nh2\r\n      5.00      6.00\r\n      1.00      2.00\r\n");
+  const QString path =
+      WriteFile("three.acc", "h1\r\nh2\r\n      5.00      6.00\r\n      1.00      2.00\r\n");
   auto w = Open();
   Click(*w, "comSampl");
   dialogs.QueueOpenFile(path);

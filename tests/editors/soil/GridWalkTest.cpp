@@ -1,10 +1,10 @@
 // The walking rules of the editors' grids: the strain table (13 rows in view, 3 data columns)
 // and the layer grid (10 rows in view, 5 data columns).
-#include "editors/soil/GridWalk.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "editors/soil/GridWalk.h"
 
 namespace grova {
 namespace {

@@ -1,7 +1,5 @@
 // The soil-layer editor's rules without a window: storing a cell, the layer-count take-in,
 // the accept's checks, the sample profile, loading and committing the working copy.
-#include "editors/soil/LayerEditing.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "case/SampleData.h"
+#include "editors/soil/LayerEditing.h"
 
 namespace grova {
 namespace {
@@ -223,94 +222,166 @@ const auto kNoEdit = [](LayerWorkingCopy&, MaterialTable&) {};
 INSTANTIATE_TEST_SUITE_P(
     Messages,
     LayerChecks,
-    ::testing::Values(
-        CheckCase{"SampleProfilePasses", kNoEdit, 20, C::Pass, "", false},
-        CheckCase{"OneLayer", [](auto& l, auto&) { l.count = 1; }, 20, C::Refuse,
-                  "層の数が少ないです", true},
-        CheckCase{"AboveHundred", [](auto& l, auto&) { l.count = 101; }, 20, C::Refuse,
-                  "層の数が多すぎます（100以内）", true},
-        CheckCase{"NewCase",
-                  [](auto& l, auto&) {
-                    ClearLayers(l);
-                    l.count = 2;
-                  },
-                  20, C::Refuse, "1層目の層厚を設定して下さい", false},
-        CheckCase{"Thickness", [](auto& l, auto&) { l.thickness[3] = 0; }, 20, C::Refuse,
-                  "3層目の層厚を設定して下さい", false},
-        // The thickness of layer 5 fails before the unit weight of layer 6.
-        CheckCase{"LayerOrder",
-                  [](auto& l, auto&) {
-                    l.thickness[5] = -1;
-                    l.unitWeight[6] = 0;
-                  },
-                  20, C::Refuse, "5層目の層厚を設定して下さい", false},
-        // Within a layer the thickness comes before the unit weight.
-        CheckCase{"CheckOrder",
-                  [](auto& l, auto&) {
-                    l.thickness[4] = 0;
-                    l.unitWeight[4] = 0;
-                    l.vs[4] = 0;
-                  },
-                  20, C::Refuse, "4層目の層厚を設定して下さい", false},
-        CheckCase{"UnitWeight", [](auto& l, auto&) { l.unitWeight[7] = 0; }, 20, C::Refuse,
-                  "7層目の単位体積重量を設定して下さい", false},
-        CheckCase{"UnitWeightOfTheMaterial",
-                  [](auto& l, auto& m) {
-                    l.unitWeight[7] = 0;
-                    m.ROW[1] = 1.7f;
-                  },
-                  20, C::Pass, "", false},
-        CheckCase{"Vs", [](auto& l, auto&) { l.vs[18] = 0; }, 20, C::Refuse,
-                  "18層目のVsを設定して下さい", false},
-        CheckCase{"VsFromG0",
-                  [](auto& l, auto&) {
-                    l.vs[2] = 0;
-                    l.g0[2] = 5000;
-                  },
-                  20, C::Pass, "", false},
-        CheckCase{"VsOfTheMaterial",
-                  [](auto& l, auto& m) {
-                    l.vs[2] = 0;
-                    m.VS[1] = 150;
-                  },
-                  20, C::Pass, "", false},
-        // A material number beyond NMAT does not lend its values and is refused.
-        CheckCase{"MaterialBeyondCount",
-                  [](auto& l, auto& m) {
-                    m.VS[5] = 150;
-                    l.material[2] = 5;
-                  },
-                  20, C::Refuse, "2層目の材料No.は材料数以内にして下さい", false},
-        CheckCase{"NegativeMaterial", [](auto& l, auto&) { l.material[2] = -1; }, 20,
-                  C::Refuse, "2層目の材料No.は材料数以内にして下さい", false},
-        CheckCase{"HugeMaterialCountsAsNone",
-                  [](auto& l, auto& m) {
-                    m.VS[1] = 150;
-                    l.vs[2] = 0;
-                    l.material[2] = 32767;
-                  },
-                  0, C::Refuse, "2層目のVsを設定して下さい", false},
-        CheckCase{"LinearDampingOne", [](auto& l, auto&) { l.damping[4] = 1; }, 0, C::Refuse,
-                  "4層目の初期減衰定数は1より小さい実数にして下さい", false},
-        CheckCase{"LinearDampingZero", [](auto& l, auto&) { l.damping[4] = 0; }, 0, C::Refuse,
-                  "4層目の初期減衰定数に正の実数を入力して下さい", false},
-        CheckCase{"DampingNotCheckedInEquivalentLinear",
-                  [](auto& l, auto&) { l.damping[4] = 0; }, 20, C::Pass, "", false},
-        CheckCase{"LinearBaseDampingOne", [](auto& l, auto&) { l.damping[18] = 1; }, 0,
-                  C::Refuse, "18層目の初期減衰定数は1より小さい実数にして下さい", false},
-        CheckCase{"LinearNegativeBaseDampingPasses",
-                  [](auto& l, auto&) { l.damping[18] = -0.1f; }, 0, C::Pass, "", false},
-        CheckCase{"BaseDampingZeroWithMaterial", [](auto& l, auto&) { l.damping[18] = 0; },
-                  0, C::Refuse, "18層目の初期減衰定数に正の実数を入力して下さい", false},
-        CheckCase{"BaseDampingZeroWithoutMaterial",
-                  [](auto& l, auto&) {
-                    l.damping[18] = 0;
-                    l.material[18] = 0;
-                  },
-                  0, C::AskBaseDamping,
-                  "基盤の減衰定数を0にすると基盤は地下逸散減衰のみの考慮となります."
-                  "よろしいでしょうか ",
-                  false}),
+    ::testing::Values(CheckCase{"SampleProfilePasses", kNoEdit, 20, C::Pass, "", false},
+                      CheckCase{"OneLayer",
+                                [](auto& l, auto&) { l.count = 1; },
+                                20,
+                                C::Refuse,
+                                "層の数が少ないです",
+                                true},
+                      CheckCase{"AboveHundred",
+                                [](auto& l, auto&) { l.count = 101; },
+                                20,
+                                C::Refuse,
+                                "層の数が多すぎます（100以内）",
+                                true},
+                      CheckCase{"NewCase",
+                                [](auto& l, auto&) {
+                                  ClearLayers(l);
+                                  l.count = 2;
+                                },
+                                20,
+                                C::Refuse,
+                                "1層目の層厚を設定して下さい",
+                                false},
+                      CheckCase{"Thickness",
+                                [](auto& l, auto&) { l.thickness[3] = 0; },
+                                20,
+                                C::Refuse,
+                                "3層目の層厚を設定して下さい",
+                                false},
+                      // The thickness of layer 5 fails before the unit weight of layer 6.
+                      CheckCase{"LayerOrder",
+                                [](auto& l, auto&) {
+                                  l.thickness[5] = -1;
+                                  l.unitWeight[6] = 0;
+                                },
+                                20,
+                                C::Refuse,
+                                "5層目の層厚を設定して下さい",
+                                false},
+                      // Within a layer the thickness comes before the unit weight.
+                      CheckCase{"CheckOrder",
+                                [](auto& l, auto&) {
+                                  l.thickness[4] = 0;
+                                  l.unitWeight[4] = 0;
+                                  l.vs[4] = 0;
+                                },
+                                20,
+                                C::Refuse,
+                                "4層目の層厚を設定して下さい",
+                                false},
+                      CheckCase{"UnitWeight",
+                                [](auto& l, auto&) { l.unitWeight[7] = 0; },
+                                20,
+                                C::Refuse,
+                                "7層目の単位体積重量を設定して下さい",
+                                false},
+                      CheckCase{"UnitWeightOfTheMaterial",
+                                [](auto& l, auto& m) {
+                                  l.unitWeight[7] = 0;
+                                  m.ROW[1] = 1.7f;
+                                },
+                                20,
+                                C::Pass,
+                                "",
+                                false},
+                      CheckCase{"Vs",
+                                [](auto& l, auto&) { l.vs[18] = 0; },
+                                20,
+                                C::Refuse,
+                                "18層目のVsを設定して下さい",
+                                false},
+                      CheckCase{"VsFromG0",
+                                [](auto& l, auto&) {
+                                  l.vs[2] = 0;
+                                  l.g0[2] = 5000;
+                                },
+                                20,
+                                C::Pass,
+                                "",
+                                false},
+                      CheckCase{"VsOfTheMaterial",
+                                [](auto& l, auto& m) {
+                                  l.vs[2] = 0;
+                                  m.VS[1] = 150;
+                                },
+                                20,
+                                C::Pass,
+                                "",
+                                false},
+                      // A material number beyond NMAT does not lend its values and is refused.
+                      CheckCase{"MaterialBeyondCount",
+                                [](auto& l, auto& m) {
+                                  m.VS[5] = 150;
+                                  l.material[2] = 5;
+                                },
+                                20,
+                                C::Refuse,
+                                "2層目の材料No.は材料数以内にして下さい",
+                                false},
+                      CheckCase{"NegativeMaterial",
+                                [](auto& l, auto&) { l.material[2] = -1; },
+                                20,
+                                C::Refuse,
+                                "2層目の材料No.は材料数以内にして下さい",
+                                false},
+                      CheckCase{"HugeMaterialCountsAsNone",
+                                [](auto& l, auto& m) {
+                                  m.VS[1] = 150;
+                                  l.vs[2] = 0;
+                                  l.material[2] = 32767;
+                                },
+                                0,
+                                C::Refuse,
+                                "2層目のVsを設定して下さい",
+                                false},
+                      CheckCase{"LinearDampingOne",
+                                [](auto& l, auto&) { l.damping[4] = 1; },
+                                0,
+                                C::Refuse,
+                                "4層目の初期減衰定数は1より小さい実数にして下さい",
+                                false},
+                      CheckCase{"LinearDampingZero",
+                                [](auto& l, auto&) { l.damping[4] = 0; },
+                                0,
+                                C::Refuse,
+                                "4層目の初期減衰定数に正の実数を入力して下さい",
+                                false},
+                      CheckCase{"DampingNotCheckedInEquivalentLinear",
+                                [](auto& l, auto&) { l.damping[4] = 0; },
+                                20,
+                                C::Pass,
+                                "",
+                                false},
+                      CheckCase{"LinearBaseDampingOne",
+                                [](auto& l, auto&) { l.damping[18] = 1; },
+                                0,
+                                C::Refuse,
+                                "18層目の初期減衰定数は1より小さい実数にして下さい",
+                                false},
+                      CheckCase{"LinearNegativeBaseDampingPasses",
+                                [](auto& l, auto&) { l.damping[18] = -0.1f; },
+                                0,
+                                C::Pass,
+                                "",
+                                false},
+                      CheckCase{"BaseDampingZeroWithMaterial",
+                                [](auto& l, auto&) { l.damping[18] = 0; },
+                                0,
+                                C::Refuse,
+                                "18層目の初期減衰定数に正の実数を入力して下さい",
+                                false},
+                      CheckCase{"BaseDampingZeroWithoutMaterial",
+                                [](auto& l, auto&) {
+                                  l.damping[18] = 0;
+                                  l.material[18] = 0;
+                                },
+                                0,
+                                C::AskBaseDamping,
+                                "基盤の減衰定数を0にすると基盤は地下逸散減衰のみの考慮となります."
+                                "よろしいでしょうか ",
+                                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The material editor's rules without a window: opening and committing the working copy,
 // the checks of "Close", the copy from the previous material, the sample data and the
 // strain-table cell store.
-#include "editors/soil/MaterialEditing.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "case/NumberText.h"
+#include "editors/soil/MaterialEditing.h"
 
 namespace grova {
 namespace {
@@ -71,7 +70,7 @@ TEST(SampleMaterials, PassTheChecksAndCommitDampingInPercent) {
   EXPECT_FALSE(ValidateMaterials(*work).has_value());
   auto kase = std::make_unique<MaterialTable>();
   CommitMaterials(*work, *kase);
-  const float expected[20] = {2,   2,   2,   2,  2,  2,    2.1f, 2.3f, 2.9f, 4.2f,
+  const float expected[20] = {2,    2, 2,  2,  2,     2,     2.1f,  2.3f,  2.9f,  4.2f,
                               5.3f, 7, 10, 13, 14.9f, 16.8f, 18.5f, 19.5f, 19.8f, 20};
   for (int p = 1; p <= 20; ++p) EXPECT_NEAR(kase->DampingTable[1][p], expected[p - 1], 1e-5);
   EXPECT_NEAR(kase->DMP[4], 1.5f, 1e-6);
@@ -133,38 +132,61 @@ INSTANTIATE_TEST_SUITE_P(
     MaterialChecks,
     ::testing::Values(
         CheckCase{"Samples", [](MaterialTable&) {}, "", false},
-        CheckCase{"NoMaterial", [](MaterialTable& w) { w.NMAT = 0; },
-                  "材料数が0もしくは負の値です", true},
-        CheckCase{"MoreThanHundred", [](MaterialTable& w) { w.NMAT = 101; },
-                  "材料数が100を超えています", true},
-        CheckCase{"ElasticDampingOne", [](MaterialTable& w) { w.DMP[4] = 1; },
-                  "弾性時の減衰定数の値が正しくありません", false},
+        CheckCase{"NoMaterial",
+                  [](MaterialTable& w) { w.NMAT = 0; },
+                  "材料数が0もしくは負の値です",
+                  true},
+        CheckCase{"MoreThanHundred",
+                  [](MaterialTable& w) { w.NMAT = 101; },
+                  "材料数が100を超えています",
+                  true},
+        CheckCase{"ElasticDampingOne",
+                  [](MaterialTable& w) { w.DMP[4] = 1; },
+                  "弾性時の減衰定数の値が正しくありません",
+                  false},
         CheckCase{"ElasticDampingZeroPasses", [](MaterialTable& w) { w.DMP[4] = 0; }, "", false},
-        CheckCase{"NoPoints", [](MaterialTable& w) { w.NTAB[2] = 0; },
-                  "表入力のデータ数が0もしくは負の値です", false},
-        CheckCase{"TooManyPoints", [](MaterialTable& w) { w.NTAB[2] = 101; },
-                  "表入力のデータ数は100以内にして下さい", false},
-        CheckCase{"StrainOne", [](MaterialTable& w) { w.StrainTable[1][20] = 1; },
-                  "表入力のひずみ値が正しくありません", false},
-        CheckCase{"StrainsEqual", [](MaterialTable& w) { w.StrainTable[1][3] = 2e-6f; },
-                  "表中のひずみは昇順に入力して下さい", false},
-        CheckCase{"GRatioAboveOne", [](MaterialTable& w) { w.GRatioTable[2][1] = 1.01f; },
-                  "表入力のG/Goの値が正しくありません", false},
-        CheckCase{"GRatioRising", [](MaterialTable& w) { w.GRatioTable[2][10] = 0.96f; },
-                  "表中のG/Goは降順に入力して下さい", false},
-        CheckCase{"GRatioEqualPasses", [](MaterialTable& w) { w.GRatioTable[2][6] = 0.998f; },
-                  "", false},
-        CheckCase{"DampingOne", [](MaterialTable& w) { w.DampingTable[3][20] = 1; },
-                  "表入力の減衰定数の値が正しくありません", false},
-        CheckCase{"DampingFalling", [](MaterialTable& w) { w.DampingTable[3][12] = 0.03f; },
-                  "表中の減衰定数は昇順に入力して下さい", false},
+        CheckCase{"NoPoints",
+                  [](MaterialTable& w) { w.NTAB[2] = 0; },
+                  "表入力のデータ数が0もしくは負の値です",
+                  false},
+        CheckCase{"TooManyPoints",
+                  [](MaterialTable& w) { w.NTAB[2] = 101; },
+                  "表入力のデータ数は100以内にして下さい",
+                  false},
+        CheckCase{"StrainOne",
+                  [](MaterialTable& w) { w.StrainTable[1][20] = 1; },
+                  "表入力のひずみ値が正しくありません",
+                  false},
+        CheckCase{"StrainsEqual",
+                  [](MaterialTable& w) { w.StrainTable[1][3] = 2e-6f; },
+                  "表中のひずみは昇順に入力して下さい",
+                  false},
+        CheckCase{"GRatioAboveOne",
+                  [](MaterialTable& w) { w.GRatioTable[2][1] = 1.01f; },
+                  "表入力のG/Goの値が正しくありません",
+                  false},
+        CheckCase{"GRatioRising",
+                  [](MaterialTable& w) { w.GRatioTable[2][10] = 0.96f; },
+                  "表中のG/Goは降順に入力して下さい",
+                  false},
+        CheckCase{
+            "GRatioEqualPasses", [](MaterialTable& w) { w.GRatioTable[2][6] = 0.998f; }, "", false},
+        CheckCase{"DampingOne",
+                  [](MaterialTable& w) { w.DampingTable[3][20] = 1; },
+                  "表入力の減衰定数の値が正しくありません",
+                  false},
+        CheckCase{"DampingFalling",
+                  [](MaterialTable& w) { w.DampingTable[3][12] = 0.03f; },
+                  "表中の減衰定数は昇順に入力して下さい",
+                  false},
         // Within a point the strain comes first, then G/G0, then the damping.
         CheckCase{"OrderWithinAPoint",
                   [](MaterialTable& w) {
                     w.StrainTable[1][5] = 0;
                     w.GRatioTable[1][5] = 0;
                   },
-                  "表入力のひずみ値が正しくありません", false},
+                  "表入力のひずみ値が正しくありません",
+                  false},
         CheckCase{"StandardTypesPassAnyTable",
                   [](MaterialTable& w) {
                     w.MTYP[1] = 17;
@@ -172,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                     w.StrainTable[1][3] = 0;
                     w.NTAB[2] = 0;
                   },
-                  "", false}),
+                  "",
+                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PointCountCase {
@@ -192,17 +215,15 @@ TEST_P(PointCounts, AreBoundedWhereTheyAreEntered) {
   EXPECT_EQ(result.message, c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts,
-                         PointCounts,
-                         ::testing::Values(PointCountCase{"12", true, 12, ""},
-                                           PointCountCase{"12.9", true, 12, ""},
-                                           PointCountCase{"100", true, 100, ""},
-                                           PointCountCase{"101", false, 0,
-                                                          "表入力のデータ数は100以内にして下さい"},
-                                           PointCountCase{"0.5", false, 0,
-                                                          "表入力のデータ数が0もしくは負の値です"},
-                                           PointCountCase{"-2", false, 0,
-                                                          "表入力のデータ数が0もしくは負の値です"}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts,
+    PointCounts,
+    ::testing::Values(PointCountCase{"12", true, 12, ""},
+                      PointCountCase{"12.9", true, 12, ""},
+                      PointCountCase{"100", true, 100, ""},
+                      PointCountCase{"101", false, 0, "表入力のデータ数は100以内にして下さい"},
+                      PointCountCase{"0.5", false, 0, "表入力のデータ数が0もしくは負の値です"},
+                      PointCountCase{"-2", false, 0, "表入力のデータ数が0もしくは負の値です"}));
 
 TEST(MaterialCount, RoundsHalfToEven) {
   EXPECT_EQ(MaterialCountFromText("2.5"), 2);

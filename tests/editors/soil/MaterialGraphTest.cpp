@@ -1,12 +1,11 @@
 // The material graph as plain data: what is drawn for each material type.
-#include "editors/soil/MaterialGraph.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
 #include "editors/soil/MaterialEditing.h"
+#include "editors/soil/MaterialGraph.h"
 
 namespace grova {
 namespace {

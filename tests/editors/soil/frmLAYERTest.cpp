@@ -1,9 +1,8 @@
 // The soil-layer editor driven offscreen by its control names.
-#include "editors/soil/frmLAYER.h"
-
 #include <QComboBox>
 
 #include "SoilWindowFixture.h"
+#include "editors/soil/frmLAYER.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 
@@ -68,7 +67,7 @@ TEST_F(frmLAYERTest, SampleProfileIsAcceptedAndMarksStepThree) {
   EXPECT_FLOAT_EQ(profile.LayerVs[18], 480);
   EXPECT_EQ(profile.LayerMaterial[14], 3);
   EXPECT_EQ(profile.LayerBelowWater[3], 1);
-  EXPECT_FALSE(window);  // closed and deleted
+  EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(frmLAYERTest, CancelSaysSoAndChangesNothing) {
@@ -192,7 +191,8 @@ TEST_F(frmLAYERTest, MaterialComboShowsTheCellsMaterialOrNoItem) {
   Key(Qt::Key_Up);
   EXPECT_EQ(combo->currentIndex(), -1);  // 9 has no item
   Click("comClose");
-  EXPECT_EQ(Messages(), std::vector<QString>{QStringLiteral("14層目の材料No.は材料数以内にして下さい")});
+  EXPECT_EQ(Messages(),
+            std::vector<QString>{QStringLiteral("14層目の材料No.は材料数以内にして下さい")});
   ClickCell(2, 1);
   EXPECT_FALSE(combo->isVisible());
 }

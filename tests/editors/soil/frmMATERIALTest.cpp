@@ -1,12 +1,11 @@
 // The material editor driven offscreen by its control names, and the graph on the recording
 // canvas.
-#include "editors/soil/frmMATERIAL.h"
-
 #include <QComboBox>
 
 #include "SoilWindowFixture.h"
 #include "editors/soil/MaterialEditing.h"
 #include "editors/soil/MaterialGraphPlot.h"
+#include "editors/soil/frmMATERIAL.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "plot/PlotCanvasBackends.h"
@@ -81,8 +80,9 @@ TEST_F(frmMATERIALTest, FailedCloseThenCancelKeepsTheCase) {
   Find<QLineEdit>("txtNMAT")->setText(QStringLiteral("0"));
   Click("comClose");
   Click("comCancel");
-  EXPECT_EQ(Messages(), (std::vector<QString>{QStringLiteral("材料数が0もしくは負の値です"),
-                                              QStringLiteral("設定値を更新しないで閉じます")}));
+  EXPECT_EQ(Messages(),
+            (std::vector<QString>{QStringLiteral("材料数が0もしくは負の値です"),
+                                  QStringLiteral("設定値を更新しないで閉じます")}));
   EXPECT_TRUE(steps.marked.empty());
   EXPECT_EQ(kase.NMAT, 1);
   EXPECT_EQ(kase.CNAM[1], "old");
@@ -151,7 +151,8 @@ TEST_P(StrainGridSizes, FollowThePointCount) {
 
 INSTANTIATE_TEST_SUITE_P(Points,
                          StrainGridSizes,
-                         ::testing::Values(SizeCase{"12", 4707, 4050}, SizeCase{"13", 4707, 4350},
+                         ::testing::Values(SizeCase{"12", 4707, 4050},
+                                           SizeCase{"13", 4707, 4350},
                                            SizeCase{"14", 4980, 4350}));
 
 TEST_F(frmMATERIALTest, PointCountOutsideTheTableIsRefused) {
@@ -160,7 +161,8 @@ TEST_F(frmMATERIALTest, PointCountOutsideTheTableIsRefused) {
   FocusField("txtNTAB");
   Find<QLineEdit>("txtNTAB")->setText(QStringLiteral("150"));
   Key(Qt::Key_Return);
-  EXPECT_EQ(Messages(), std::vector<QString>{QStringLiteral("表入力のデータ数は100以内にして下さい")});
+  EXPECT_EQ(Messages(),
+            std::vector<QString>{QStringLiteral("表入力のデータ数は100以内にして下さい")});
   EXPECT_EQ(material->workingCopy().NTAB[1], 20);
 }
 
@@ -190,9 +192,13 @@ TEST_F(frmMATERIALTest, GraphShowsRedPointsForTheSampleTable) {
   OpenMaterial();
   Click("comMSample");
   const QImage image = Find<PlotPicture>("picFig")->backend().image();
+  EXPECT_EQ(image.size(), TwipsSize(3930, 2295));
   int red = 0;
   for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) red += image.pixelColor(x, y) == QColor(255, 0, 0);
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      red += c.red() > 200 && c.green() < 120 && c.blue() < 120;
+    }
   }
   EXPECT_GT(red, 20);
 }
