@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "case/TextFile.h"
 #include "solver/core/FastNumberText.h"
@@ -111,28 +112,31 @@ std::string HistoryTitleBytes(const std::string& titleUtf8) {
   return bytes ? *bytes : std::string();
 }
 
-void AppendHistoryBlock(std::string& out,
-                        std::string_view titleBytes,
-                        HistoryKind kind,
-                        int layer,
-                        const std::vector<double>& values,
-                        double factor,
-                        double dt) {
-  out.append(titleBytes);
-  out += kEol;
-  out += HistoryLabel(kind);
-  out += " Layer No.";
-  AppendInteger(out, layer, 8);
-  out += " Steps=";
-  AppendInteger(out, static_cast<std::int64_t>(values.size()), 8);
-  out += "  DT=";
-  AppendScientific(out, dt, 4);
-  out += kEol;
+std::size_t HistoryBlockBound(std::size_t titleBytes, std::size_t steps) {
+  return titleBytes + 2 + 96 + steps * 10 + (steps / 8 + 1) * 2;
+}
+
+std::size_t WriteHistoryBlock(char* out,
+                              std::string_view titleBytes,
+                              HistoryKind kind,
+                              int layer,
+                              const std::vector<double>& values,
+                              double factor,
+                              double dt) {
+  std::string head(titleBytes);
+  head += kEol;
+  head += HistoryLabel(kind);
+  head += " Layer No.";
+  AppendInteger(head, layer, 8);
+  head += " Steps=";
+  AppendInteger(head, static_cast<std::int64_t>(values.size()), 8);
+  head += "  DT=";
+  AppendScientific(head, dt, 4);
+  head += kEol;
+  std::memcpy(out, head.data(), head.size());
+  char* p = out + head.size();
   // Eight values of ten columns a line: a sign place, then d.dddE+dd.
   const std::size_t n = values.size();
-  const std::size_t start = out.size();
-  out.resize(start + n * 10 + (n / 8 + 1) * 2);
-  char* p = out.data() + start;
   char buffer[32];
   for (std::size_t i = 0; i < n; ++i) {
     const int length = WriteScientific(values[i] * factor, 3, buffer);
@@ -144,7 +148,21 @@ void AppendHistoryBlock(std::string& out,
       *p++ = '\n';
     }
   }
-  out.resize(static_cast<std::size_t>(p - out.data()));
+  return static_cast<std::size_t>(p - out);
+}
+
+void AppendHistoryBlock(std::string& out,
+                        std::string_view titleBytes,
+                        HistoryKind kind,
+                        int layer,
+                        const std::vector<double>& values,
+                        double factor,
+                        double dt) {
+  const std::size_t start = out.size();
+  out.resize(start + HistoryBlockBound(titleBytes.size(), values.size()));
+  const std::size_t written =
+      WriteHistoryBlock(out.data() + start, titleBytes, kind, layer, values, factor, dt);
+  out.resize(start + written);
 }
 
 bool WriteTimeHistoryFile(const SiteResponse& response,
@@ -157,25 +175,31 @@ bool WriteTimeHistoryFile(const SiteResponse& response,
   if (!out.Open(JoinPath(folder, file.name), error)) return false;
   const std::string title = HistoryTitleBytes(input.title);
   const std::size_t batch = static_cast<std::size_t>(4 * ThreadCount());
+  // Buffers of one batch, reused by the next: histories, and the text of each block.
+  std::vector<std::vector<double>> histories;
+  const std::size_t bound = HistoryBlockBound(title.size(), static_cast<std::size_t>(response.sampleCount()));
+  std::vector<std::unique_ptr<char[]>> texts(batch);
+  std::vector<std::size_t> lengths(batch);
+  std::vector<double> peaks(batch);
+  std::vector<HistoryRequest> requests;
   for (std::size_t first = 0; first < file.blocks.size(); first += batch) {
     const std::size_t count = std::min(batch, file.blocks.size() - first);
-    std::vector<HistoryRequest> requests;
+    requests.clear();
     for (std::size_t j = 0; j < count; ++j) {
       const HistoryBlock& b = file.blocks[first + j];
       requests.push_back(HistoryRequestOf(b.kind, b.layer));
     }
-    const std::vector<std::vector<double>> histories = response.Histories(requests);
-    std::vector<std::string> texts(count);
-    std::vector<double> peaks(count);
+    response.Histories(requests, histories);
     WorkerPool::Shared().For(static_cast<int>(count), [&](int j, int) {
       const HistoryBlock& b = file.blocks[first + static_cast<std::size_t>(j)];
-      AppendHistoryBlock(texts[j], title, b.kind, b.layer, histories[j], HistoryFactor(b.kind),
-                         input.options.dt);
+      if (!texts[j]) texts[j].reset(new char[bound]);
+      lengths[j] = WriteHistoryBlock(texts[j].get(), title, b.kind, b.layer, histories[j],
+                                     HistoryFactor(b.kind), input.options.dt);
       peaks[j] = PeakOf(histories[j]);
     });
     for (std::size_t j = 0; j < count; ++j) {
       maxima.Put(requests[j], peaks[j]);
-      out.Write(texts[j]);
+      out.Write(std::string_view(texts[j].get(), lengths[j]));
     }
   }
   return out.Commit(error);

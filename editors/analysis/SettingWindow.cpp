@@ -22,6 +22,14 @@ SettingWindow::SettingWindow(const QString& caption,
   entry_ = new EntryFieldRule(this);
 }
 
+SettingWindow::~SettingWindow() {
+  // The fields lose the focus while the widgets are destroyed; the window's own parts are gone
+  // by then, so no field's leave handling may run any more.
+  leaves_.clear();
+  delete entry_;
+  entry_ = nullptr;
+}
+
 void SettingWindow::PlaceAtTopLeft() {
   QSize needed = size();
   for (const QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {

@@ -35,6 +35,7 @@ class SettingWindow : public FormWindow {
                 QSize clientSize,
                 bool saysWhenNotStored,
                 QWidget* parent = nullptr);
+  ~SettingWindow() override;
 
   bool editAccepted() const { return editAccepted_; }
 

@@ -355,8 +355,12 @@ struct SiteResponse::Impl {
     RealFft::RealBuffer real;
     std::vector<double> history;
   };
-  Scratch& ScratchOf(std::vector<Scratch>& all, int worker) const {
-    Scratch& s = all[static_cast<std::size_t>(worker)];
+  // One set per worker, kept for the life of the analysis (the loops that use it run one at
+  // a time).
+  mutable std::vector<Scratch> scratch;
+  Scratch& ScratchOf(int worker) const {
+    if (scratch.empty()) scratch.resize(static_cast<std::size_t>(WorkerPool::Shared().size()));
+    Scratch& s = scratch[static_cast<std::size_t>(worker)];
     if (!s.spectrum) {
       s.spectrum = fft.MakeComplexBuffer();
       s.real = fft.MakeRealBuffer();
@@ -382,9 +386,9 @@ struct SiteResponse::Impl {
     const int soil = SoilLayers();
     std::vector<double> peaks(soil, 0.0);
     const bool parallel = static_cast<long>(soil) * nFft > 50000;
-    std::vector<Scratch> scratch(static_cast<std::size_t>(WorkerPool::Shared().size()));
+    ScratchOf(0);
     WorkerPool::Shared().For(soil, [&](int m, int worker) {
-      Scratch& s = ScratchOf(scratch, worker);
+      Scratch& s = ScratchOf(worker);
       const Complex* src = strainSpec.data() + static_cast<std::size_t>(m) * nActive;
       ToHistory([&](Complex* spec) { std::copy(src, src + nActive, spec); }, s.spectrum, s.real,
                 s.history.data());
@@ -525,18 +529,24 @@ int SiteResponse::activeFrequencyCount() const { return impl_->nActive; }
 
 std::vector<std::vector<double>> SiteResponse::Histories(
     const std::vector<HistoryRequest>& requests) const {
+  std::vector<std::vector<double>> out;
+  Histories(requests, out);
+  return out;
+}
+
+void SiteResponse::Histories(const std::vector<HistoryRequest>& requests,
+                             std::vector<std::vector<double>>& out) const {
   const Impl& s = *impl_;
-  std::vector<std::vector<double>> out(requests.size());
+  out.resize(requests.size());
   const int count = static_cast<int>(requests.size());
   const bool parallel = static_cast<long>(count) * s.nFft > 50000;
-  std::vector<Impl::Scratch> scratch(static_cast<std::size_t>(WorkerPool::Shared().size()));
+  s.ScratchOf(0);
   WorkerPool::Shared().For(count, [&](int i, int worker) {
-    Impl::Scratch& buffers = s.ScratchOf(scratch, worker);
+    Impl::Scratch& buffers = s.ScratchOf(worker);
     out[i].resize(s.nSamples);
     s.ToHistory([&](Complex* spec) { s.FillSpectrum(requests[i], spec); }, buffers.spectrum,
                 buffers.real, out[i].data());
   }, parallel);
-  return out;
 }
 
 std::vector<double> SiteResponse::History(const HistoryRequest& request) const {

@@ -64,6 +64,9 @@ class SiteResponse {
 
   // One history of sampleCount() values per request, computed in parallel.
   std::vector<std::vector<double>> Histories(const std::vector<HistoryRequest>& requests) const;
+  // The same into `out`, whose vectors are reused (no allocation once they have the size).
+  void Histories(const std::vector<HistoryRequest>& requests,
+                 std::vector<std::vector<double>>& out) const;
   std::vector<double> History(const HistoryRequest& request) const;
 
   // |W(target) / W(reference)| at each frequency (Hz) for signed layers: +n is E+F at layer n,
