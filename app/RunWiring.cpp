@@ -9,11 +9,15 @@
 #include "platform/ProgramFolder.h"
 #include "platform/QtText.h"
 #include "platform/SolverProcess.h"
+#include "report/frmAllPrint.h"
 #include "run/RunAnalysis.h"
 
 namespace grova {
 
 namespace {
+
+// The windows that show the results of a run: the report and the two result viewers.
+constexpr AppWindow kResultWindows[] = {AppWindow::AllPrint, AppWindow::ResDep, AppWindow::ResWav};
 
 // What the run needs of the main window: its messages, the step windows of failed checks,
 // the hourglass and the locked buttons while the solver works.
@@ -52,7 +56,18 @@ class MainWindowRunUi final : public RunUi {
     hourglass_.emplace();
   }
 
-  void RunEnded() override { hourglass_.reset(); }
+  void RunEnded(bool succeeded) override {
+    hourglass_.reset();
+    if (succeeded) return;
+    // The results of an earlier run are not this run's: they go out of sight before the
+    // failure is reported, and the windows that show them close.
+    window_.state().results.reset();
+    for (AppWindow kind : kResultWindows) {
+      if (auto* shown = qobject_cast<FormWindow*>(window_.OpenWindow(kind))) {
+        shown->CloseByProgram();
+      }
+    }
+  }
 
  private:
   frmMain& window_;
@@ -69,14 +84,14 @@ void RunFromMainWindow(frmMain& window) {
       state.analysisCase(), state.paths, environment, process, ui, state.results, state.display);
   if (outcome.status == RunStatus::CheckFailed) return;  // nothing began, nothing changed
   const bool succeeded = outcome.status == RunStatus::Succeeded;
-  if (!succeeded) {
-    // The old results no longer belong to the case: the report of them is closed.
-    state.results.reset();
-    if (auto* report = qobject_cast<FormWindow*>(window.OpenWindow(AppWindow::AllPrint))) {
-      report->CloseByProgram();
+  // After the closing message: the report button (on success), mark 6 hidden, "解析" disabled.
+  window.RunEnded(succeeded);
+  // An open report draws the new results at once.
+  if (succeeded) {
+    if (auto* report = qobject_cast<frmAllPrint*>(window.OpenWindow(AppWindow::AllPrint))) {
+      report->RefreshIfResultsChanged();
     }
   }
-  window.RunEnded(succeeded);
 }
 
 }  // namespace

@@ -13,9 +13,6 @@ namespace {
 
 constexpr std::size_t kPrintZone = 14;
 
-bool IsTableType(int type) {
-  return type == MatTable || type == MatTableConfined;
-}
 int Bounded(int count, int bound) {
   return std::clamp(count, 0, bound);
 }
@@ -95,6 +92,7 @@ void WriteMaterials(CaseWriter& w, const MaterialTable& m) {
   w.Numbers(NumberLine().Int(m.NMAT).Int(m.MaterialHeaderExtra));
   for (int i = 1; i <= Bounded(m.NMAT, kMaxMaterials); ++i) {
     const ScatteringPattern& p = m.MaterialScatter[i];
+    w.Count(m.NTAB[i], kMaxTablePoints, "表入力のデータ数");
     w.Numbers(
         NumberLine().Int(m.MSCT[i]).Int(m.MTYP[i]).Int(m.NTAB[i]).Real(m.GMAX[i]).Real(m.VS[i]));
     w.Text(m.CNAM[i]);
@@ -115,7 +113,6 @@ void WriteMaterials(CaseWriter& w, const MaterialTable& m) {
     w.Numbers(tail);
 
     auto table = [&]() {
-      w.Count(m.NTAB[i], kMaxTablePoints, "表入力のデータ数");
       for (int k = 1; k <= Bounded(m.NTAB[i], kMaxTablePoints); ++k) {
         w.Numbers(NumberLine()
                       .Real(m.StrainTable[i][k])
@@ -439,8 +436,8 @@ void ReadMaterials(ItemReader& r, MaterialTable& m) {
   for (int i = 1; i <= m.NMAT && !r.failed(); ++i) {
     m.MSCT[i] = r.Int16("MSCT");
     m.MTYP[i] = r.Int16("MTYP");
-    m.NTAB[i] =
-        IsTableType(m.MTYP[i]) ? r.Count("表入力のデータ数", kMaxTablePoints) : r.Int16("NTAB");
+    // NTAB sizes the material's table whatever its type (an editor may switch the type later).
+    m.NTAB[i] = r.Count("表入力のデータ数", kMaxTablePoints);
     m.GMAX[i] = r.Single("GMAX");
     m.VS[i] = r.Single("VS");
     m.CNAM[i] = r.TextLine("材料名");

@@ -26,14 +26,21 @@ bool IsFile(const std::string& path) {
 std::optional<std::string> LocateWaveFile(const InputMotion& motion,
                                           const CasePaths& paths,
                                           std::string* error) {
-  if (motion.LDTTL.empty()) {
+  return LocateWaveFileNamed(motion.LDTTL, motion, paths, error);
+}
+
+std::optional<std::string> LocateWaveFileNamed(const std::string& fileName,
+                                               const InputMotion& motion,
+                                               const CasePaths& paths,
+                                               std::string* error) {
+  if (fileName.empty()) {
     if (error) *error = "波形ファイルを指定して下さい";
     return std::nullopt;
   }
   const std::string folder = IsFolder(motion.WaveFolder) ? motion.WaveFolder : paths.CaseFolder;
-  const std::string path = Joined(folder, motion.LDTTL);
+  const std::string path = Joined(folder, fileName);
   if (!folder.empty() && IsFile(path)) return path;
-  if (error) *error = "波形ファイル「" + motion.LDTTL + "」が見つかりません（" + path + "）";
+  if (error) *error = "波形ファイル「" + fileName + "」が見つかりません（" + path + "）";
   return std::nullopt;
 }
 

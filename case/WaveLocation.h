@@ -15,4 +15,10 @@ std::optional<std::string> LocateWaveFile(const InputMotion& motion,
                                           const CasePaths& paths,
                                           std::string* error);
 
+// The same for any wave file of the case, such as the second component LDTTL2.
+std::optional<std::string> LocateWaveFileNamed(const std::string& fileName,
+                                               const InputMotion& motion,
+                                               const CasePaths& paths,
+                                               std::string* error);
+
 }  // namespace grova

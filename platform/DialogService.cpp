@@ -59,8 +59,9 @@ DialogService* InstallDialogService(DialogService* service) {
 MessageReply ShowMessage(QWidget* parent,
                          const QString& text,
                          MessageButtons buttons,
-                         MessageIcon icon) {
-  return Dialogs().Message(parent, text, buttons, icon);
+                         MessageIcon icon,
+                         const QString& title) {
+  return Dialogs().Message(parent, text, buttons, icon, title);
 }
 
 bool ChooseOpenFile(QWidget* parent, FileDialogState& state) {

@@ -38,11 +38,13 @@ class DialogService {
  public:
   virtual ~DialogService() = default;
 
-  // A message box titled "GROVA-Zude" with the given buttons; returns the button chosen.
+  // A message box with the given buttons; returns the button chosen. Its title is `title`, or
+  // the application title "GROVA-Zude" when `title` is empty (every message but a few).
   virtual MessageReply Message(QWidget* parent,
                                const QString& text,
                                MessageButtons buttons = MessageButtons::Ok,
-                               MessageIcon icon = MessageIcon::None) = 0;
+                               MessageIcon icon = MessageIcon::None,
+                               const QString& title = QString()) = 0;
 
   // The open / save dialog. Returns false when cancelled (state then unchanged). On success
   // fileName, fileTitle and filterIndex are set. PickSaveFile does not ask about overwriting:
@@ -76,7 +78,8 @@ class ScopedDialogService {
 MessageReply ShowMessage(QWidget* parent,
                          const QString& text,
                          MessageButtons buttons = MessageButtons::Ok,
-                         MessageIcon icon = MessageIcon::None);
+                         MessageIcon icon = MessageIcon::None,
+                         const QString& title = QString());
 
 // The open dialog.
 bool ChooseOpenFile(QWidget* parent, FileDialogState& state);

@@ -4,14 +4,72 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <algorithm>
 
 #include "platform/Twips.h"
 
 namespace grova {
+namespace {
+
+// The fixed cells (heading row and number column). A cell with a background colour of its own
+// shows that colour flat, as the editors give it, and a heading too long for one line of its
+// column is shown on two, broken before its opening parenthesis where it has one.
+class FixedCells : public QHeaderView {
+ public:
+  explicit FixedCells(Qt::Orientation orientation, QWidget* parent)
+      : QHeaderView(orientation, parent) {}
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+    if (!rect.isValid()) return;
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    initStyleOptionForIndex(&option, logicalIndex);
+    option.rect = rect;
+    option.text.clear();
+    painter->save();
+    style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    painter->restore();
+    painter->save();
+    const QVariant background = Data(logicalIndex, Qt::BackgroundRole);
+    if (background.canConvert<QBrush>()) {
+      const QBrush brush = background.value<QBrush>();
+      if (brush.style() != Qt::NoBrush) painter->fillRect(rect.adjusted(0, 0, -1, -1), brush);
+    }
+    const QVariant alignment = Data(logicalIndex, Qt::TextAlignmentRole);
+    const int flags = alignment.isValid() ? alignment.toInt() : static_cast<int>(defaultAlignment());
+    const QRect textRect = rect.adjusted(2, 1, -2, -1);
+    painter->setFont(font());
+    painter->setPen(option.palette.color(QPalette::ButtonText));
+    painter->drawText(textRect,
+                      flags | Qt::TextWordWrap,
+                      Lines(Data(logicalIndex, Qt::DisplayRole).toString(), textRect));
+    painter->restore();
+  }
+
+ private:
+  QVariant Data(int logicalIndex, int role) const {
+    return model()->headerData(logicalIndex, orientation(), role);
+  }
+  QString Lines(const QString& text, const QRect& room) const {
+    const QFontMetrics metrics(font());
+    if (text.contains(QLatin1Char('\n')) || metrics.horizontalAdvance(text) <= room.width()) {
+      return text;
+    }
+    const qsizetype open = text.indexOf(QLatin1Char('('));
+    if (open <= 0) return text;
+    return text.left(open) + QLatin1Char('\n') + text.mid(open);
+  }
+};
+
+}  // namespace
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent), corner_(new QLabel(this)) {
+  setHorizontalHeader(new FixedCells(Qt::Horizontal, this));
+  setVerticalHeader(new FixedCells(Qt::Vertical, this));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::NoSelection);
   setFocusPolicy(Qt::TabFocus);

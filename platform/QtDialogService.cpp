@@ -92,8 +92,13 @@ bool Run(QFileDialog& dialog, FileDialogState& state) {
 MessageReply QtDialogService::Message(QWidget* parent,
                                       const QString& text,
                                       MessageButtons buttons,
-                                      MessageIcon icon) {
-  QMessageBox box(ToQtIcon(icon), ApplicationTitle(), text, QMessageBox::NoButton, parent);
+                                      MessageIcon icon,
+                                      const QString& title) {
+  QMessageBox box(ToQtIcon(icon),
+                  title.isEmpty() ? ApplicationTitle() : title,
+                  text,
+                  QMessageBox::NoButton,
+                  parent);
   std::vector<std::pair<QAbstractButton*, MessageReply>> added;
   for (const ButtonSpec& spec : ButtonsOf(buttons)) {
     QPushButton* button = box.addButton(spec.caption, spec.role);

@@ -11,7 +11,8 @@ class QtDialogService final : public DialogService {
   MessageReply Message(QWidget* parent,
                        const QString& text,
                        MessageButtons buttons,
-                       MessageIcon icon) override;
+                       MessageIcon icon,
+                       const QString& title) override;
   bool PickOpenFile(QWidget* parent, FileDialogState& state) override;
   bool PickSaveFile(QWidget* parent, FileDialogState& state) override;
   bool ShowPrintDialog(QWidget* parent, QPrinter& printer) override;

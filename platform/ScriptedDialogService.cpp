@@ -38,7 +38,8 @@ void ScriptedDialogService::ClearRecord() {
 MessageReply ScriptedDialogService::Message(QWidget*,
                                             const QString& text,
                                             MessageButtons buttons,
-                                            MessageIcon icon) {
+                                            MessageIcon icon,
+                                            const QString& title) {
   MessageReply reply = MessageReply::Ok;
   if (!messageReplies_.empty()) {
     reply = messageReplies_.front();
@@ -47,7 +48,7 @@ MessageReply ScriptedDialogService::Message(QWidget*,
     ++unexpected_;
     reply = buttons == MessageButtons::YesNo ? MessageReply::No : MessageReply::Cancel;
   }
-  messages_.push_back({text, buttons, icon, reply});
+  messages_.push_back({text, buttons, icon, reply, title.isEmpty() ? ApplicationTitle() : title});
   return reply;
 }
 

@@ -29,6 +29,7 @@ class ScriptedDialogService final : public DialogService {
     MessageButtons buttons;
     MessageIcon icon;
     MessageReply reply;
+    QString title;  // as the user sees it: "GROVA-Zude" unless the caller gave its own
   };
   struct ShownFileDialog {
     bool save;
@@ -56,7 +57,8 @@ class ScriptedDialogService final : public DialogService {
   MessageReply Message(QWidget* parent,
                        const QString& text,
                        MessageButtons buttons,
-                       MessageIcon icon) override;
+                       MessageIcon icon,
+                       const QString& title) override;
   bool PickOpenFile(QWidget* parent, FileDialogState& state) override;
   bool PickSaveFile(QWidget* parent, FileDialogState& state) override;
   bool ShowPrintDialog(QWidget* parent, QPrinter& printer) override;

@@ -65,13 +65,13 @@ class WorkingFolder {
   std::string root_;
 };
 
-// Calls RunEnded once, on every way out of the run.
+// Calls RunEnded once, on every way out of the run (as a failure unless told otherwise).
 class RunEndGuard {
  public:
   explicit RunEndGuard(RunUi& ui) : ui_(ui) { ui_.RunStarted(); }
-  ~RunEndGuard() { End(); }
-  void End() {
-    if (!ended_) ui_.RunEnded();
+  ~RunEndGuard() { End(false); }
+  void End(bool succeeded) {
+    if (!ended_) ui_.RunEnded(succeeded);
     ended_ = true;
   }
 
@@ -292,6 +292,7 @@ RunOutcome RunAnalysis(AnalysisCase& c,
     } catch (const std::exception& e) {
       outcome.message = std::string("解析を完了できませんでした\n") + e.what();
     }
+    guard.End(ok);
   }
   if (!ok) {
     outcome.status = RunStatus::Failed;

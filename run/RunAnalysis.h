@@ -33,9 +33,10 @@ class RunUi {
   virtual void OpenStepWindow(StepWindow window) = 0;
   // The checks passed and the run begins: hourglass, "解析" and the result frame disabled.
   virtual void RunStarted() = 0;
-  // The solver and the post-processing are over (called on every path after RunStarted,
-  // before the closing message): the mouse pointer back to the arrow.
-  virtual void RunEnded() = 0;
+  // The solver and the post-processing are over (called once on every path after
+  // RunStarted, before the closing message): the mouse pointer back to the arrow; after a
+  // failure the results of an earlier run are taken out of sight before the message shows.
+  virtual void RunEnded(bool succeeded) = 0;
 };
 
 // One failed check: the message and the window it opens.

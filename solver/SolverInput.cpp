@@ -17,7 +17,9 @@ bool Fail(std::string& error, std::string message) {
   return false;
 }
 
-std::string Num(double v) { return ShortNumberText(v); }
+std::string Num(double v) {
+  return ShortNumberText(v);
+}
 
 std::string Unsupported(const std::string& what) {
   return what + "はこの解析プログラムでは扱えません";
@@ -47,8 +49,9 @@ bool MaterialCurve(const DeckMaterial& m, int number, StrainCurve& curve, std::s
     const std::size_t n = static_cast<std::size_t>(std::max<int>(0, m.NTAB));
     if (n == 0 || m.StrainTable.size() < n || m.GRatioTable.size() < n ||
         m.DampingTable.size() < n) {
-      return Fail(error, "材料" + std::to_string(number) + "の表の点数 NTAB " +
-                             std::to_string(m.NTAB) + ": 1以上にして下さい");
+      return Fail(error,
+                  "材料" + std::to_string(number) + "の表の点数 NTAB " + std::to_string(m.NTAB) +
+                      ": 1以上にして下さい");
     }
     for (std::size_t p = 0; p < n; ++p) {
       curve.strain.push_back(m.StrainTable[p]);
@@ -70,29 +73,31 @@ bool MaterialCurve(const DeckMaterial& m, int number, StrainCurve& curve, std::s
 bool CheckResponseOptions(const SolverDeckData& deck, std::string& error) {
   if (deck.control.IMULT == 2) return Fail(error, Unsupported("二方向入力（IMULT 2）"));
   if (deck.control.IMULT != 1) {
-    return Fail(error, "入力方向 IMULT " + std::to_string(deck.control.IMULT) +
-                           ": 1にして下さい");
+    return Fail(error, "入力方向 IMULT " + std::to_string(deck.control.IMULT) + ": 1にして下さい");
   }
   if (deck.hasResponse) {
     const DeckResponse& r = deck.response;
-    if (r.IANATP != 1) {
-      return Fail(error, Unsupported("有効ひずみの周波数依存性（IANATP " +
-                                     std::to_string(r.IANATP) + "）"));
+    // A blank field (0) is the default: no frequency dependence.
+    if (r.IANATP != 1 && r.IANATP != 0) {
+      return Fail(
+          error,
+          Unsupported("有効ひずみの周波数依存性（IANATP " + std::to_string(r.IANATP) + "）"));
     }
     if (r.ISCAT != 0) {
       return Fail(error, Unsupported("散乱の減衰（ISCAT " + std::to_string(r.ISCAT) + "）"));
     }
     if (r.IVELOT != 0 && r.IVELOT != 1) {
-      return Fail(error, "最大速度の出力 IVELOT " + std::to_string(r.IVELOT) +
-                             ": 0か1にして下さい");
+      return Fail(error,
+                  "最大速度の出力 IVELOT " + std::to_string(r.IVELOT) + ": 0か1にして下さい");
     }
     if (r.LSTRS != 0 && r.LSTRS != 1) {
-      return Fail(error, "最大せん断応力の計算 LSTRS " + std::to_string(r.LSTRS) +
-                             ": 0か1にして下さい");
+      return Fail(error,
+                  "最大せん断応力の計算 LSTRS " + std::to_string(r.LSTRS) + ": 0か1にして下さい");
     }
   }
   for (const DeckFourierFile& f : deck.fourierFiles) {
-    if (f.FourierEntryCount != 0) return Fail(error, Unsupported("フーリエスペクトルの出力（FOURIE）"));
+    if (f.FourierEntryCount != 0)
+      return Fail(error, Unsupported("フーリエスペクトルの出力（FOURIE）"));
   }
   return true;
 }
@@ -100,20 +105,23 @@ bool CheckResponseOptions(const SolverDeckData& deck, std::string& error) {
 bool CheckMaterial(const DeckMaterial& m, int number, std::string& error) {
   const std::string name = "材料" + std::to_string(number);
   if (!IsSupportedType(m.MTYP)) {
-    return Fail(error, Unsupported(name + "の種類 MTYP " + std::to_string(m.MTYP) +
-                                   "（扱える種類は 0, 10, 17, 18）"));
+    return Fail(error,
+                Unsupported(name + "の種類 MTYP " + std::to_string(m.MTYP) +
+                            "（扱える種類は 0, 10, 17, 18）"));
   }
   if (m.HSCAT != 0 || m.HVOGT != 0) {
-    return Fail(error, Unsupported(name + "の振動数に依存する減衰（HSCAT " + Num(m.HSCAT) +
-                                   ", HVOGT " + Num(m.HVOGT) + "）"));
+    return Fail(error,
+                Unsupported(name + "の振動数に依存する減衰（HSCAT " + Num(m.HSCAT) + ", HVOGT " +
+                            Num(m.HVOGT) + "）"));
   }
   if (m.SIGM0 != 0 || m.GMXPWR != 0) {
-    return Fail(error, Unsupported(name + "の拘束圧依存性（SIGM0 " + Num(m.SIGM0) + ", GMXPWR " +
-                                   Num(m.GMXPWR) + "）"));
+    return Fail(error,
+                Unsupported(name + "の拘束圧依存性（SIGM0 " + Num(m.SIGM0) + ", GMXPWR " +
+                            Num(m.GMXPWR) + "）"));
   }
   if (m.MALPHA < 0 || m.MALPHA > 1) {
-    return Fail(error, name + "の有効ひずみ比 MALPHA " + Num(m.MALPHA) +
-                           ": 0より大きく1以下にして下さい");
+    return Fail(error,
+                name + "の有効ひずみ比 MALPHA " + Num(m.MALPHA) + ": 0より大きく1以下にして下さい");
   }
   return true;
 }
@@ -121,23 +129,27 @@ bool CheckMaterial(const DeckMaterial& m, int number, std::string& error) {
 bool CheckFileName(const std::string& name, bool allHistoryFile, std::string& error) {
   if (allHistoryFile && Lower(name) == solver_files::kAllLayerHistory) return true;
   if (IsAcceptableRequestFileName(name)) return true;
-  return Fail(error, "出力ファイル名「" + name +
-                         "」は使えません（フォルダを含まない名前で，解析プログラムの入出力ファイル以外の名前にして下さい）");
+  return Fail(error,
+              "出力ファイル名「" + name +
+                  "」は使えません（フォルダを含まない名前で，解析プログラムの入出力ファイル以外の名"
+                  "前にして下さい）");
 }
 
 bool CheckSignedLayer(int layer, int nlay, const std::string& what, std::string& error) {
   const int magnitude = std::abs(layer);
   if (magnitude >= 1 && magnitude <= nlay) return true;
-  return Fail(error, what + "の層番号 " + std::to_string(layer) + ": 絶対値を1以上" +
-                         std::to_string(nlay) + "以下にして下さい");
+  return Fail(error,
+              what + "の層番号 " + std::to_string(layer) + ": 絶対値を1以上" +
+                  std::to_string(nlay) + "以下にして下さい");
 }
 
 // The blocks of one time-history entry (theory.md, section 9).
-bool AppendEntryBlocks(int layer, int kind, int nlay, std::vector<HistoryBlock>& blocks,
-                       std::string& error) {
+bool AppendEntryBlocks(
+    int layer, int kind, int nlay, std::vector<HistoryBlock>& blocks, std::string& error) {
   if (layer < 1 || layer > nlay) {
-    return Fail(error, "時刻歴出力の層番号 " + std::to_string(layer) + ": 1以上" +
-                           std::to_string(nlay) + "以下にして下さい");
+    return Fail(error,
+                "時刻歴出力の層番号 " + std::to_string(layer) + ": 1以上" + std::to_string(nlay) +
+                    "以下にして下さい");
   }
   switch (kind) {
     case 1:
@@ -160,7 +172,8 @@ bool AppendEntryBlocks(int layer, int kind, int nlay, std::vector<HistoryBlock>&
       blocks.push_back({HistoryKind::kDampedStress, layer});
       return true;
     default:
-      return Fail(error, "時刻歴出力の種類 " + std::to_string(kind) + ": 1から5のいずれかにして下さい");
+      return Fail(error,
+                  "時刻歴出力の種類 " + std::to_string(kind) + ": 1から5のいずれかにして下さい");
   }
 }
 
@@ -191,8 +204,9 @@ bool BuildTimeFiles(const SolverDeckData& deck, int nlay, SolverInput& input, st
         if (!AppendEntryBlocks(layer, kind, nlay, target->blocks, error)) return false;
       }
     } else {
-      const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(file.TimeEntryCount),
-                                                  std::min(file.TimeLayer.size(), file.TimeKind.size()));
+      const std::size_t n =
+          std::min<std::size_t>(static_cast<std::size_t>(file.TimeEntryCount),
+                                std::min(file.TimeLayer.size(), file.TimeKind.size()));
       for (std::size_t e = 0; e < n; ++e) {
         if (!AppendEntryBlocks(file.TimeLayer[e], file.TimeKind[e], nlay, target->blocks, error)) {
           return false;
@@ -203,14 +217,16 @@ bool BuildTimeFiles(const SolverDeckData& deck, int nlay, SolverInput& input, st
   return true;
 }
 
-bool BuildTransferFiles(const SolverDeckData& deck, int nlay, SolverInput& input,
+bool BuildTransferFiles(const SolverDeckData& deck,
+                        int nlay,
+                        SolverInput& input,
                         std::string& error) {
   for (const DeckTransferFile& file : deck.transferFiles) {
     if (!CheckFileName(file.TransferFileName, false, error)) return false;
     TransferOutputFile out{file.TransferFileName, {}};
-    const std::size_t n = std::min<std::size_t>(
-        static_cast<std::size_t>(std::max<int>(0, file.TransferCount)),
-        std::min(file.TransferTarget.size(), file.TransferBase.size()));
+    const std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(0, file.TransferCount)),
+                              std::min(file.TransferTarget.size(), file.TransferBase.size()));
     for (std::size_t p = 0; p < n; ++p) {
       if (!CheckSignedLayer(file.TransferTarget[p], nlay, "伝達関数", error) ||
           !CheckSignedLayer(file.TransferBase[p], nlay, "伝達関数", error)) {
@@ -223,13 +239,16 @@ bool BuildTransferFiles(const SolverDeckData& deck, int nlay, SolverInput& input
   return true;
 }
 
-bool BuildSpectrumFiles(const SolverDeckData& deck, int nlay, SolverInput& input,
+bool BuildSpectrumFiles(const SolverDeckData& deck,
+                        int nlay,
+                        SolverInput& input,
                         std::string& error) {
   for (const DeckSpectrumFile& file : deck.spectrumFiles) {
     if (!CheckFileName(file.SpectrumFileName, false, error)) return false;
     if (file.SpectrumCount > 0 && (file.NDMP < 1 || file.NDMP > kMaxSpectrumDampings)) {
-      return Fail(error, "応答スペクトルの減衰定数の数 NDMP " + std::to_string(file.NDMP) +
-                             ": 1以上10以下にして下さい");
+      return Fail(error,
+                  "応答スペクトルの減衰定数の数 NDMP " + std::to_string(file.NDMP) +
+                      ": 1以上10以下にして下さい");
     }
     SpectrumOutputFile out{file.SpectrumFileName, {}};
     const std::size_t n = std::min<std::size_t>(
@@ -240,8 +259,9 @@ bool BuildSpectrumFiles(const SolverDeckData& deck, int nlay, SolverInput& input
       entry.type = k < file.ITYP.size() ? file.ITYP[k] : 0;
       if (!CheckSignedLayer(entry.layer, nlay, "応答スペクトル", error)) return false;
       if (entry.type < 1 || entry.type > 3) {
-        return Fail(error, "応答スペクトルの種類 ITYP " + std::to_string(entry.type) +
-                               ": 1から3のいずれかにして下さい");
+        return Fail(error,
+                    "応答スペクトルの種類 ITYP " + std::to_string(entry.type) +
+                        ": 1から3のいずれかにして下さい");
       }
       for (int d = 0; d < file.NDMP; ++d) {
         const double h = k < file.SpectrumDamping.size() &&
@@ -310,7 +330,9 @@ HistoryRequest HistoryRequestOf(HistoryKind kind, int layer) {
   return {};
 }
 
-double HistoryFactor(HistoryKind kind) { return kind == HistoryKind::kStrain ? 100.0 : 1.0; }
+double HistoryFactor(HistoryKind kind) {
+  return kind == HistoryKind::kStrain ? 100.0 : 1.0;
+}
 
 bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::string& error) {
   input = SolverInput{};
@@ -326,7 +348,8 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
     return Fail(error, "反復回数 ITER0 " + std::to_string(control.ITER0) + ": 0以上にして下さい");
   }
   o.iterations = control.ITER0;
-  o.modulusForm = static_cast<ModulusForm>(control.IDMP);
+  // A blank field (0) takes the program's default form 2, as a new case has it.
+  o.modulusForm = static_cast<ModulusForm>(control.IDMP == 0 ? 2 : control.IDMP);
   o.gravity = control.ACCG;
   o.tolerancePercent = control.ERR0;
   o.strainRatio = control.ALPHA;
@@ -349,12 +372,13 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
     const std::string name = std::to_string(i + 1) + "層目の";
     SoilLayer layer;
     const int material = d.LayerMaterial;
-    const DeckMaterial* mat = material >= 1 && material <= nmat ? &deck.materials[material - 1]
-                                                                : nullptr;
+    const DeckMaterial* mat =
+        material >= 1 && material <= nmat ? &deck.materials[material - 1] : nullptr;
     if (mat == nullptr) {
       if (o.iterations != 0) {
-        return Fail(error, name + "材料番号 " + std::to_string(material) + ": 1以上" +
-                               std::to_string(nmat) + "以下にして下さい");
+        return Fail(error,
+                    name + "材料番号 " + std::to_string(material) + ": 1以上" +
+                        std::to_string(nmat) + "以下にして下さい");
       }
       // A linear pass needs no curve: a flat one carrying the layer's damping.
       o.curves.push_back({{1e-6}, {1.0}, {d.LayerDamping / 100.0}});
@@ -365,7 +389,8 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
     layer.thickness = base ? 0.0 : d.LayerThickness;
     layer.unitWeight = d.LayerUnitWeight > 0 ? d.LayerUnitWeight : (mat ? mat->ROW : 0.0f);
     if (!(layer.unitWeight > 0)) {
-      return Fail(error, name + "単位体積重量 " + Num(layer.unitWeight) + ": 0より大きくして下さい");
+      return Fail(error,
+                  name + "単位体積重量 " + Num(layer.unitWeight) + ": 0より大きくして下さい");
     }
     const double density = layer.unitWeight / o.gravity;
     const double vs = d.LayerVs > 0 ? d.LayerVs : (mat ? mat->VS : 0.0f);
@@ -399,14 +424,16 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
   input.targetPeak = eq.EQMAX;
   input.multiplier = eq.EQMULT;
   if (eq.NACC < 1 || eq.NACC > kMaxWavePoints) {
-    return Fail(error, "波のデータ数 NACC " + std::to_string(eq.NACC) + ": 1以上40000以下にして下さい");
+    return Fail(error,
+                "波のデータ数 NACC " + std::to_string(eq.NACC) + ": 1以上40000以下にして下さい");
   }
   if (eq.NSKP < 0) {
     return Fail(error, "ヘッダー行数 NSKP " + std::to_string(eq.NSKP) + ": 0以上にして下さい");
   }
   if (eq.NT1 > kMaxFftLength) {
-    return Fail(error, "計算点数 NT1 " + std::to_string(eq.NT1) + ": " +
-                           std::to_string(kMaxFftLength) + "以下にして下さい");
+    return Fail(error,
+                "計算点数 NT1 " + std::to_string(eq.NT1) + ": " + std::to_string(kMaxFftLength) +
+                    "以下にして下さい");
   }
   o.fftLength = NextPowerOfTwo(std::max<int>({eq.NT1, eq.NACC, 2}));
   o.dt = eq.DT;
@@ -414,7 +441,8 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
   o.inputWave = static_cast<InputWave>(eq.LTYP);
   if (!(eq.DT > 0)) return Fail(error, "時間刻み DT " + Num(eq.DT) + ": 0より大きくして下さい");
   const double nyquist = 0.5 / eq.DT;
-  o.cutoffHz = eq.CUTFQ > 0 ? std::min<double>(eq.CUTFQ, nyquist) : std::min(kDefaultCutoffHz, nyquist);
+  o.cutoffHz =
+      eq.CUTFQ > 0 ? std::min<double>(eq.CUTFQ, nyquist) : std::min(kDefaultCutoffHz, nyquist);
 
   if (deck.hasResponse) {
     input.relativeVelocity = deck.response.IVELOT == 1;

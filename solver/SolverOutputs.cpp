@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "case/TextFile.h"
 #include "solver/core/FastNumberText.h"
@@ -15,7 +16,7 @@ namespace grova::solver {
 namespace {
 
 constexpr std::string_view kEol = "\r\n";
-constexpr int kSpectrumPoints = 200;       // log-spaced frequencies after 0 Hz
+constexpr int kSpectrumPoints = 200;        // log-spaced frequencies after 0 Hz
 constexpr double kSpectrumLowestHz = 0.05;  // a period of 20 s
 constexpr int kItemsPerLine = 5;
 constexpr int kItemWidth = 15;
@@ -47,9 +48,13 @@ std::string Padded(std::string text, std::size_t width) {
   return text;
 }
 
-const char* WaveMark(int signedLayer) { return signedLayer < 0 ? "( E )" : "(E+F)"; }
+const char* WaveMark(int signedLayer) {
+  return signedLayer < 0 ? "( E )" : "(E+F)";
+}
 
-int ThreadCount() { return WorkerPool::Shared().size(); }
+int ThreadCount() {
+  return WorkerPool::Shared().size();
+}
 
 }  // namespace
 
@@ -175,13 +180,25 @@ bool WriteTimeHistoryFile(const SiteResponse& response,
   if (!out.Open(JoinPath(folder, file.name), error)) return false;
   const std::string title = HistoryTitleBytes(input.title);
   const std::size_t batch = static_cast<std::size_t>(4 * ThreadCount());
-  // Buffers of one batch, reused by the next: histories, and the text of each block.
+  const std::size_t bound =
+      HistoryBlockBound(title.size(), static_cast<std::size_t>(response.sampleCount()));
+  // Two sets of block texts: one batch is written to the file by a writer thread while the
+  // workers compute and format the next.
+  struct Texts {
+    std::vector<std::unique_ptr<char[]>> text;
+    std::vector<std::size_t> length;
+    std::size_t count = 0;
+  };
+  Texts sets[2];
+  for (Texts& t : sets) {
+    t.text.resize(batch);
+    t.length.resize(batch);
+  }
   std::vector<std::vector<double>> histories;
-  const std::size_t bound = HistoryBlockBound(title.size(), static_cast<std::size_t>(response.sampleCount()));
-  std::vector<std::unique_ptr<char[]>> texts(batch);
-  std::vector<std::size_t> lengths(batch);
   std::vector<double> peaks(batch);
   std::vector<HistoryRequest> requests;
+  std::thread writer;
+  int current = 0;
   for (std::size_t first = 0; first < file.blocks.size(); first += batch) {
     const std::size_t count = std::min(batch, file.blocks.size() - first);
     requests.clear();
@@ -190,18 +207,30 @@ bool WriteTimeHistoryFile(const SiteResponse& response,
       requests.push_back(HistoryRequestOf(b.kind, b.layer));
     }
     response.Histories(requests, histories);
+    Texts& texts = sets[current];
+    texts.count = count;
     WorkerPool::Shared().For(static_cast<int>(count), [&](int j, int) {
       const HistoryBlock& b = file.blocks[first + static_cast<std::size_t>(j)];
-      if (!texts[j]) texts[j].reset(new char[bound]);
-      lengths[j] = WriteHistoryBlock(texts[j].get(), title, b.kind, b.layer, histories[j],
-                                     HistoryFactor(b.kind), input.options.dt);
+      if (!texts.text[j]) texts.text[j].reset(new char[bound]);
+      texts.length[j] = WriteHistoryBlock(texts.text[j].get(),
+                                          title,
+                                          b.kind,
+                                          b.layer,
+                                          histories[j],
+                                          HistoryFactor(b.kind),
+                                          input.options.dt);
       peaks[j] = PeakOf(histories[j]);
     });
-    for (std::size_t j = 0; j < count; ++j) {
-      maxima.Put(requests[j], peaks[j]);
-      out.Write(std::string_view(texts[j].get(), lengths[j]));
-    }
+    for (std::size_t j = 0; j < count; ++j) maxima.Put(requests[j], peaks[j]);
+    if (writer.joinable()) writer.join();
+    writer = std::thread([&out, &texts] {
+      for (std::size_t j = 0; j < texts.count; ++j) {
+        out.Write(std::string_view(texts.text[j].get(), texts.length[j]));
+      }
+    });
+    current = 1 - current;
   }
+  if (writer.joinable()) writer.join();
   return out.Commit(error);
 }
 
@@ -214,13 +243,15 @@ bool WriteMaxResultFile(const SiteResponse& response,
   const int nlay = static_cast<int>(o.layers.size());
   const std::vector<LayerResult>& results = response.layerResults();
   const Wave composite = Wave::kComposite;
-  const Quantity velocity = input.relativeVelocity ? Quantity::kRelativeVelocity : Quantity::kVelocity;
+  const Quantity velocity =
+      input.relativeVelocity ? Quantity::kRelativeVelocity : Quantity::kVelocity;
   std::vector<HistoryRequest> wanted;
   for (int i = 1; i <= nlay; ++i) {
     wanted.push_back({Quantity::kAcceleration, composite, i});
     wanted.push_back({Quantity::kRelativeDisplacement, composite, i});
     wanted.push_back({velocity, composite, i});
-    if (!input.stressFromStrain && i < nlay) wanted.push_back({Quantity::kDampedStress, composite, i});
+    if (!input.stressFromStrain && i < nlay)
+      wanted.push_back({Quantity::kDampedStress, composite, i});
   }
   std::vector<HistoryRequest> missing;
   for (const HistoryRequest& r : wanted) {
@@ -258,7 +289,8 @@ bool WriteMaxResultFile(const SiteResponse& response,
   // (%), six fields of 15 columns.
   for (int i = 1; i < nlay; ++i) {
     const LayerResult& r = results[i - 1];
-    const double stress = input.stressFromStrain ? r.maxStrain * r.g : peak(Quantity::kDampedStress, i);
+    const double stress =
+        input.stressFromStrain ? r.maxStrain * r.g : peak(Quantity::kDampedStress, i);
     AppendScientific(text, r.damping * 100, kItemDecimals, kItemWidth);
     AppendScientific(text, r.g, kItemDecimals, kItemWidth);
     AppendScientific(text, r.maxStrain * 100, kItemDecimals, kItemWidth);
@@ -356,7 +388,8 @@ bool WriteSpectrumFile(const SiteResponse& response,
   for (std::size_t k = 0; k < file.spectra.size(); ++k) {
     const SpectrumEntry& s = file.spectra[k];
     const HistoryRequest request{Quantity::kAcceleration,
-                                 s.layer < 0 ? Wave::kIncident : Wave::kComposite, std::abs(s.layer)};
+                                 s.layer < 0 ? Wave::kIncident : Wave::kComposite,
+                                 std::abs(s.layer)};
     const std::vector<double> acc = response.History(request);
     text += "SPECTRUM";
     AppendInteger(text, static_cast<std::int64_t>(k + 1), 4);
@@ -374,8 +407,9 @@ bool WriteSpectrumFile(const SiteResponse& response,
       AppendFixed(text, h, 2, 7);
       text += " %";
       text += kEol;
-      AppendItems(text, ResponseSpectrum(acc, input.options.dt, f, h / 100,
-                                         static_cast<SpectrumKind>(s.type)));
+      AppendItems(
+          text,
+          ResponseSpectrum(acc, input.options.dt, f, h / 100, static_cast<SpectrumKind>(s.type)));
     }
     text += "END OF SPECTRUM";
     AppendInteger(text, static_cast<std::int64_t>(k + 1), 4);

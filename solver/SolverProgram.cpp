@@ -1,8 +1,8 @@
 #include "solver/SolverProgram.h"
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <new>
 
@@ -21,14 +21,15 @@ namespace {
 using namespace grova::solver_files;
 
 std::vector<std::string> LogHeader(const SolverInput* input) {
-  std::vector<std::string> lines{"GROVA-L  1次元地盤の等価線形解析（鉛直下方から入射するSH波，周波数領域）"};
+  std::vector<std::string> lines{
+      "GROVA-L  1次元地盤の等価線形解析（鉛直下方から入射するSH波，周波数領域）"};
   if (input == nullptr) return lines;
   const SolverOptions& o = input->options;
   lines.push_back("TITLE : " + input->title);
-  std::string line = "NLAY =" + std::to_string(o.layers.size()) + "  NACC =" +
-                     std::to_string(input->sampleCount) + "  NT1 =" + std::to_string(o.fftLength) +
-                     "  DT =" + ShortNumberText(o.dt) + " s  CUTFQ =" + ShortNumberText(o.cutoffHz) +
-                     " Hz";
+  std::string line = "NLAY =" + std::to_string(o.layers.size()) +
+                     "  NACC =" + std::to_string(input->sampleCount) +
+                     "  NT1 =" + std::to_string(o.fftLength) + "  DT =" + ShortNumberText(o.dt) +
+                     " s  CUTFQ =" + ShortNumberText(o.cutoffHz) + " Hz";
   lines.push_back(line);
   lines.push_back("ITER0 =" + std::to_string(o.iterations) +
                   "  ERR0 =" + ShortNumberText(o.tolerancePercent) +
@@ -64,7 +65,9 @@ void RemoveIfPresent(const std::string& folder, std::string_view name) {
 
 // Writes the log; a failure to write it is reported but does not change a successful run's
 // outputs.
-bool WriteLog(const std::string& folder, const std::vector<std::string>& lines, std::string& error) {
+bool WriteLog(const std::string& folder,
+              const std::vector<std::string>& lines,
+              std::string& error) {
   return WriteTextLines(JoinPath(folder, kLog), lines, error);
 }
 
@@ -135,7 +138,9 @@ SolverRunReport Run(const std::string& folder) {
     return Fail(folder, kExitInputError, wave.message, std::move(log));
   }
   if (wave.status == WaveReadStatus::Short || wave.found() < input.sampleCount) {
-    return Fail(folder, kExitInputError, WaveShortageError(wave.found(), input.sampleCount),
+    return Fail(folder,
+                kExitInputError,
+                WaveShortageError(wave.found(), input.sampleCount),
                 std::move(log));
   }
   std::vector<double> acceleration;
@@ -198,9 +203,11 @@ SolverRunReport RunSolverInFolder(const std::string& folder) {
   try {
     return Run(folder);
   } catch (const std::bad_alloc&) {
-    return Fail(folder, kExitInternalError, "解析に必要なメモリを確保できません", LogHeader(nullptr));
+    return Fail(
+        folder, kExitInternalError, "解析に必要なメモリを確保できません", LogHeader(nullptr));
   } catch (const std::exception& e) {
-    return Fail(folder, kExitInternalError,
+    return Fail(folder,
+                kExitInternalError,
                 std::string("解析中に予期しないエラーが起きました（") + e.what() + "）",
                 LogHeader(nullptr));
   }

@@ -25,8 +25,10 @@ bool DrawWavePreview(PlotCanvas& canvas, const WavePreviewData& data) {
   canvas.Line(0, 0, width, 0);
   canvas.Line(0, -1, width, -1);
 
-  // One tick per whole second of the record, up to the right edge.
-  for (std::int64_t t = 0;; ++t) {
+  // One tick per whole second of the record, up to the right edge. A time step of seconds or
+  // more gives ticks closer than the samples; beyond kMaxPreviewTicks they would only fill the
+  // base line, so the drawing stops there (and a huge step cannot keep it drawing forever).
+  for (std::int64_t t = 0; t < kMaxPreviewTicks; ++t) {
     const double x = static_cast<double>(t) / data.timeStep;
     if (x > width) break;
     const float bottom = t % 10 == 0 ? -1.2f : -1.1f;

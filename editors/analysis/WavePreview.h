@@ -19,6 +19,9 @@ struct WavePreviewData {
   float targetMaximum = 0;        // gal, as entered (0: the multiplier scales the record)
 };
 
+// The most time ticks one preview draws (one per second of the record).
+inline constexpr std::int64_t kMaxPreviewTicks = 100000;
+
 // "max= 300 gal (original= 341.7 gal)".
 QString WavePreviewCaption(float targetMaximum, float peak);
 

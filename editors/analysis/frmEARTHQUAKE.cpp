@@ -400,7 +400,11 @@ bool frmEARTHQUAKE::Preview() {
     return false;
   }
   if (read_.status == WaveReadStatus::Short) {
-    Say(read_.message);
+    ShowMessage(this,
+                ToQString(read_.message),
+                MessageButtons::Ok,
+                MessageIcon::None,
+                ToQString(kWaveShortageTitle));
     work_.NACC = read_.found();
     txtNACC->setText(QString::number(work_.NACC));
   }

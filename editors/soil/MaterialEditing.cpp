@@ -10,10 +10,26 @@
 namespace grova {
 namespace {
 
+// How a copy treats the dampings: as they are, percent to fraction (opening) or fraction to
+// percent (the store of "Close").
+enum class Damping { AsItIs, ToFraction, ToPercent };
+
+float ConvertDamping(float value, Damping damping) {
+  switch (damping) {
+    case Damping::ToFraction:
+      return DampingFraction(value);
+    case Damping::ToPercent:
+      return DampingPercent(value);
+    case Damping::AsItIs:
+      break;
+  }
+  return value;
+}
+
 // Copies every value of material `from` into `to` (name, type, parameters of all models and
-// table rows 1..NTAB); dampings are multiplied by `dampingFactor`.
+// table rows 1..NTAB).
 void CopyMaterial(
-    const MaterialTable& source, int from, MaterialTable& target, int to, float dampingFactor) {
+    const MaterialTable& source, int from, MaterialTable& target, int to, Damping damping) {
   target.MTYP[to] = source.MTYP[from];
   target.NTAB[to] = source.NTAB[from];
   target.GMAX[to] = source.GMAX[from];
@@ -29,11 +45,11 @@ void CopyMaterial(
   target.HDMPF[to] = source.HDMPF[from];
   target.SIGM0[to] = source.SIGM0[from];
   target.GMXPWR[to] = source.GMXPWR[from];
-  target.DMP[to] = source.DMP[from] * dampingFactor;
+  target.DMP[to] = ConvertDamping(source.DMP[from], damping);
   for (int p = 1; p <= PointLoopEnd(source.NTAB[from]); ++p) {
     target.StrainTable[to][p] = source.StrainTable[from][p];
     target.GRatioTable[to][p] = source.GRatioTable[from][p];
-    target.DampingTable[to][p] = source.DampingTable[from][p] * dampingFactor;
+    target.DampingTable[to][p] = ConvertDamping(source.DampingTable[from][p], damping);
   }
   target.GammaRef[to] = source.GammaRef[from];
   target.HMaxEq[to] = source.HMaxEq[from];
@@ -111,7 +127,7 @@ std::unique_ptr<MaterialTable> LoadMaterials(MaterialTable& kase) {
   work->MaterialHeaderExtra = kase.MaterialHeaderExtra;
   for (int m = 1; m <= MaterialLoopEnd(kase.NMAT); ++m) {
     if (kase.NTAB[m] == 0) kase.NTAB[m] = kDefaultTablePoints;
-    CopyMaterial(kase, m, *work, m, 1.0f / 100);
+    CopyMaterial(kase, m, *work, m, Damping::ToFraction);
   }
   return work;
 }
@@ -119,13 +135,13 @@ std::unique_ptr<MaterialTable> LoadMaterials(MaterialTable& kase) {
 void CommitMaterials(const MaterialTable& work, MaterialTable& kase) {
   kase.NMAT = work.NMAT;
   kase.MaterialHeaderExtra = work.MaterialHeaderExtra;
-  for (int m = 1; m <= MaterialLoopEnd(work.NMAT); ++m) CopyMaterial(work, m, kase, m, 100);
+  for (int m = 1; m <= MaterialLoopEnd(work.NMAT); ++m) CopyMaterial(work, m, kase, m, Damping::ToPercent);
 }
 
 void ClearMaterials(MaterialTable& work) {
   static const MaterialTable kEmpty{};
   for (int m = 1; m <= MaterialLoopEnd(work.NMAT); ++m) {
-    CopyMaterial(kEmpty, 0, work, m, 1);
+    CopyMaterial(kEmpty, 0, work, m, Damping::AsItIs);
     // The rows that were in use go too, whatever the count now is.
     for (int p = 1; p <= kMaxTablePoints; ++p) {
       work.StrainTable[m][p] = 0;
@@ -139,7 +155,7 @@ void ClearMaterials(MaterialTable& work) {
 
 void CopyPreviousMaterial(MaterialTable& work, int current) {
   if (current < 2 || current > kMaxMaterials) return;
-  CopyMaterial(work, current - 1, work, current, 1);
+  CopyMaterial(work, current - 1, work, current, Damping::AsItIs);
 }
 
 std::optional<MaterialProblem> ValidateMaterials(const MaterialTable& work) {

@@ -39,7 +39,7 @@ QPushButton* MakeButton(QWidget* parent,
   return button;
 }
 
-void FitClientToControls(QWidget* window) {
+void SetOuterSizeFittingControls(FormWindow* window, int outerWidth, int outerHeight) {
   QRect used;
   for (QObject* child : window->children()) {
     auto* widget = qobject_cast<QWidget*>(child);
@@ -47,8 +47,9 @@ void FitClientToControls(QWidget* window) {
       used = used.united(widget->geometry());
     }
   }
-  const int margin = TwipsToPixels(120);
-  window->setFixedSize(window->width(), std::max(window->height(), used.bottom() + 1 + margin));
+  const int margin = 120;
+  const int neededHeight = PixelsToTwips(used.bottom() + 1) + margin + kFrameHeightTwips;
+  window->SetOuterSizeTwips(outerWidth, std::max(outerHeight, neededHeight));
 }
 
 void TakeFocusForButton(QWidget* button) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/FormWindow.h"
+
 namespace grova {
 
 // A label at (left, top) twips, sized to its text; optionally coloured.
@@ -25,9 +27,11 @@ QPushButton* MakeButton(QWidget* parent,
                         int width,
                         int height);
 
-// Makes the client area at least as high as its visible controls need (plus a small margin),
-// so the frame the platform draws never hides the lowest buttons.
-void FitClientToControls(QWidget* window);
+// Gives the window its outer size (frame and title bar included; the client area is that less
+// the platform's frame), its height grown where the visible controls reach lower, plus a
+// margin of 120 twips: the platform's title bar is higher than the one the designed sizes
+// allowed for and would otherwise cut off the lowest buttons. The widths fit as designed.
+void SetOuterSizeFittingControls(FormWindow* window, int outerWidth, int outerHeight);
 
 // Buttons give themselves the focus before they act, as a mouse click does, so the field
 // that had the focus has taken its value in first whichever way the button was pressed.

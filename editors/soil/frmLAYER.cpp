@@ -37,7 +37,6 @@ frmLAYER::frmLAYER(ProgramState& state, StepProtocol& steps, QWidget* parent)
       steps_(steps) {
   setObjectName(QStringLiteral("frmLAYER"));
   setFont(DesignFont(GothicName(), 9));
-  SetOuterSizeTwips(8940, 5850);
   const QColor red(255, 0, 0);
 
   auto* line = new QFrame(this);
@@ -168,7 +167,7 @@ frmLAYER::frmLAYER(ProgramState& state, StepProtocol& steps, QWidget* parent)
   }
   cmbMAT_->setCurrentIndex(-1);
   layersAccepted_ = false;
-  FitClientToControls(this);
+  SetOuterSizeFittingControls(this, 8940, 5850);
   CenterForm(this);
 }
 

@@ -49,7 +49,6 @@ frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* pare
     : FormWindow(QStringLiteral("GROVA-Zude 材料特性"), parent), state_(state), steps_(steps) {
   setObjectName(QStringLiteral("frmMATERIAL"));
   setFont(DesignFont(GothicName(), 9));
-  SetOuterSizeTwips(12300, 8685);
   const QColor red(255, 0, 0);
 
   MakeLabel(this, QStringLiteral("Label1(0)"), QStringLiteral("材料数"), 285, 180);
@@ -246,7 +245,7 @@ frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* pare
   currentMaterial_ = 1;
   materialsValidated_ = false;
   ShowMaterial();
-  FitClientToControls(this);
+  SetOuterSizeFittingControls(this, 12300, 8685);
   CenterForm(this);
 }
 

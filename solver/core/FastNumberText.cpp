@@ -137,7 +137,8 @@ int WriteFixed(double value, int decimals, char* out) {
   double a = std::fabs(value);
   if (!std::isfinite(a)) a = 0;
   if (a > 9.99e14) a = 9.99e14;
-  const auto scaled = static_cast<std::uint64_t>(static_cast<std::int64_t>(a * static_cast<double>(kIntPow10[decimals]) + 0.5));
+  const auto scaled = static_cast<std::uint64_t>(
+      static_cast<std::int64_t>(a * static_cast<double>(kIntPow10[decimals]) + 0.5));
   char* o = out;
   if (value < 0 && scaled != 0) *o++ = '-';
   const auto unit = static_cast<std::uint64_t>(kIntPow10[decimals]);
@@ -188,7 +189,8 @@ void AppendInteger(std::string& line, std::int64_t value, int width) {
 std::string ShortNumberText(double value) {
   if (!std::isfinite(value)) return "?";
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
   std::string text(buffer, result.ptr);
   // "1e-05" -> "1E-05"
   for (char& c : text) {

@@ -14,7 +14,9 @@ std::mutex& PlannerMutex() {
 }
 }  // namespace
 
-void RealFft::FreeBuffer::operator()(void* p) const { fftw_free(p); }
+void RealFft::FreeBuffer::operator()(void* p) const {
+  fftw_free(p);
+}
 
 RealFft::RealFft(int length) : length_(length) {
   std::lock_guard<std::mutex> lock(PlannerMutex());

@@ -34,7 +34,8 @@ Coefficients CoefficientsOf(double dt, double frequencyHz, double h) {
   q.a22 = e * (cs - hr * sn);
   q.b11 = e * ((t1 + h / w) * sn / wd + (t2 + 1 / w2) * cs) - t2;
   q.b12 = -e * (t1 * sn / wd + t2 * cs) - 1 / w2 + t2;
-  q.b21 = e * ((t1 + h / w) * (cs - hr * sn) - (t2 + 1 / w2) * (wd * sn + h * w * cs)) + 1 / (w2 * dt);
+  q.b21 =
+      e * ((t1 + h / w) * (cs - hr * sn) - (t2 + 1 / w2) * (wd * sn + h * w * cs)) + 1 / (w2 * dt);
   q.b22 = -e * (t1 * (cs - hr * sn) - t2 * (wd * sn + h * w * cs)) - 1 / (w2 * dt);
   q.c = 2 * h * w;
   q.k = w2;
@@ -72,7 +73,8 @@ void PeaksOfLanes(std::span<const double> acc, const Coefficients* q, int lanes,
       v[j] = vn;
       if constexpr (Kind == 0 || Kind == 3) maxX[j] = std::max(maxX[j], std::fabs(xn));
       if constexpr (Kind == 0 || Kind == 2) maxV[j] = std::max(maxV[j], std::fabs(vn));
-      if constexpr (Kind == 0 || Kind == 1) maxA[j] = std::max(maxA[j], std::fabs(c[j] * vn + k[j] * xn));
+      if constexpr (Kind == 0 || Kind == 1)
+        maxA[j] = std::max(maxA[j], std::fabs(c[j] * vn + k[j] * xn));
     }
   }
   for (int j = 0; j < lanes; ++j) {
@@ -84,10 +86,7 @@ void PeaksOfLanes(std::span<const double> acc, const Coefficients* q, int lanes,
 
 }  // namespace
 
-PeakResponse OscillatorPeaks(std::span<const double> acc,
-                             double dt,
-                             double frequencyHz,
-                             double h) {
+PeakResponse OscillatorPeaks(std::span<const double> acc, double dt, double frequencyHz, double h) {
   PeakResponse peaks;
   if (!(frequencyHz > 0) || acc.empty()) return peaks;  // at rest: all peaks 0
   const Coefficients q = CoefficientsOf(dt, frequencyHz, h);
@@ -104,38 +103,41 @@ std::vector<double> ResponseSpectrum(std::span<const double> acceleration,
   std::vector<double> out(count, 0.0);
   const int groups = (count + kLanes - 1) / kLanes;
   const bool parallel = static_cast<long>(count) * static_cast<long>(acceleration.size()) > 200000;
-  WorkerPool::Shared().For(groups, [&](int g, int) {
-    const int first = g * kLanes;
-    const int lanes = std::min(kLanes, count - first);
-    Coefficients q[kLanes];
-    PeakResponse peaks[kLanes];
-    int active = 0;
-    int index[kLanes];
-    for (int j = 0; j < lanes; ++j) {
-      if (frequencies[first + j] > 0) {
-        q[active] = CoefficientsOf(dt, frequencies[first + j], damping);
-        index[active++] = first + j;
-      }
-    }
-    if (active == 0 || acceleration.empty()) return;
-    switch (kind) {
-      case SpectrumKind::kAbsoluteAcceleration:
-        PeaksOfLanes<1>(acceleration, q, active, peaks);
-        break;
-      case SpectrumKind::kRelativeVelocity:
-        PeaksOfLanes<2>(acceleration, q, active, peaks);
-        break;
-      case SpectrumKind::kRelativeDisplacement:
-        PeaksOfLanes<3>(acceleration, q, active, peaks);
-        break;
-    }
-    for (int j = 0; j < active; ++j) {
-      const PeakResponse& p = peaks[j];
-      out[index[j]] = kind == SpectrumKind::kAbsoluteAcceleration ? p.absoluteAcceleration
-                      : kind == SpectrumKind::kRelativeVelocity   ? p.relativeVelocity
-                                                                  : p.relativeDisplacement;
-    }
-  }, parallel);
+  WorkerPool::Shared().For(
+      groups,
+      [&](int g, int) {
+        const int first = g * kLanes;
+        const int lanes = std::min(kLanes, count - first);
+        Coefficients q[kLanes];
+        PeakResponse peaks[kLanes];
+        int active = 0;
+        int index[kLanes];
+        for (int j = 0; j < lanes; ++j) {
+          if (frequencies[first + j] > 0) {
+            q[active] = CoefficientsOf(dt, frequencies[first + j], damping);
+            index[active++] = first + j;
+          }
+        }
+        if (active == 0 || acceleration.empty()) return;
+        switch (kind) {
+          case SpectrumKind::kAbsoluteAcceleration:
+            PeaksOfLanes<1>(acceleration, q, active, peaks);
+            break;
+          case SpectrumKind::kRelativeVelocity:
+            PeaksOfLanes<2>(acceleration, q, active, peaks);
+            break;
+          case SpectrumKind::kRelativeDisplacement:
+            PeaksOfLanes<3>(acceleration, q, active, peaks);
+            break;
+        }
+        for (int j = 0; j < active; ++j) {
+          const PeakResponse& p = peaks[j];
+          out[index[j]] = kind == SpectrumKind::kAbsoluteAcceleration ? p.absoluteAcceleration
+                          : kind == SpectrumKind::kRelativeVelocity   ? p.relativeVelocity
+                                                                      : p.relativeDisplacement;
+        }
+      },
+      parallel);
   return out;
 }
 

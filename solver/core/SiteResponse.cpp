@@ -33,7 +33,9 @@ struct Medium {
   Complex halfAlpha;  // alpha / 2, alpha = impedance(m) / impedance(m + 1)
 };
 
-inline double Magnitude1(const Complex& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
+inline double Magnitude1(const Complex& z) {
+  return std::fabs(z.real()) + std::fabs(z.imag());
+}
 
 // |W(target) / W(reference)| of signed layers: +n is E+F at layer n, -n is E there. A vanishing
 // reference (a node of an undamped column) gives a large finite ratio.
@@ -172,66 +174,69 @@ struct SiteResponse::Impl {
   // re-seeded exactly every kReseed steps (theory.md, section 7); chunks of frequencies run
   // in parallel.
   template <class Body, class EndChunk>
-  void UniformSweep(int count, double step, bool parallel, const Body& body,
-                    const EndChunk& endChunk) const {
+  void UniformSweep(
+      int count, double step, bool parallel, const Body& body, const EndChunk& endChunk) const {
     const int n = nLayers;
     const int chunks = (count + kChunk - 1) / kChunk;
-    WorkerPool::Shared().For(chunks, [&](int c, int worker) {
-      // kWays neighbouring frequencies are carried through the layers side by side: the
-      // recursion is a chain of dependent products, and independent chains overlap.
-      std::vector<Complex> work(static_cast<std::size_t>(n) * (6 * kWays + 2));
-      Complex* half[kWays];
-      Complex* halfInv[kWays];
-      Complex* up[kWays];
-      Complex* down[kWays];
-      Complex* full[kWays];
-      Complex* fullInv[kWays];
-      for (int w = 0; w < kWays; ++w) {
-        Complex* base = work.data() + static_cast<std::size_t>(n) * 6 * w;
-        half[w] = base;
-        halfInv[w] = base + n;
-        up[w] = base + 2 * n;
-        down[w] = base + 3 * n;
-        full[w] = base + 4 * n;
-        fullInv[w] = base + 5 * n;
-      }
-      Complex* stepUp = work.data() + static_cast<std::size_t>(n) * 6 * kWays;
-      Complex* stepDown = stepUp + n;
-      // One step of kWays frequencies.
-      for (int m = 0; m < n; ++m) {
-        stepUp[m] = std::exp(0.5 * kI * (kWays * step) * media[m].tau);
-        stepDown[m] = 1.0 / stepUp[m];
-      }
-      const int k0 = c * kChunk;
-      const int k1 = std::min(count, k0 + kChunk);
-      for (int k = k0; k < k1; k += kWays) {
-        if ((k - k0) % kReseed == 0) {
+    WorkerPool::Shared().For(
+        chunks,
+        [&](int c, int worker) {
+          // kWays neighbouring frequencies are carried through the layers side by side: the
+          // recursion is a chain of dependent products, and independent chains overlap.
+          std::vector<Complex> work(static_cast<std::size_t>(n) * (6 * kWays + 2));
+          Complex* half[kWays];
+          Complex* halfInv[kWays];
+          Complex* up[kWays];
+          Complex* down[kWays];
+          Complex* full[kWays];
+          Complex* fullInv[kWays];
           for (int w = 0; w < kWays; ++w) {
-            for (int m = 0; m < n; ++m) {
-              half[w][m] = std::exp(0.5 * kI * ((k + w) * step) * media[m].tau);
-              halfInv[w][m] = 1.0 / half[w][m];
+            Complex* base = work.data() + static_cast<std::size_t>(n) * 6 * w;
+            half[w] = base;
+            halfInv[w] = base + n;
+            up[w] = base + 2 * n;
+            down[w] = base + 3 * n;
+            full[w] = base + 4 * n;
+            fullInv[w] = base + 5 * n;
+          }
+          Complex* stepUp = work.data() + static_cast<std::size_t>(n) * 6 * kWays;
+          Complex* stepDown = stepUp + n;
+          // One step of kWays frequencies.
+          for (int m = 0; m < n; ++m) {
+            stepUp[m] = std::exp(0.5 * kI * (kWays * step) * media[m].tau);
+            stepDown[m] = 1.0 / stepUp[m];
+          }
+          const int k0 = c * kChunk;
+          const int k1 = std::min(count, k0 + kChunk);
+          for (int k = k0; k < k1; k += kWays) {
+            if ((k - k0) % kReseed == 0) {
+              for (int w = 0; w < kWays; ++w) {
+                for (int m = 0; m < n; ++m) {
+                  half[w][m] = std::exp(0.5 * kI * ((k + w) * step) * media[m].tau);
+                  halfInv[w][m] = 1.0 / half[w][m];
+                }
+              }
+            }
+            for (int w = 0; w < kWays; ++w) {
+              for (int m = 0; m < n; ++m) {
+                full[w][m] = half[w][m] * half[w][m];
+                fullInv[w][m] = halfInv[w][m] * halfInv[w][m];
+              }
+            }
+            RecurseWays(full, fullInv, up, down);
+            for (int w = 0; w < kWays && k + w < k1; ++w) {
+              body(k + w, worker, up[w], down[w], half[w], halfInv[w]);
+            }
+            for (int w = 0; w < kWays; ++w) {
+              for (int m = 0; m < n; ++m) {
+                half[w][m] *= stepUp[m];
+                halfInv[w][m] *= stepDown[m];
+              }
             }
           }
-        }
-        for (int w = 0; w < kWays; ++w) {
-          for (int m = 0; m < n; ++m) {
-            full[w][m] = half[w][m] * half[w][m];
-            fullInv[w][m] = halfInv[w][m] * halfInv[w][m];
-          }
-        }
-        RecurseWays(full, fullInv, up, down);
-        for (int w = 0; w < kWays && k + w < k1; ++w) {
-          body(k + w, worker, up[w], down[w], half[w], halfInv[w]);
-        }
-        for (int w = 0; w < kWays; ++w) {
-          for (int m = 0; m < n; ++m) {
-            half[w][m] *= stepUp[m];
-            halfInv[w][m] *= stepDown[m];
-          }
-        }
-      }
-      endChunk(k0, k1, worker);
-    }, parallel);
+          endChunk(k0, k1, worker);
+        },
+        parallel);
   }
 
   template <class Body>
@@ -240,7 +245,9 @@ struct SiteResponse::Impl {
   }
 
   // Recurse for kWays frequencies at once (the same layers, independent chains).
-  void RecurseWays(Complex* const* full, Complex* const* fullInv, Complex* const* up,
+  void RecurseWays(Complex* const* full,
+                   Complex* const* fullInv,
+                   Complex* const* up,
                    Complex* const* down) const {
     for (int w = 0; w < kWays; ++w) {
       up[w][0] = 1.0;
@@ -301,8 +308,14 @@ struct SiteResponse::Impl {
       return l;
     };
     UniformSweep(
-        nActive, dOmega, parallel,
-        [&](int k, int worker, const Complex* up, const Complex* down, const Complex* half,
+        nActive,
+        dOmega,
+        parallel,
+        [&](int k,
+            int worker,
+            const Complex* up,
+            const Complex* down,
+            const Complex* half,
             const Complex* halfInv) {
           Local& l = localOf(worker);
           const int kk = k % kChunk;
@@ -336,7 +349,8 @@ struct SiteResponse::Impl {
           const std::size_t length = static_cast<std::size_t>(k1 - k0);
           auto rows = [&](const std::vector<Complex>& from, std::vector<Complex>& to, int layers) {
             for (int m = 0; m < layers; ++m) {
-              std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(m) * kChunk, length,
+              std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(m) * kChunk,
+                          length,
                           to.begin() + static_cast<std::ptrdiff_t>(m) * nActive + k0);
             }
           };
@@ -371,7 +385,9 @@ struct SiteResponse::Impl {
 
   // Inverse transform of an active spectrum into the first nSamples values (divided by N).
   template <class Fill>
-  void ToHistory(Fill fill, RealFft::ComplexBuffer& spectrum, RealFft::RealBuffer& real,
+  void ToHistory(Fill fill,
+                 RealFft::ComplexBuffer& spectrum,
+                 RealFft::RealBuffer& real,
                  double* out) const {
     Complex* spec = spectrum.get();
     fill(spec);
@@ -387,15 +403,20 @@ struct SiteResponse::Impl {
     std::vector<double> peaks(soil, 0.0);
     const bool parallel = static_cast<long>(soil) * nFft > 50000;
     ScratchOf(0);
-    WorkerPool::Shared().For(soil, [&](int m, int worker) {
-      Scratch& s = ScratchOf(worker);
-      const Complex* src = strainSpec.data() + static_cast<std::size_t>(m) * nActive;
-      ToHistory([&](Complex* spec) { std::copy(src, src + nActive, spec); }, s.spectrum, s.real,
-                s.history.data());
-      double peak = 0;
-      for (double v : s.history) peak = std::max(peak, std::fabs(v));
-      peaks[m] = peak;
-    }, parallel);
+    WorkerPool::Shared().For(
+        soil,
+        [&](int m, int worker) {
+          Scratch& s = ScratchOf(worker);
+          const Complex* src = strainSpec.data() + static_cast<std::size_t>(m) * nActive;
+          ToHistory([&](Complex* spec) { std::copy(src, src + nActive, spec); },
+                    s.spectrum,
+                    s.real,
+                    s.history.data());
+          double peak = 0;
+          for (double v : s.history) peak = std::max(peak, std::fabs(v));
+          peaks[m] = peak;
+        },
+        parallel);
     return peaks;
   }
 
@@ -522,10 +543,18 @@ SolverSummary SiteResponse::Run() {
   return summary;
 }
 
-const std::vector<LayerResult>& SiteResponse::layerResults() const { return impl_->results; }
-int SiteResponse::sampleCount() const { return impl_->nSamples; }
-double SiteResponse::frequencyStep() const { return impl_->df; }
-int SiteResponse::activeFrequencyCount() const { return impl_->nActive; }
+const std::vector<LayerResult>& SiteResponse::layerResults() const {
+  return impl_->results;
+}
+int SiteResponse::sampleCount() const {
+  return impl_->nSamples;
+}
+double SiteResponse::frequencyStep() const {
+  return impl_->df;
+}
+int SiteResponse::activeFrequencyCount() const {
+  return impl_->nActive;
+}
 
 std::vector<std::vector<double>> SiteResponse::Histories(
     const std::vector<HistoryRequest>& requests) const {
@@ -541,12 +570,17 @@ void SiteResponse::Histories(const std::vector<HistoryRequest>& requests,
   const int count = static_cast<int>(requests.size());
   const bool parallel = static_cast<long>(count) * s.nFft > 50000;
   s.ScratchOf(0);
-  WorkerPool::Shared().For(count, [&](int i, int worker) {
-    Impl::Scratch& buffers = s.ScratchOf(worker);
-    out[i].resize(s.nSamples);
-    s.ToHistory([&](Complex* spec) { s.FillSpectrum(requests[i], spec); }, buffers.spectrum,
-                buffers.real, out[i].data());
-  }, parallel);
+  WorkerPool::Shared().For(
+      count,
+      [&](int i, int worker) {
+        Impl::Scratch& buffers = s.ScratchOf(worker);
+        out[i].resize(s.nSamples);
+        s.ToHistory([&](Complex* spec) { s.FillSpectrum(requests[i], spec); },
+                    buffers.spectrum,
+                    buffers.real,
+                    out[i].data());
+      },
+      parallel);
 }
 
 std::vector<double> SiteResponse::History(const HistoryRequest& request) const {
@@ -574,13 +608,15 @@ std::vector<std::vector<double>> SiteResponse::TransferAmplitudes(
   const Impl& s = *impl_;
   std::vector<std::vector<double>> out(pairs.size(), std::vector<double>(count, 0.0));
   const double omegaStep = 2 * std::numbers::pi * step;
-  s.UniformSweep(count, omegaStep, static_cast<long>(count) * s.nLayers > 20000,
-                 [&](int k, int, const Complex* up, const Complex* down, const Complex*,
-                     const Complex*) {
-    for (std::size_t p = 0; p < pairs.size(); ++p) {
-      out[p][k] = Ratio(pairs[p].first, pairs[p].second, up, down);
-    }
-  });
+  s.UniformSweep(
+      count,
+      omegaStep,
+      static_cast<long>(count) * s.nLayers > 20000,
+      [&](int k, int, const Complex* up, const Complex* down, const Complex*, const Complex*) {
+        for (std::size_t p = 0; p < pairs.size(); ++p) {
+          out[p][k] = Ratio(pairs[p].first, pairs[p].second, up, down);
+        }
+      });
   return out;
 }
 
@@ -592,13 +628,16 @@ std::vector<double> SiteResponse::TransferAmplitudes(int target,
   // Blocks of frequencies, each with its own amplitude vectors.
   constexpr int kBlock = 512;
   const int blocks = (count + kBlock - 1) / kBlock;
-  WorkerPool::Shared().For(blocks, [&](int block, int) {
-    std::vector<Complex> up, down;
-    for (int i = block * kBlock; i < std::min(count, (block + 1) * kBlock); ++i) {
-      Amplitudes(2 * std::numbers::pi * frequencies[i], up, down);
-      out[i] = Ratio(target, reference, up.data(), down.data());
-    }
-  }, count > 2000);
+  WorkerPool::Shared().For(
+      blocks,
+      [&](int block, int) {
+        std::vector<Complex> up, down;
+        for (int i = block * kBlock; i < std::min(count, (block + 1) * kBlock); ++i) {
+          Amplitudes(2 * std::numbers::pi * frequencies[i], up, down);
+          out[i] = Ratio(target, reference, up.data(), down.data());
+        }
+      },
+      count > 2000);
   return out;
 }
 

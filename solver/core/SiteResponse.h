@@ -59,8 +59,8 @@ class SiteResponse {
 
   const std::vector<LayerResult>& layerResults() const;
   int sampleCount() const;
-  double frequencyStep() const;        // Hz of the FFT grid
-  int activeFrequencyCount() const;    // grid points from 0 Hz up to the cut-off
+  double frequencyStep() const;      // Hz of the FFT grid
+  int activeFrequencyCount() const;  // grid points from 0 Hz up to the cut-off
 
   // One history of sampleCount() values per request, computed in parallel.
   std::vector<std::vector<double>> Histories(const std::vector<HistoryRequest>& requests) const;

@@ -15,9 +15,13 @@ bool Fail(std::string* error, std::string message) {
   return false;
 }
 
-std::string Num(double v) { return ShortNumberText(v); }
+std::string Num(double v) {
+  return ShortNumberText(v);
+}
 
-std::string LayerName(std::size_t index) { return std::to_string(index + 1) + "層目の"; }
+std::string LayerName(std::size_t index) {
+  return std::to_string(index + 1) + "層目の";
+}
 
 }  // namespace
 
@@ -54,7 +58,8 @@ bool StrainCurve::validate(const std::string& name, std::string* error) const {
   for (std::size_t p = 0; p < strain.size(); ++p) {
     const std::string point = name + "の" + std::to_string(p + 1) + "点目の";
     if (!(strain[p] > 0) || !std::isfinite(strain[p]) || (p > 0 && !(strain[p] > strain[p - 1]))) {
-      return Fail(error, point + "ひずみ " + Num(strain[p]) + ": 0より大きく、前の点より大きくして下さい");
+      return Fail(error,
+                  point + "ひずみ " + Num(strain[p]) + ": 0より大きく、前の点より大きくして下さい");
     }
     if (!(gRatio[p] > 0) || !std::isfinite(gRatio[p])) {
       return Fail(error, point + "G/G0 " + Num(gRatio[p]) + ": 0より大きくして下さい");
@@ -74,8 +79,9 @@ bool SolverOptions::validate(int sampleCount, std::string* error) const {
   }
   if (modulusForm != ModulusForm::kSimple && modulusForm != ModulusForm::kUnitModulus &&
       modulusForm != ModulusForm::kScaled) {
-    return Fail(error, "複素剛性の式 IDMP " + std::to_string(static_cast<int>(modulusForm)) +
-                           ": 1から3のいずれかにして下さい");
+    return Fail(error,
+                "複素剛性の式 IDMP " + std::to_string(static_cast<int>(modulusForm)) +
+                    ": 1から3のいずれかにして下さい");
   }
   if (!(gravity > 0) || !std::isfinite(gravity)) {
     return Fail(error, "重力加速度 ACCG " + Num(gravity) + ": 0より大きくして下さい");
@@ -91,8 +97,9 @@ bool SolverOptions::validate(int sampleCount, std::string* error) const {
   }
   // Form 3 divides by 1 - 4h^2; form 2 takes sqrt(1 - h^2).
   const double dampingLimit = modulusForm == ModulusForm::kScaled ? 0.5 : 1.0;
-  const std::string dampingRule =
-      modulusForm == ModulusForm::kScaled ? "%: 0以上50%未満にして下さい" : "%: 0以上100%未満にして下さい";
+  const std::string dampingRule = modulusForm == ModulusForm::kScaled
+                                      ? "%: 0以上50%未満にして下さい"
+                                      : "%: 0以上100%未満にして下さい";
   for (std::size_t c = 0; c < curves.size(); ++c) {
     const std::string name = "材料" + std::to_string(c + 1);
     if (!curves[c].validate(name, error)) return false;
@@ -109,48 +116,56 @@ bool SolverOptions::validate(int sampleCount, std::string* error) const {
       return Fail(error, LayerName(i) + "層厚 " + Num(layer.thickness) + ": 0より大きくして下さい");
     }
     if (!(layer.unitWeight > 0) || !std::isfinite(layer.unitWeight)) {
-      return Fail(error,
-                  LayerName(i) + "単位体積重量 " + Num(layer.unitWeight) + ": 0より大きくして下さい");
+      return Fail(
+          error,
+          LayerName(i) + "単位体積重量 " + Num(layer.unitWeight) + ": 0より大きくして下さい");
     }
     if (!(layer.g0 > 0) || !std::isfinite(layer.g0)) {
       return Fail(error,
                   LayerName(i) + "初期せん断剛性 " + Num(layer.g0) + ": 0より大きくして下さい");
     }
     if (!(layer.initialDamping >= 0 && layer.initialDamping < dampingLimit)) {
-      return Fail(error, LayerName(i) + "減衰定数 " + Num(layer.initialDamping * 100) + dampingRule);
+      return Fail(error,
+                  LayerName(i) + "減衰定数 " + Num(layer.initialDamping * 100) + dampingRule);
     }
     if (layer.curve < 0 || layer.curve >= static_cast<int>(curves.size())) {
-      return Fail(error, LayerName(i) + "材料番号 " + std::to_string(layer.curve + 1) + ": 1以上" +
-                             std::to_string(curves.size()) + "以下にして下さい");
+      return Fail(error,
+                  LayerName(i) + "材料番号 " + std::to_string(layer.curve + 1) + ": 1以上" +
+                      std::to_string(curves.size()) + "以下にして下さい");
     }
     if (!(layer.strainRatio >= 0 && layer.strainRatio <= 1)) {
-      return Fail(error, LayerName(i) + "有効ひずみ比 " + Num(layer.strainRatio) +
-                             ": 0より大きく1以下にして下さい");
+      return Fail(error,
+                  LayerName(i) + "有効ひずみ比 " + Num(layer.strainRatio) +
+                      ": 0より大きく1以下にして下さい");
     }
   }
   if (inputLayer < 1 || inputLayer > nlay) {
-    return Fail(error, "入力層 LIPT " + std::to_string(inputLayer) + ": 1以上" +
-                           std::to_string(nlay) + "以下にして下さい");
+    return Fail(error,
+                "入力層 LIPT " + std::to_string(inputLayer) + ": 1以上" + std::to_string(nlay) +
+                    "以下にして下さい");
   }
   const int wave = static_cast<int>(inputWave);
   if (wave < 1 || wave > 4) {
-    return Fail(error, "入力波の種類 LTYP " + std::to_string(wave) + ": 1から4のいずれかにして下さい");
+    return Fail(error,
+                "入力波の種類 LTYP " + std::to_string(wave) + ": 1から4のいずれかにして下さい");
   }
   if (sampleCount < 1 || sampleCount > kMaxSamples) {
-    return Fail(error,
-                "波のデータ数 NACC " + std::to_string(sampleCount) + ": 1以上40000以下にして下さい");
+    return Fail(
+        error, "波のデータ数 NACC " + std::to_string(sampleCount) + ": 1以上40000以下にして下さい");
   }
   if (!(dt > 0) || !std::isfinite(dt)) {
     return Fail(error, "時間刻み DT " + Num(dt) + ": 0より大きくして下さい");
   }
   if (fftLength < sampleCount || fftLength < 2 || NextPowerOfTwo(fftLength) != fftLength) {
-    return Fail(error, "計算点数 NT1 " + std::to_string(fftLength) + ": データ数" +
-                           std::to_string(sampleCount) + "以上の2のべき乗にして下さい");
+    return Fail(error,
+                "計算点数 NT1 " + std::to_string(fftLength) + ": データ数" +
+                    std::to_string(sampleCount) + "以上の2のべき乗にして下さい");
   }
   const double frequencyStep = 1.0 / (fftLength * dt);
   if (!(cutoffHz >= frequencyStep) || !std::isfinite(cutoffHz)) {
-    return Fail(error, "カットオフ振動数 CUTFQ " + Num(cutoffHz) + "Hz: " + Num(frequencyStep) +
-                           "Hz以上にして下さい");
+    return Fail(error,
+                "カットオフ振動数 CUTFQ " + Num(cutoffHz) + "Hz: " + Num(frequencyStep) +
+                    "Hz以上にして下さい");
   }
   return true;
 }

@@ -52,17 +52,17 @@ struct SolverOptions {
   std::vector<SoilLayer> layers;  // from the surface down; the last one is the base layer
 
   ModulusForm modulusForm = ModulusForm::kUnitModulus;
-  double gravity = 9.80665;       // m/s2, turns unit weight into density
-  int iterations = 20;            // equivalent-linear iterations; 0 = one linear pass
-  double tolerancePercent = 5;    // stop when G and h change less than this
-  double strainRatio = 0.65;      // effective strain / maximum strain
+  double gravity = 9.80665;     // m/s2, turns unit weight into density
+  int iterations = 20;          // equivalent-linear iterations; 0 = one linear pass
+  double tolerancePercent = 5;  // stop when G and h change less than this
+  double strainRatio = 0.65;    // effective strain / maximum strain
 
   int inputLayer = 1;  // 1-based, the motion is given at this layer's top
   InputWave inputWave = InputWave::kOutcrop;
 
-  double dt = 0.01;      // s
-  int fftLength = 0;     // a power of two >= the sample count
-  double cutoffHz = 0;   // frequencies above it are zero; at least one step of the grid
+  double dt = 0.01;     // s
+  int fftLength = 0;    // a power of two >= the sample count
+  double cutoffHz = 0;  // frequencies above it are zero; at least one step of the grid
 
   // Names the field, its value and the rule it broke, in the program's words.
   bool validate(int sampleCount, std::string* error) const;

@@ -12,7 +12,8 @@ std::string SolverSummary::BriefReport() const {
     case Termination::kFailed:
       return std::string(kFailedText) + "：" + failure;
     case Termination::kConverged:
-      line = std::string(kConvergedText) + "（反復回数 " + std::to_string(iterations) + " 回，最終変化率 ";
+      line = std::string(kConvergedText) + "（反復回数 " + std::to_string(iterations) +
+             " 回，最終変化率 ";
       AppendFixed(line, lastChangePercent, 2);
       line += " %）";
       return line;
@@ -31,12 +32,11 @@ std::string SolverSummary::BriefReport() const {
 std::vector<std::string> SolverSummary::FullReport() const {
   std::vector<std::string> lines;
   for (const IterationRecord& record : log) {
-    lines.push_back("ITERATION " + std::to_string(record.iteration) +
-                    "   CHANGE(%) " + [&] {
-                      std::string s;
-                      AppendFixed(s, record.changePercent, 3);
-                      return s;
-                    }());
+    lines.push_back("ITERATION " + std::to_string(record.iteration) + "   CHANGE(%) " + [&] {
+      std::string s;
+      AppendFixed(s, record.changePercent, 3);
+      return s;
+    }());
     lines.push_back("  LAYER   MAX STRAIN(%)   EFF.STRAIN(%)    G/G0      H(%)");
     for (std::size_t i = 0; i < record.gRatio.size(); ++i) {
       std::string line;

@@ -24,20 +24,20 @@ inline constexpr std::string_view kFailedText = "解析を中止しました";
 
 // One iteration: the properties it used per soil layer (layers 1..NLAY-1) and what it found.
 struct IterationRecord {
-  int iteration = 0;                     // from 1
-  std::vector<double> gRatio;            // G/G0 used
-  std::vector<double> damping;           // h used, ratio
-  std::vector<double> maxStrain;         // largest |strain| at mid-depth, ratio
-  std::vector<double> effectiveStrain;   // strain ratio x max strain
-  double changePercent = 0;              // largest change of G or h for the next iteration
+  int iteration = 0;                    // from 1
+  std::vector<double> gRatio;           // G/G0 used
+  std::vector<double> damping;          // h used, ratio
+  std::vector<double> maxStrain;        // largest |strain| at mid-depth, ratio
+  std::vector<double> effectiveStrain;  // strain ratio x max strain
+  double changePercent = 0;             // largest change of G or h for the next iteration
 };
 
 struct SolverSummary {
   Termination termination = Termination::kFailed;
-  int iterations = 0;             // passes made
-  double lastChangePercent = 0;   // of the last iteration (0 in a linear run)
+  int iterations = 0;            // passes made
+  double lastChangePercent = 0;  // of the last iteration (0 in a linear run)
   double tolerancePercent = 0;
-  std::string failure;            // kFailed only
+  std::string failure;  // kFailed only
   std::vector<IterationRecord> log;
 
   // One line, in one of these fixed forms (numbers as written, change with two decimals):

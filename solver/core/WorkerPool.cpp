@@ -78,7 +78,9 @@ WorkerPool::~WorkerPool() {
   delete state_;
 }
 
-int WorkerPool::size() const { return static_cast<int>(state_->threads.size()) + 1; }
+int WorkerPool::size() const {
+  return static_cast<int>(state_->threads.size()) + 1;
+}
 
 void WorkerPool::For(int count, const std::function<void(int, int)>& body, bool parallel) {
   if (count <= 0) return;

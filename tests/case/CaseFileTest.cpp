@@ -254,6 +254,77 @@ TEST(CaseFile, WriteThenReadGivesTheNormalisedCase) {
   EXPECT_EQ(read->profile.LayerBelowWater[2], 1);
 }
 
+TEST(CaseFile, RequestLinesOfTheRichCase) {
+  TestFolder folder;
+  std::string error;
+  ASSERT_TRUE(WriteCaseFile(*RichCase(), folder.File("rich.dat"), error)) << error;
+  std::vector<std::string> lines = Lines(folder.File("rich.dat"));
+  // The line `k` lines after the name line `name`.
+  auto after = [&](const std::string& name, std::size_t k) {
+    for (std::size_t i = 0; i + k < lines.size(); ++i) {
+      if (lines[i] == name) return lines[i + k];
+    }
+    ADD_FAILURE() << "no line " << name;
+    return std::string();
+  };
+  EXPECT_EQ(after("time.out", 2), " 4             3 ");
+  // An all-layers file (-1) has its header and its name and no entry line: the transfer file
+  // count follows.
+  EXPECT_EQ(after("time.out", 3), "-1             1 ");
+  EXPECT_EQ(after("all.out", 1), " 1 ");
+  EXPECT_EQ(after("tf.out", 1), " 1            -4 ");
+  // The damping line of a spectrum ends with the blanks up to the next zone start.
+  EXPECT_EQ(after("sp.out", 1), " 1             1 ");
+  EXPECT_EQ(after("sp.out", 2), " 2.5           5             7.5          ");
+  EXPECT_EQ(after("sp.out", 3), "-4             2 ");
+}
+
+// The layer thicknesses are held twice; the value of the layer line is the one that remains.
+TEST(CaseFile, ThicknessOfTheLayerLineWins) {
+  TestFolder folder;
+  auto c = NewCase();
+  c->profile.LayerThickness[1] = 2.5f;
+  std::string error;
+  ASSERT_TRUE(WriteCaseFile(*c, folder.File("c.dat"), error)) << error;
+  std::vector<std::string> lines = Lines(folder.File("c.dat"));
+  ASSERT_EQ(lines[12], " 2.5           0            ");
+  lines[12] = " 7 8 ";
+  ASSERT_TRUE(WriteTextLines(folder.File("twice.dat"), lines, error)) << error;
+  CaseFileError failure;
+  ASSERT_TRUE(ReadCaseFile(folder.File("twice.dat"), *c, failure)) << failure.message;
+  EXPECT_EQ(c->profile.LayerThickness[1], 2.5f);
+  EXPECT_EQ(c->profile.LayerThickness[2], 0.0f);
+}
+
+struct StatusLine {
+  const char* line;
+  const char* status;
+};
+
+class StatusItemTest : public testing::TestWithParam<StatusLine> {};
+
+// The status item: blanks skipped, then a quoted text or the text up to a comma or line end.
+TEST_P(StatusItemTest, ReadsTheStepStatus) {
+  TestFolder folder;
+  auto c = NewCase();
+  std::string error;
+  ASSERT_TRUE(WriteCaseFile(*c, folder.File("c.dat"), error)) << error;
+  std::vector<std::string> lines = Lines(folder.File("c.dat"));
+  lines.back() = GetParam().line;
+  ASSERT_TRUE(WriteTextLines(folder.File("status.dat"), lines, error)) << error;
+  CaseFileError failure;
+  ASSERT_TRUE(ReadCaseFile(folder.File("status.dat"), *c, failure)) << failure.message;
+  EXPECT_EQ(c->CaseStatus, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         StatusItemTest,
+                         testing::Values(StatusLine{"11110", "11110"},
+                                         StatusLine{"\"11010\"", "11010"},
+                                         StatusLine{"  \"1,100\" x", "1,100"},
+                                         StatusLine{"  11100,00000", "11100"},
+                                         StatusLine{"", ""}));
+
 TEST(CaseFile, ReadsOtherDecimalFormsAndLfLines) {
   TestFolder folder;
   auto c = NewCase();
@@ -329,6 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"WordForALayerValue", 85, " 2 3 4.5 0 x 1.7 .25 3 0 ", "「x」"},
         BrokenFile{"TooManyMaterials", 5, " 101           2 ", "上限"},
         BrokenFile{"TooManyLayers", 81, " 101           2 ", "上限"},
+        BrokenFile{"TablePointsBeyondTheArray", 6, " 0 0 101 0 0 ", "上限"},
         BrokenFile{"TooManyDampings", 111, " 2             11 ", "上限"},
         BrokenFile{"BeyondSixteenBits", 1, " 40000         20            2             1 ", "範囲"},
         BrokenFile{"SingleOverflow", 2, " 1E+39         5             .65           1 ", "範囲"}),

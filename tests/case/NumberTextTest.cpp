@@ -254,12 +254,34 @@ TEST(FormatIntField, RightAlignsOrWritesAsterisks) {
   EXPECT_FALSE(IntFitsField(-10000, 5));
 }
 
-TEST(FormatFixedNumber, SplashVersionNumbers) {
-  EXPECT_EQ(FormatFixedNumber(0, "00"), "00");
-  EXPECT_EQ(FormatFixedNumber(5, "00"), "05");
-  EXPECT_EQ(FormatFixedNumber(123, "00"), "123");
-  EXPECT_EQ(FormatFixedNumber(-0.001, "0.00"), "0.00");
-  EXPECT_EQ(FormatFixedNumber(-5, "000"), "-005");
+struct FixedNumberCase {
+  double value;
+  const char* mask;
+  const char* expected;
+};
+
+class FormatFixedNumberTest : public testing::TestWithParam<FixedNumberCase> {};
+
+TEST_P(FormatFixedNumberTest, FitsTheMaskWhereTheValueFits) {
+  const FixedNumberCase& c = GetParam();
+  EXPECT_EQ(FormatFixedNumber(c.value, c.mask), c.expected) << c.value << " under " << c.mask;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         FormatFixedNumberTest,
+                         testing::Values(FixedNumberCase{0, "00", "00"},
+                                         FixedNumberCase{5, "00", "05"},
+                                         FixedNumberCase{123, "00", "123"},  // longer, not cut
+                                         FixedNumberCase{-0.001, "0.00", "0.00"},  // no sign
+                                         FixedNumberCase{-0.001, "0.0", "0.0"},
+                                         FixedNumberCase{-5, "000", "-005"},
+                                         FixedNumberCase{-1.5, "0.00", "-1.5"},   // decimal cut
+                                         FixedNumberCase{12.34, "0.00", "12.3"},  // decimal cut
+                                         FixedNumberCase{123.45, "0.0", "123"},   // point goes
+                                         FixedNumberCase{1234.5, "0.0", "1234"},  // integer only
+                                         FixedNumberCase{7, "###0", "   7"}));    // padded in front
+
+TEST(FormatFixedNumber, SplashVersionLine) {
   EXPECT_EQ(VersionText(2, 0, 1), "Version 2.00 [Rev.1]");
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "case/SolverDeck.h"
 #include "case/TextFile.h"
@@ -162,6 +164,152 @@ TEST(SolverDeck, LinearAnalysisGeneratesOneMaterialPerLayer) {
   EXPECT_EQ(d[layer + 3].substr(0, 10), "    2    2");
   EXPECT_EQ(d[layer + 4], "    3    3");
   for (const std::string& line : d) EXPECT_EQ(line.find("Basement"), std::string::npos);
+}
+
+std::string Repeated(const std::string& field, int times) {
+  std::string line;
+  for (int k = 0; k < times; ++k) line += field;
+  return line;
+}
+
+// The cards of material 1 after its second card, by type (the base layer has material 1, so
+// no base material follows).
+struct TypeCards {
+  const char* name;
+  void (*setup)(MaterialTable&);
+  std::vector<std::string> cards;
+};
+
+class MaterialTypeCardsTest : public testing::TestWithParam<TypeCards> {};
+
+TEST_P(MaterialTypeCardsTest, WritesTheCardsOfTheType) {
+  auto c = NewCase();
+  c->profile.LayerMaterial[2] = 1;
+  GetParam().setup(c->materials);
+  std::vector<std::string> d = Deck(*c);
+  const std::size_t layer = IndexOf(d, "LAYER");
+  ASSERT_GE(layer, 8u);
+  EXPECT_EQ(std::vector<std::string>(d.begin() + 8, d.begin() + static_cast<long>(layer)),
+            GetParam().cards);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table,
+    MaterialTypeCardsTest,
+    testing::Values(
+        TypeCards{"Elastic", [](MaterialTable& m) { m.DMP[1] = 2.5f; }, {" 2.5 "}},
+        TypeCards{"HD",
+                  [](MaterialTable& m) {
+                    m.MTYP[1] = MatHD;
+                    m.GammaRef[1] = 0.001f;
+                    m.HMaxEq[1] = 20;
+                    m.HMinEq[1] = 1;
+                  },
+                  {"     0.001       20.        1."}},
+        TypeCards{"HyperbolicFromStrength",
+                  [](MaterialTable& m) {
+                    m.MTYP[1] = MatHyperbolic;
+                    m.HMinEq[1] = 1;
+                    m.Cohesion[1] = 3.5f;
+                    m.FrictionAngle[1] = 35;
+                  },
+                  {"0.0000E+00        1.       3.5       35."}},
+        TypeCards{"HyperbolicWithReferenceStrain",
+                  [](MaterialTable& m) {
+                    m.MTYP[1] = MatHyperbolic;
+                    m.GammaRef[1] = 0.001f;
+                    m.HMinEq[1] = 1;
+                    m.Cohesion[1] = 3.5f;
+                  },
+                  {"     0.001        1."}},
+        TypeCards{"RambergOsgood",
+                  [](MaterialTable& m) {
+                    m.MTYP[1] = MatRambergOsgood;
+                    m.TfRO[1] = 5;
+                    m.AlphaRO[1] = 1.2f;
+                    m.BetaRO[1] = 2.3f;
+                    m.HMinEq[1] = 1;
+                  },
+                  {"        5.       1.2       2.3        1."}},
+        TypeCards{"TableOfNinePoints",
+                  [](MaterialTable& m) {
+                    m.MTYP[1] = MatTable;
+                    m.NTAB[1] = 9;
+                    for (int p = 1; p <= 9; ++p) {
+                      m.StrainTable[1][p] = 1e-4f;
+                      m.GRatioTable[1][p] = 0.5f;
+                      m.DampingTable[1][p] = 5;
+                    }
+                  },
+                  {Repeated("1.0000E-04", 8),
+                   "1.0000E-04",
+                   Repeated("       0.5", 8),
+                   "       0.5",
+                   Repeated("        5.", 8),
+                   "        5."}},
+        TypeCards{"ConfinedTableWithoutPoints",
+                  [](MaterialTable& m) {
+                    m.MTYP[1] = MatTableConfined;
+                    m.Type11Value1[1] = 1;
+                    m.CoefA[1] = 700;
+                    m.CoefB[1] = 0.5f;
+                    m.ExpAM[1] = 0.5f;
+                    m.ExpAN[1] = 1;
+                  },
+                  {"        1.      700.       0.5       0.5        1.", "", "", ""}},
+        TypeCards{"Port",
+                  [](MaterialTable& m) {
+                    m.MTYP[1] = MatPort;
+                    m.PlasticityIndex[1] = 30;
+                    m.K0[1] = 0.5f;
+                    m.PressureUnit[1] = 10;
+                  },
+                  {"       30.       0.5       10."}},
+        TypeCards{"YasudaYamaguchi",
+                  [](MaterialTable& m) {
+                    m.MTYP[1] = MatYasudaYamaguchi;
+                    m.D50[1] = 0.2f;
+                    m.K0[1] = 0.5f;
+                    m.PressureUnit[1] = 10;
+                    m.HMinEq13[1] = 1;
+                    m.HMaxEq13[1] = 25;
+                  },
+                  {"       0.2       0.5       10.        1.       25."}},
+        TypeCards{"PwriClay",
+                  [](MaterialTable& m) {
+                    m.MTYP[1] = MatPwriClay;
+                    m.K0[1] = 0.5f;
+                    m.PressureUnit[1] = 10;
+                  },
+                  {"       0.5       10."}},
+        TypeCards{"PwriSand",
+                  [](MaterialTable& m) {
+                    m.MTYP[1] = MatPwriSand;
+                    m.HMaxEq[1] = 20;
+                    m.K0[1] = 0.5f;
+                    m.PressureUnit[1] = 10;
+                  },
+                  {"       20.       0.5       10."}},
+        TypeCards{
+            "StandardCurvesHaveNoTypeCard", [](MaterialTable& m) { m.MTYP[1] = MatStdSand; }, {}},
+        TypeCards{"MaterialScatteringCard",
+                  [](MaterialTable& m) {
+                    m.MTYP[1] = MatStdClay;
+                    m.MSCT[1] = 1;
+                    m.MaterialScatter[1] = {2, 0.03f, 0.5f, 0.5f, 1, 15, 0.01f, 0.2f};
+                  },
+                  {"    2           0.03       0.5       0.5        1.       15.      0.01       "
+                   "0.2"}}),
+    [](const testing::TestParamInfo<TypeCards>& info) { return info.param.name; });
+
+TEST(SolverDeck, ControlFieldsLeftBlank) {
+  auto c = NewCase();
+  c->control.NNUM = 1;
+  c->control.ITER0 = -1;  // a blank iteration field; still an equivalent-linear analysis
+  std::vector<std::string> d = Deck(*c);
+  EXPECT_EQ(d[1].substr(0, 20), "              2    1");
+  EXPECT_EQ(d[5], "    2    2");
+  EXPECT_EQ(d[9], "    2    0    0                         Basement");
 }
 
 TEST(SolverDeck, DampingFieldsOfTheSecondMaterialCard) {

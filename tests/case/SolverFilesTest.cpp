@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "case/SolverFiles.h"
+#include "case/TextFile.h"
 
 namespace grova {
 namespace {
@@ -47,6 +50,16 @@ INSTANTIATE_TEST_SUITE_P(Table,
                                          NameCase{"grova-l.EXE", false},
                                          NameCase{"GROVA-Zude", false},
                                          NameCase{"ELCenNS.acc", false}));
+
+// The build puts the project's sample wave, unchanged, beside the executables.
+TEST(ProgramFolder, HoldsTheSampleWave) {
+  std::string beside, source, error;
+  ASSERT_TRUE(ReadFileBytes(
+      std::string(GROVA_PROGRAM_DIR) + "/" + std::string(solver_files::kSampleWave), beside, error))
+      << error;
+  ASSERT_TRUE(ReadFileBytes(GROVA_SOURCE_DIR "/data/ELCenNS.acc", source, error)) << error;
+  EXPECT_EQ(beside, source);
+}
 
 }  // namespace
 }  // namespace grova

@@ -54,6 +54,16 @@ TEST_F(WaveLocation, MissingFileIsReportedByName) {
   EXPECT_NE(error.find(folder_.File("waves/b.acc")), std::string::npos) << error;
 }
 
+TEST_F(WaveLocation, SecondComponentIsLookedForTheSameWay) {
+  motion_.WaveFolder = "C:\\data\\";
+  motion_.LDTTL = "a.acc";
+  motion_.LDTTL2 = "b.acc";
+  std::string error;
+  EXPECT_EQ(LocateWaveFileNamed(motion_.LDTTL2, motion_, paths_, &error).value_or(""),
+            folder_.File("case/b.acc"));
+  EXPECT_FALSE(LocateWaveFile(motion_, paths_, &error).has_value());
+}
+
 TEST_F(WaveLocation, NoFileNamed) {
   std::string error;
   EXPECT_FALSE(LocateWaveFile(motion_, paths_, &error).has_value());

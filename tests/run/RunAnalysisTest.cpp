@@ -29,10 +29,16 @@ struct RecordingUi : RunUi {
   std::vector<StepWindow> windows;
   int started = 0;
   int ended = 0;
+  bool endedWithSuccess = false;
+  std::size_t messagesBeforeEnd = 0;
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   void OpenStepWindow(StepWindow w) override { windows.push_back(w); }
   void RunStarted() override { ++started; }
-  void RunEnded() override { ++ended; }
+  void RunEnded(bool succeeded) override {
+    ++ended;
+    endedWithSuccess = succeeded;
+    messagesBeforeEnd = messages.size();
+  }
 };
 
 // A program folder with a solver file, a case folder holding the wave and an older result,
@@ -64,6 +70,8 @@ class RunAnalysisTest : public ::testing::Test {
     EXPECT_EQ(ui.messages, std::vector<std::string>{message});
     EXPECT_EQ(ui.started, 1);
     EXPECT_EQ(ui.ended, 1);
+    EXPECT_FALSE(ui.endedWithSuccess);
+    EXPECT_EQ(ui.messagesBeforeEnd, 0u);  // pointer restored, old results hidden, then the message
     EXPECT_EQ(results, previous);  // the older results stay as they were, untouched
     EXPECT_EQ(outcome.results, nullptr);
     EXPECT_EQ(display.depthView.AxisMax[4], 7.0f);
@@ -88,6 +96,8 @@ TEST_F(RunAnalysisTest, SuccessfulRunReplacesTheResults) {
   EXPECT_EQ(ui.messages, std::vector<std::string>{"解析終了しました"});
   EXPECT_EQ(ui.started, 1);
   EXPECT_EQ(ui.ended, 1);
+  EXPECT_TRUE(ui.endedWithSuccess);
+  EXPECT_EQ(ui.messagesBeforeEnd, 0u);
 
   // The solver was started by its absolute path, without arguments, in a private folder that
   // held the deck and the wave, and that folder is gone.

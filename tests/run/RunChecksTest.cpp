@@ -201,7 +201,7 @@ struct RecordingUi : RunUi {
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   void OpenStepWindow(StepWindow w) override { windows.push_back(w); }
   void RunStarted() override {}
-  void RunEnded() override {}
+  void RunEnded(bool) override {}
 };
 
 TEST(ValidateBeforeRun, ShowsTheMessageThenOpensTheWindow) {

@@ -22,7 +22,7 @@ struct QuietUi : RunUi {
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   void OpenStepWindow(StepWindow) override {}
   void RunStarted() override {}
-  void RunEnded() override {}
+  void RunEnded(bool) override {}
 };
 
 TEST(SolverEndToEnd, SampleCaseRunsAndGivesSensibleResults) {

@@ -37,7 +37,8 @@ class ItemStream {
     while (pos_ < text_.size() && (Blank(text_[pos_]) || LineEnd(text_[pos_]))) ++pos_;
     if (pos_ >= text_.size()) return false;
     const std::size_t start = pos_;
-    while (pos_ < text_.size() && !Blank(text_[pos_]) && text_[pos_] != ',' && !LineEnd(text_[pos_])) {
+    while (pos_ < text_.size() && !Blank(text_[pos_]) && text_[pos_] != ',' &&
+           !LineEnd(text_[pos_])) {
       ++pos_;
     }
     const std::optional<double> v = StrictNumberFromText(text_.substr(start, pos_ - start));
@@ -115,20 +116,23 @@ bool ReadMaxFile(const std::string& path, MaxFile& out, std::string& error) {
         !in.Number(r.fourth) || !in.Number(r.initialVs)) {
       return (error = "block 1 ends early at layer " + std::to_string(i), false);
     }
-    if (number != i) return (error = "block 1 numbers layer " + std::to_string(i) + " wrongly", false);
+    if (number != i)
+      return (error = "block 1 numbers layer " + std::to_string(i) + " wrongly", false);
     out.block1.push_back(r);
   }
   std::string line;
   for (int i = 1; i < out.layers; ++i) {
     if (!in.Line(line)) return (error = "block 2 ends early", false);
     std::vector<double> fields;
-    for (int f = 0; f < 6; ++f) fields.push_back(NumberFromText(Columns(line, 15 * f + 1, 15 * f + 15)));
+    for (int f = 0; f < 6; ++f)
+      fields.push_back(NumberFromText(Columns(line, 15 * f + 1, 15 * f + 15)));
     out.block2.push_back(fields);
   }
   for (int i = 1; i <= out.layers; ++i) {
     if (!in.Line(line)) return (error = "block 3 ends early", false);
     std::vector<double> fields;
-    for (int f = 0; f < 3; ++f) fields.push_back(NumberFromText(Columns(line, 15 * f + 1, 15 * f + 15)));
+    for (int f = 0; f < 3; ++f)
+      fields.push_back(NumberFromText(Columns(line, 15 * f + 1, 15 * f + 15)));
     out.block3.push_back(fields);
   }
   return true;
@@ -173,7 +177,8 @@ bool ReadTransferFile(const std::string& path, int pairs, FrequencyFile& out, st
   out.count = static_cast<int>(std::floor(NumberFromText(Columns(line, 56, 80))));
   if (!Numbers(in, out.count, out.frequencies)) return (error = "frequencies end early", false);
   for (int p = 0; p < pairs; ++p) {
-    if (!SkipToMarker(in, "AMP")) return (error = "no AMP line for pair " + std::to_string(p + 1), false);
+    if (!SkipToMarker(in, "AMP"))
+      return (error = "no AMP line for pair " + std::to_string(p + 1), false);
     if (!in.Line(line)) return (error = "file ends after AMP", false);
     out.columns.emplace_back();
     if (!Numbers(in, out.count, out.columns.back())) return (error = "values end early", false);
@@ -181,8 +186,8 @@ bool ReadTransferFile(const std::string& path, int pairs, FrequencyFile& out, st
   return true;
 }
 
-bool ReadSpectrumFile(const std::string& path, int spectra, int dampings, FrequencyFile& out,
-                      std::string& error) {
+bool ReadSpectrumFile(
+    const std::string& path, int spectra, int dampings, FrequencyFile& out, std::string& error) {
   std::string bytes;
   if (!Load(path, bytes, error)) return false;
   ItemStream in(bytes);

@@ -42,8 +42,8 @@ struct FrequencyFile {
 bool ReadMaxFile(const std::string& path, MaxFile& out, std::string& error);
 bool ReadHistoryFile(const std::string& path, std::vector<HistoryBlock>& out, std::string& error);
 bool ReadTransferFile(const std::string& path, int pairs, FrequencyFile& out, std::string& error);
-bool ReadSpectrumFile(const std::string& path, int spectra, int dampings, FrequencyFile& out,
-                      std::string& error);
+bool ReadSpectrumFile(
+    const std::string& path, int spectra, int dampings, FrequencyFile& out, std::string& error);
 
 // The nine labels of the history kinds, to the letter.
 extern const char* const kHistoryLabels[10];

@@ -19,7 +19,9 @@ namespace {
 using Complex = std::complex<double>;
 constexpr double kPi = std::numbers::pi;
 
-StrainCurve Flat(double damping) { return {{1e-6}, {1.0}, {damping}}; }
+StrainCurve Flat(double damping) {
+  return {{1e-6}, {1.0}, {damping}};
+}
 
 StrainCurve Standard(int type) {
   StrainCurve c;
@@ -31,7 +33,11 @@ StrainCurve Standard(int type) {
   return c;
 }
 
-SoilLayer Layer(double thickness, double unitWeight, double vs, double damping, int curve,
+SoilLayer Layer(double thickness,
+                double unitWeight,
+                double vs,
+                double damping,
+                int curve,
                 double gravity = 9.80665) {
   SoilLayer l;
   l.thickness = thickness;
@@ -96,7 +102,8 @@ TEST_P(UniformLayerTransfer, MatchesClosedForm) {
   const Complex alpha = rhoS * vS / (rhoR * vR);
   for (std::size_t i = 0; i < f.size(); ++i) {
     const Complex k = 2 * kPi * f[i] / vS;
-    const double expected = 2.0 / std::abs(std::cos(k * 20.0) + Complex(0, 1) * alpha * std::sin(k * 20.0));
+    const double expected =
+        2.0 / std::abs(std::cos(k * 20.0) + Complex(0, 1) * alpha * std::sin(k * 20.0));
     EXPECT_NEAR(amplitude[i], expected, 1e-9 * expected) << row.source << " at " << f[i] << " Hz";
   }
   // The grid form (stepped phase factors) gives the same values as the exact one.
@@ -115,7 +122,8 @@ TEST_P(UniformLayerTransfer, MatchesClosedForm) {
   for (double x = 2.0; x < 3.0; x += 0.0005) fine.push_back(x);
   const std::vector<double> a = response.TransferAmplitudes(1, -2, fine);
   const auto peak = std::max_element(a.begin(), a.end()) - a.begin();
-  EXPECT_NEAR(fine[static_cast<std::size_t>(peak)], 200.0 / (4 * 20), row.peakToleranceHz) << row.source;
+  EXPECT_NEAR(fine[static_cast<std::size_t>(peak)], 200.0 / (4 * 20), row.peakToleranceHz)
+      << row.source;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,7 +146,8 @@ TEST(UniformLayerHistory, HarmonicSteadyStateAmplitude) {
   for (int i = 0; i < n; ++i) input[i] = std::sin(2 * kPi * f0 * i * o.dt);
   SiteResponse response(o, input);
   response.Run();
-  const std::vector<double> surface = response.History({Quantity::kAcceleration, Wave::kComposite, 1});
+  const std::vector<double> surface =
+      response.History({Quantity::kAcceleration, Wave::kComposite, 1});
   double peak = 0;
   for (double v : surface) peak = std::max(peak, std::fabs(v));
   const double expected = response.TransferAmplitudes(1, -2, {f0})[0] / 2;  // input is 2E
@@ -160,7 +169,8 @@ TEST(OneMaterialColumn, SurfaceEqualsOutcropInputDelayed) {
   const std::vector<double> input = Pulse(1500, o.dt);
   SiteResponse response(o, input);
   response.Run();
-  const std::vector<double> surface = response.History({Quantity::kAcceleration, Wave::kComposite, 1});
+  const std::vector<double> surface =
+      response.History({Quantity::kAcceleration, Wave::kComposite, 1});
   for (int i = 10; i < 1500; ++i) EXPECT_NEAR(surface[i], input[i - 10], 1e-9);
   // Given at the surface itself, the 2E input is the surface motion.
   o.inputLayer = 1;
@@ -173,7 +183,9 @@ TEST(OneMaterialColumn, SurfaceEqualsOutcropInputDelayed) {
 SolverOptions ThreeLayers(std::vector<StrainCurve> curves, int iterations) {
   SolverOptions o;
   o.curves = std::move(curves);
-  o.layers = {Layer(4, 1.7, 140, 0.0, 0), Layer(6, 1.8, 180, 0.0, 1), Layer(8, 1.9, 260, 0.0, 0),
+  o.layers = {Layer(4, 1.7, 140, 0.0, 0),
+              Layer(6, 1.8, 180, 0.0, 1),
+              Layer(8, 1.9, 260, 0.0, 0),
               Layer(0, 2.1, 600, 0.02, 2)};
   for (SoilLayer& l : o.layers) l.initialDamping = o.curves[l.curve].damping.front();
   o.iterations = iterations;
@@ -297,8 +309,10 @@ TEST_P(HarmonicSpectrum, PeaksMatchSteadyState) {
 
 INSTANTIATE_TEST_SUITE_P(Oscillators,
                          HarmonicSpectrum,
-                         ::testing::Values(HarmonicRow{0.5, 0.05}, HarmonicRow{1.9, 0.05},
-                                           HarmonicRow{2.0, 0.2}, HarmonicRow{8.0, 0.02},
+                         ::testing::Values(HarmonicRow{0.5, 0.05},
+                                           HarmonicRow{1.9, 0.05},
+                                           HarmonicRow{2.0, 0.2},
+                                           HarmonicRow{8.0, 0.02},
                                            HarmonicRow{3.0, 0.0}));
 
 // The recurrence is exact for input that is linear between samples: a fine Runge-Kutta
@@ -320,7 +334,9 @@ TEST(NigamJennings, ExactForPiecewiseLinearInput) {
   for (std::size_t i = 0; i + 1 < a.size(); ++i) {
     for (int s = 0; s < sub; ++s) {
       auto ag = [&](double tau) { return a[i] + (a[i + 1] - a[i]) * tau / dt; };
-      auto acc = [&](double t, double xx, double vv) { return -ag(t) - 2 * h * w * vv - w * w * xx; };
+      auto acc = [&](double t, double xx, double vv) {
+        return -ag(t) - 2 * h * w * vv - w * w * xx;
+      };
       const double t = s * step;
       const double k1x = v, k1v = acc(t, x, v);
       const double k2x = v + 0.5 * step * k1v, k2v = acc(t + step / 2, x + 0.5 * step * k1x, k2x);
@@ -387,22 +403,30 @@ TEST_P(InvalidOptions, NamesFieldValueAndRule) {
 INSTANTIATE_TEST_SUITE_P(
     Fields,
     InvalidOptions,
-    ::testing::Values(
-        InvalidRow{"ALPHA 1.3", [](SolverOptions& o) { o.strainRatio = 1.3; },
-                   "有効ひずみ比 ALPHA 1.3: 0より大きく1以下にして下さい"},
-        InvalidRow{"thickness 0", [](SolverOptions& o) { o.layers[0].thickness = 0; },
-                   "1層目の層厚 0: 0より大きくして下さい"},
-        InvalidRow{"NT1 not a power of two", [](SolverOptions& o) { o.fftLength = 3000; },
-                   "計算点数 NT1 3000: データ数1000以上の2のべき乗にして下さい"},
-        InvalidRow{"input layer 3 of 2", [](SolverOptions& o) { o.inputLayer = 3; },
-                   "入力層 LIPT 3: 1以上2以下にして下さい"},
-        InvalidRow{"form 3 with 60 %", [](SolverOptions& o) {
-                     o.modulusForm = ModulusForm::kScaled;
-                     o.layers[0].initialDamping = 0.6;
-                   },
-                   "1層目の減衰定数 60%: 0以上50%未満にして下さい"},
-        InvalidRow{"falling strain", [](SolverOptions& o) { o.curves[0] = {{1e-4, 1e-5}, {1, 1}, {0, 0}}; },
-                   "材料1の2点目のひずみ 1E-05: 0より大きく、前の点より大きくして下さい"}));
+    ::testing::Values(InvalidRow{"ALPHA 1.3",
+                                 [](SolverOptions& o) { o.strainRatio = 1.3; },
+                                 "有効ひずみ比 ALPHA 1.3: 0より大きく1以下にして下さい"},
+                      InvalidRow{"thickness 0",
+                                 [](SolverOptions& o) { o.layers[0].thickness = 0; },
+                                 "1層目の層厚 0: 0より大きくして下さい"},
+                      InvalidRow{"NT1 not a power of two",
+                                 [](SolverOptions& o) { o.fftLength = 3000; },
+                                 "計算点数 NT1 3000: データ数1000以上の2のべき乗にして下さい"},
+                      InvalidRow{"input layer 3 of 2",
+                                 [](SolverOptions& o) { o.inputLayer = 3; },
+                                 "入力層 LIPT 3: 1以上2以下にして下さい"},
+                      InvalidRow{"form 3 with 60 %",
+                                 [](SolverOptions& o) {
+                                   o.modulusForm = ModulusForm::kScaled;
+                                   o.layers[0].initialDamping = 0.6;
+                                 },
+                                 "1層目の減衰定数 60%: 0以上50%未満にして下さい"},
+                      InvalidRow{
+                          "falling strain",
+                          [](SolverOptions& o) {
+                            o.curves[0] = {{1e-4, 1e-5}, {1, 1}, {0, 0}};
+                          },
+                          "材料1の2点目のひずみ 1E-05: 0より大きく、前の点より大きくして下さい"}));
 
 }  // namespace
 }  // namespace grova::solver

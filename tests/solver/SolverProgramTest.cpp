@@ -201,7 +201,8 @@ TEST_F(SolverContract, AllLayerHistoriesHoldEveryLayer) {
   for (const HistoryBlock& b : blocks) {
     EXPECT_EQ(b.steps, 2688);
     ASSERT_EQ(b.values.size(), 2688u);
-    EXPECT_EQ(Cp932ToUtf8(b.title).value_or("?"), "契約試験 Contract") << "the title in code page 932";
+    EXPECT_EQ(Cp932ToUtf8(b.title).value_or("?"), "契約試験 Contract")
+        << "the title in code page 932";
     found.emplace_back(b.kind, b.layer);
   }
   std::vector<std::pair<int, int>> expected;
@@ -220,8 +221,8 @@ TEST_F(SolverContract, RequestedHistoriesFollowTheEntries) {
   ASSERT_TRUE(testing::ReadHistoryFile(folder_->File("time.out"), blocks, error)) << error;
   std::vector<std::pair<int, int>> found;
   for (const HistoryBlock& b : blocks) found.emplace_back(b.kind, b.layer);
-  const std::vector<std::pair<int, int>> expected = {{1, 1}, {2, 1}, {3, 1}, {4, 3}, {5, 3},
-                                                     {6, 3}, {7, 2}, {8, 4}, {9, 2}};
+  const std::vector<std::pair<int, int>> expected = {
+      {1, 1}, {2, 1}, {3, 1}, {4, 3}, {5, 3}, {6, 3}, {7, 2}, {8, 4}, {9, 2}};
   EXPECT_EQ(found, expected);
 }
 
@@ -243,7 +244,8 @@ TEST_F(SolverContract, MaximaAgreeWithTheHistories) {
   for (int i = 1; i <= 5; ++i) {
     // History values carry four digits.
     EXPECT_NEAR(max.block3[i - 1][0], Peak(byKind[{1, i}]->values), 1e-3 * max.block3[i - 1][0]);
-    EXPECT_NEAR(max.block3[i - 1][1], Peak(byKind[{3, i}]->values), 1e-3 * max.block3[i - 1][1] + 1e-12);
+    EXPECT_NEAR(
+        max.block3[i - 1][1], Peak(byKind[{3, i}]->values), 1e-3 * max.block3[i - 1][1] + 1e-12);
     EXPECT_NEAR(max.block3[i - 1][2], Peak(byKind[{2, i}]->values), 1e-3 * max.block3[i - 1][2]);
   }
   EXPECT_EQ(max.block3[4][1], 0.0) << "displacement is relative to the base layer's top";
@@ -258,9 +260,11 @@ TEST_F(SolverContract, MaximaAgreeWithTheHistories) {
     EXPECT_NEAR(row[3], row[2] / 100 * row[1], 1e-5 * row[3]) << "LSTRS 1: strain x G";
     // G from the stress and strain histories at the strain's peak.
     const auto& strain = byKind[{7, i}]->values;
-    const auto at = std::max_element(strain.begin(), strain.end(),
-                                     [](double a, double b) { return std::fabs(a) < std::fabs(b); }) -
-                    strain.begin();
+    const auto at =
+        std::max_element(strain.begin(),
+                         strain.end(),
+                         [](double a, double b) { return std::fabs(a) < std::fabs(b); }) -
+        strain.begin();
     const double g = byKind[{8, i}]->values[at] / (strain[at] / 100);
     EXPECT_NEAR(g, row[1], 2e-3 * row[1]);
   }
@@ -329,7 +333,7 @@ TEST(SolverProgram, NonConvergenceStillWritesEverythingAndSaysSo) {
 struct BadInputRow {
   const char* name;
   void (*spoil)(const TempFolder&, AnalysisCase&);  // after the folder is prepared
-  const char* message;                               // what stderr and the log must hold
+  const char* message;                              // what stderr and the log must hold
 };
 
 void ReplaceInDeck(const TempFolder& folder, const std::string& from, const std::string& to) {
@@ -385,11 +389,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputRow{"MissingDeck",
                     [](const TempFolder& f, AnalysisCase&) { fs::remove(f.File("data.dat")); },
                     "data.dat"},
-        BadInputRow{"UnsupportedMaterialType",
-                    [](const TempFolder& f, AnalysisCase&) {
-                      ReplaceInDeck(f, "    3    0   10    4", "    3    0   12    4");
-                    },
-                    "材料3の種類 MTYP 12（扱える種類は 0, 10, 17, 18）はこの解析プログラムでは扱えません"},
+        BadInputRow{
+            "UnsupportedMaterialType",
+            [](const TempFolder& f, AnalysisCase&) {
+              ReplaceInDeck(f, "    3    0   10    4", "    3    0   12    4");
+            },
+            "材料3の種類 MTYP 12（扱える種類は 0, 10, 17, 18）はこの解析プログラムでは扱えません"},
         BadInputRow{"FrequencyDependentStrain",
                     [](const TempFolder& f, AnalysisCase& c) {
                       c.response.IANATP = 2;
@@ -408,11 +413,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_TRUE(WriteSolverDeck(c, f.File("data.dat"), error));
                     },
                     "フーリエスペクトルの出力（FOURIE）はこの解析プログラムでは扱えません"},
-        BadInputRow{"RequestNameWithAFolder",
-                    [](const TempFolder& f, AnalysisCase&) {
-                      ReplaceInDeck(f, "transf.out", "../tr.out");
-                    },
-                    "出力ファイル名「../tr.out」は使えません"}),
+        BadInputRow{
+            "RequestNameWithAFolder",
+            [](const TempFolder& f, AnalysisCase&) { ReplaceInDeck(f, "transf.out", "../tr.out"); },
+            "出力ファイル名「../tr.out」は使えません"}),
     [](const ::testing::TestParamInfo<BadInputRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -206,7 +206,8 @@ TEST_F(frmEARTHQUAKETest, ShortageLowersTheCountWithItsTitle) {
   Click(*w, "comSampl");
   TypeInto(Field(*w, "txtNACC"), QStringLiteral("3000"));
   Click(*w, "comWView");
-  EXPECT_EQ(MessageTexts(dialogs), QStringList{kSampleShortage});
+  ASSERT_EQ(MessageTexts(dialogs), QStringList{kSampleShortage});
+  EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("波形データが少ない"));
   EXPECT_EQ(Field(*w, "txtNACC")->text(), QStringLiteral("2688"));
   EXPECT_TRUE(w->wavePreviewed());
 }

@@ -28,6 +28,11 @@ TEST_F(RenderWindows, WritesPicturesWhenAsked) {
   Click("comSample");
   Find<QWidget>("MSFlexGrid1")->setFocus();
   EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/frmLAYER.png")));
+  delete window.data();
+  state.analysisCase().control.ITER0 = 0;
+  Open(new frmLAYER(state, steps));
+  Click("comSample");
+  EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/frmLAYER-linear.png")));
 }
 
 }  // namespace

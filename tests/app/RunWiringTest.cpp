@@ -1,0 +1,258 @@
+// "解析" clicked on the main window on a complete, saved case, with the dialogs answered from a
+// script: a stand-in solver program that writes a consistent set of outputs (after a pause,
+// so the event loop is seen running), one that fails, and the real solver of the build.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <filesystem>
+
+#include "app/ProgramState.h"
+#include "app/RunWiring.h"
+#include "app/frmMain.h"
+#include "case/SampleData.h"
+#include "platform/ProgramFolder.h"
+#include "platform/QtText.h"
+#include "platform/ScriptedDialogService.h"
+#include "report/frmAllPrint.h"
+#include "tests/run/FakeSolver.h"
+#include "tests/run/SampleCase.h"
+#include "tests/run/TestFolders.h"
+
+namespace grova {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kFinished = QStringLiteral("解析終了しました");
+const char* const kNotConvergedSummary =
+    "収束しませんでした（反復回数 20 回，最終変化率 7.12 %，判定値 5.00 %）";
+
+// The sample case cut to `layers` layers (the last one the base), its requests kept within them.
+std::unique_ptr<AnalysisCase> CaseOfLayers(const std::string& waveFolder, int layers) {
+  auto c = testing::SampleRunCase(waveFolder);
+  SoilProfile& p = c->profile;
+  p.NLAY = static_cast<std::int16_t>(layers);
+  p.LayerDepth[layers] = 0;
+  p.LayerThickness[layers] = 0;
+  c->motion.LIPT = p.NLAY;
+  c->transferRequests.TransferBase[1][1] = static_cast<std::int16_t>(-p.NLAY);
+  return c;
+}
+
+class RunWiringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root.isValid());
+    programDir = Sub("prog");
+    caseDir = Sub("cases");
+    tempDir = Sub("tmp");
+    outputsDir = Sub("outputs");
+    // The run makes its private working folder under the user's temporary folder.
+    savedTmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tempDir.toUtf8());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GROVA_SOURCE_DIR "/data/ELCenNS.acc"),
+                            programDir + QStringLiteral("ELCenNS.acc")));
+    OverrideProgramFolderForTesting(programDir);
+    window = std::make_unique<frmMain>(state);
+    ConnectRun(*window);
+    window->show();
+    QApplication::processEvents();
+  }
+
+  void TearDown() override {
+    window.reset();
+    OverrideProgramFolderForTesting(QString());
+    qputenv("TMPDIR", savedTmpdir);
+  }
+
+  QString Sub(const char* name) {
+    const QString path = root.filePath(QString::fromLatin1(name)) + QLatin1Char('/');
+    EXPECT_TRUE(QDir().mkpath(path));
+    return path;
+  }
+
+  QPushButton* Button(const char* name) {
+    auto* b = window->findChild<QPushButton*>(QString::fromLatin1(name));
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+  }
+  bool Enabled(const char* name) { return Button(name)->isEnabled(); }
+  bool MarkShown(int k) {
+    return window->findChild<QLabel*>(QStringLiteral("lblState(%1)").arg(k))->isVisible();
+  }
+  std::string CaseFile() const { return ToUtf8(caseDir) + "sample.dat"; }
+  std::string ResultFolder() const { return ToUtf8(caseDir) + "sample/"; }
+
+  // A solver program in the program folder: a shell script.
+  void InstallScript(const std::string& body) {
+    const std::string path = ToUtf8(programDir) + "GROVA-L.exe";
+    testing::WriteBytes(path, "#!/bin/sh\n" + body);
+    fs::permissions(path, fs::perms::owner_all);
+  }
+  // The stand-in: waits a little, then puts outputs of a case of `layers` layers in place.
+  void InstallWorkingStandIn(int layers, int steps, const char* summary) {
+    for (const fs::directory_entry& e : fs::directory_iterator(ToUtf8(outputsDir))) {
+      fs::remove(e.path());
+    }
+    testing::WriteSolverOutputs(ToUtf8(outputsDir), layers, steps, summary);
+    InstallScript("sleep 0.3\ncp '" + ToUtf8(outputsDir) + "'* .\n");
+  }
+
+  // New, a complete case of `layers` layers put in place, Save: "解析" can be clicked.
+  void SaveCompleteCase(int layers) {
+    dialogs.QueueSaveFile(QString::fromStdString(CaseFile()));
+    Button("comNew")->click();
+    *state.kase = *CaseOfLayers(ToUtf8(programDir), layers);
+    SaveAgain();
+  }
+  void SaveAgain() {
+    dialogs.QueueSaveFile(QString::fromStdString(CaseFile()));
+    Button("comFsave")->click();
+    ASSERT_TRUE(Enabled("comSend"));
+    dialogs.ClearRecord();
+  }
+
+  std::vector<QString> Messages() const {
+    std::vector<QString> texts;
+    for (const auto& m : dialogs.messages()) texts.push_back(m.text);
+    return texts;
+  }
+
+  // Clicks "解析" and, while the solver works, looks at the window every 20 ms.
+  void ClickRun() {
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+      ++probes;
+      if (QApplication::overrideCursor() != nullptr &&
+          QApplication::overrideCursor()->shape() == Qt::WaitCursor && !Enabled("comSend")) {
+        ++probesWithHourglass;
+      }
+    });
+    probe.start(20);
+    Button("comSend")->click();
+    probe.stop();
+  }
+
+  void ExpectIdleAfterTheRun() {
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(window->stepState().running());
+    EXPECT_FALSE(Enabled("comSend"));  // a further run needs a Save first
+    EXPECT_TRUE(Enabled("comNew"));
+    EXPECT_TRUE(fs::is_empty(ToUtf8(tempDir))) << "the working folder must be gone";
+    EXPECT_TRUE(dialogs.AllRepliesUsed());
+    EXPECT_EQ(dialogs.unexpected(), 0);
+  }
+
+  QTemporaryDir root;
+  QString programDir, caseDir, tempDir, outputsDir;
+  QByteArray savedTmpdir;
+  ScriptedDialogService dialogs;
+  ScopedDialogService installed{dialogs};
+  ProgramState state;
+  std::unique_ptr<frmMain> window;
+  int probes = 0;
+  int probesWithHourglass = 0;
+};
+
+TEST_F(RunWiringTest, SuccessfulRunEndsWithItsMessagesAndEnablesTheReport) {
+  SaveCompleteCase(kSampleLayerCount);
+  InstallWorkingStandIn(kSampleLayerCount, 40, kNotConvergedSummary);
+  ClickRun();
+
+  EXPECT_GE(probesWithHourglass, 5) << "the event loop runs while the solver works";
+  EXPECT_EQ(Messages(),
+            (std::vector<QString>{kFinished,
+                                  QStringLiteral("繰り返し計算が収束しませんでした（20回）")}));
+  ExpectIdleAfterTheRun();
+  EXPECT_TRUE(Enabled("comAllPrint"));
+  EXPECT_FALSE(MarkShown(6));
+  ASSERT_NE(state.results, nullptr);
+  EXPECT_EQ(state.results->NLAY, kSampleLayerCount);
+  EXPECT_TRUE(state.results->NotConverged);
+  for (const char* name : {"ResultMx.csv", "time.out", "transf.out", "resp.out", "result.lst"}) {
+    EXPECT_TRUE(fs::exists(ResultFolder() + name)) << name;
+  }
+}
+
+TEST_F(RunWiringTest, OpenReportDrawsTheResultsOfTheNextRun) {
+  SaveCompleteCase(kSampleLayerCount);
+  InstallWorkingStandIn(kSampleLayerCount, 40, "");
+  ClickRun();
+  Button("comAllPrint")->click();
+  auto* report = qobject_cast<frmAllPrint*>(window->OpenWindow(AppWindow::AllPrint));
+  ASSERT_NE(report, nullptr);
+  const int sheetsBefore = report->ReportSheetCount();
+  window->activateWindow();  // the report stays open behind the main window
+
+  *state.kase = *CaseOfLayers(ToUtf8(programDir), 3);
+  SaveAgain();
+  InstallWorkingStandIn(3, 40, "");
+  ClickRun();
+  EXPECT_EQ(Messages(), std::vector<QString>{kFinished});
+  ASSERT_EQ(window->OpenWindow(AppWindow::AllPrint), report);
+  EXPECT_EQ(state.results->NLAY, 3);
+  EXPECT_LT(report->ReportSheetCount(), sheetsBefore);
+}
+
+TEST_F(RunWiringTest, FailedRunSaysWhyAndHidesTheEarlierResults) {
+  SaveCompleteCase(kSampleLayerCount);
+  InstallWorkingStandIn(kSampleLayerCount, 40, "");
+  ClickRun();
+  Button("comAllPrint")->click();
+  ASSERT_NE(window->OpenWindow(AppWindow::AllPrint), nullptr);
+  const std::string earlierTable = testing::FileBytes(ResultFolder() + "ResultMx.csv");
+
+  SaveAgain();
+  InstallScript("echo 'data.dat: LAYER card 4 unreadable' >&2\nexit 2\n");
+  ClickRun();
+  EXPECT_EQ(Messages(),
+            std::vector<QString>{QStringLiteral("解析プログラムがエラーで終了しました（終了コード "
+                                                "2）\ndata.dat: LAYER card 4 unreadable")});
+  ExpectIdleAfterTheRun();
+  EXPECT_FALSE(Enabled("comAllPrint"));
+  EXPECT_FALSE(MarkShown(6));
+  EXPECT_EQ(state.results, nullptr);
+  EXPECT_EQ(window->OpenWindow(AppWindow::AllPrint), nullptr);
+  EXPECT_EQ(testing::FileBytes(ResultFolder() + "ResultMx.csv"), earlierTable);
+}
+
+TEST_F(RunWiringTest, SolverThatLeavesNoOutputsFails) {
+  SaveCompleteCase(kSampleLayerCount);
+  InstallScript("exit 0\n");
+  ClickRun();
+  EXPECT_EQ(Messages(), std::vector<QString>{QStringLiteral("解析結果ファイル「time.out」がありません")});
+  ExpectIdleAfterTheRun();
+  EXPECT_FALSE(Enabled("comAllPrint"));
+  EXPECT_EQ(state.results, nullptr);
+  EXPECT_FALSE(fs::exists(ResultFolder() + "ResultMx.csv"));
+}
+
+TEST_F(RunWiringTest, RealSolverRunsTheSampleCase) {
+  const fs::path solver = fs::path(GROVA_PROGRAM_DIR) / "GROVA-L.exe";
+  ASSERT_TRUE(fs::is_regular_file(solver)) << "the solver program is built with the tests";
+  fs::create_symlink(solver, ToUtf8(programDir) + "GROVA-L.exe");
+  SaveCompleteCase(kSampleLayerCount);
+  ClickRun();
+
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages()[0], kFinished);
+  ExpectIdleAfterTheRun();
+  EXPECT_TRUE(Enabled("comAllPrint"));
+  EXPECT_FALSE(MarkShown(6));
+  ASSERT_NE(state.results, nullptr);
+  EXPECT_EQ(state.results->NLAY, kSampleLayerCount);
+  EXPECT_GT(state.results->max.MaxResponseTable[MaxAcc][1], 150.0f);
+  for (const char* name : {"ResultMx.csv", "time.out", "transf.out", "resp.out", "result.lst"}) {
+    EXPECT_TRUE(fs::exists(ResultFolder() + name)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace grova
