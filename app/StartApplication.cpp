@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "app/ApplicationIcon.h"
 #include "app/RunWiring.h"
 #include "app/frmSplash.h"
 #include "platform/Hourglass.h"
@@ -11,6 +12,8 @@
 namespace grova {
 
 Application StartApplication(std::chrono::milliseconds minimumSplash) {
+  // Every window, the splash first, takes the application icon.
+  QApplication::setWindowIcon(ApplicationIcon());
   frmSplash splash;
   splash.show();
   splash.repaint();

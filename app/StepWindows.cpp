@@ -11,8 +11,7 @@
 
 namespace grova {
 
-// One line per window: a real window replaces its stand-in here, e.g.
-//   case AppWindow::Control: return [](WindowContext& c) { return new frmCONTROL(c); };
+// One line per window; the kinds whose buttons stay hidden have no window.
 WindowFactory FactoryFor(AppWindow kind) {
   switch (kind) {
     case AppWindow::Control:

@@ -1,5 +1,6 @@
-// The registry of the windows the main window opens: one factory per window kind. A later
-// window replaces its stand-in by changing its one line in StepWindows.cpp.
+// The registry of the windows the main window opens: one factory per window kind, one line
+// each in StepWindows.cpp. frmMain::SetWindowFactory replaces a factory (tests put the
+// stand-ins of app/standins in place to exercise the step protocol alone).
 //
 // Every window is modeless, one instance per kind, shown or raised by the main window. A
 // factory gets the program state and the step protocol; the window it returns is a top-level

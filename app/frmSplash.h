@@ -21,16 +21,15 @@ class frmSplash : public QWidget {
 
   const QString& versionText() const { return versionText_; }
 
+  // Unloads the splash (the only way it closes).
+  void Unload();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   QString versionText_;
   bool closing_ = false;
-
- public:
-  // Unloads the splash (the only way it closes).
-  void Unload();
 };
 
 }  // namespace grova

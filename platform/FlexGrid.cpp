@@ -40,7 +40,8 @@ class FixedCells : public QHeaderView {
       if (brush.style() != Qt::NoBrush) painter->fillRect(rect.adjusted(0, 0, -1, -1), brush);
     }
     const QVariant alignment = Data(logicalIndex, Qt::TextAlignmentRole);
-    const int flags = alignment.isValid() ? alignment.toInt() : static_cast<int>(defaultAlignment());
+    const int flags =
+        alignment.isValid() ? alignment.toInt() : static_cast<int>(defaultAlignment());
     const QRect textRect = rect.adjusted(2, 1, -2, -1);
     painter->setFont(font());
     painter->setPen(option.palette.color(QPalette::ButtonText));

@@ -8,6 +8,8 @@
 // right click is reported with its position in twips (mouseDown); the window decides. Scrolling
 // by the user (scroll bar, wheel) is reported by scrolled(); TopRow set by the program is not.
 // The current cell never scrolls the grid by itself: the window keeps it in view via TopRow.
+// A fixed cell given a background colour shows it flat; a heading too long for one line of its
+// column is shown on two, broken before its opening parenthesis.
 #pragma once
 
 #include <QColor>

@@ -35,11 +35,8 @@ void ScriptedDialogService::ClearRecord() {
   unexpected_ = 0;
 }
 
-MessageReply ScriptedDialogService::Message(QWidget*,
-                                            const QString& text,
-                                            MessageButtons buttons,
-                                            MessageIcon icon,
-                                            const QString& title) {
+MessageReply ScriptedDialogService::Message(
+    QWidget*, const QString& text, MessageButtons buttons, MessageIcon icon, const QString& title) {
   MessageReply reply = MessageReply::Ok;
   if (!messageReplies_.empty()) {
     reply = messageReplies_.front();

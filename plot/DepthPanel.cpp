@@ -406,9 +406,15 @@ class Column {
         break;
     }
     ApplyAutomaticAxis(d_.view, n_, m, niceArgument, s_);
-    axisMin_ = AxisMin();
-    axisMax_ = AxisMax();
+    axisMin_ = Finite(AxisMin());
+    axisMax_ = Finite(AxisMax());
     mmPerUnit_ = w_ / (axisMax_ - axisMin_);
+    if (!(axisMax_ > axisMin_) || !std::isfinite(mmPerUnit_)) {
+      // An axis without a usable span (stored by another window): drawn on 0 .. 1, unstored.
+      axisMax_ = 1;
+      axisMin_ = -0.15f;
+      mmPerUnit_ = w_ / (axisMax_ - axisMin_);
+    }
 
     DrawFrame(w_, false);
     const int f = DrawLayerRules(L_ + w_);
@@ -541,9 +547,10 @@ DepthGeometry DepthGeometryFor(const DepthScaleSettings& scale, const DepthPageF
 void ApplyAutomaticAxis(
     DepthViewSettings& view, int n, float dataMax, float niceArgument, const DepthPageStyle&) {
   const auto i = static_cast<std::size_t>(n);
-  // Capped so that 1.3 x the maximum stays a finite single.
+  // Capped so that 1.3 x the maximum stays a finite single; a maximum too small to give the
+  // column a finite scale counts as none.
   const float m = std::min(Finite(dataMax), 1e37f);
-  if (m > 0) {
+  if (m >= kSmallestAxisMaximum) {
     view.AxisMax[i] = 1.3f * m;
   } else {
     // A column without a positive value (a zero record, zero damping) has no scale of its
@@ -558,7 +565,19 @@ void ApplyAutomaticAxis(
                     view.AxisMax[i] / step <= static_cast<float>(kMaxGridLines);
   if (!fits) {
     const float nice = Finite(niceArgument);
-    view.TickStep[i] = m > 0 && nice > 0 ? NiceCeiling(std::min(nice, 2e19f)) / 2 : 0.5f;
+    view.TickStep[i] =
+        m >= kSmallestAxisMaximum && nice > 0 ? NiceCeiling(std::min(nice, 2e19f)) / 2 : 0.5f;
+  }
+}
+
+void DrawDepthColumn(PlotCanvas& canvas,
+                     const DepthFigureData& data,
+                     const DepthPageFrame& frame,
+                     const DepthPageStyle& style,
+                     int item,
+                     float left) {
+  if (item >= 1 && item <= kDepthItemCount) {
+    Column(canvas, data, frame, style, item, Finite(left)).Draw();
   }
 }
 
@@ -569,8 +588,7 @@ void DrawDepthColumns(PlotCanvas& canvas,
   float left = 15;
   for (int p = 1; p <= kDepthItemCount; ++p) {
     const int n = data.view.ColumnOrder[static_cast<std::size_t>(p)];
-    const bool known = n >= 1 && n <= kDepthItemCount;
-    if (known) Column(canvas, data, frame, style, n, left).Draw();
+    DrawDepthColumn(canvas, data, frame, style, n, left);
     const int widthIndex = n >= 0 && n <= 20 ? n : 0;
     left += Finite(data.view.ItemWidthMm[static_cast<std::size_t>(widthIndex)]);
   }

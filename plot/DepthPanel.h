@@ -108,6 +108,16 @@ void ApplyAutomaticAxis(
     DepthViewSettings& view, int n, float dataMax, float niceArgument, const DepthPageStyle& style);
 // The most grid lines a column draws; a stored step that would give more is recomputed.
 inline constexpr int kMaxGridLines = 50;
+// A data maximum below this gives no scale of its own (the axis 0 .. 1, as for 0).
+inline constexpr float kSmallestAxisMaximum = 1e-30f;
+
+// One column of item n (1..10) with its left edge at `left` mm; any other n draws nothing.
+void DrawDepthColumn(PlotCanvas& canvas,
+                     const DepthFigureData& data,
+                     const DepthPageFrame& frame,
+                     const DepthPageStyle& style,
+                     int item,
+                     float left);
 
 // Draws every column of ColumnOrder 1..10 from x = 15 mm (the column placing of all page
 // operations).

@@ -27,6 +27,9 @@ PagedCanvasBackend::PagedCanvasBackend(QPagedPaintDevice& device) : device_(devi
   } else if (auto* writer = dynamic_cast<QPdfWriter*>(&device_)) {
     writer->setResolution(kPrintDotsPerInch);
   }
+  // A printer may keep a resolution of its own; millimetres map to the dots it really has.
+  const int dpi = device_.logicalDpiX();
+  dotsPerInch_ = dpi > 0 ? dpi : kPrintDotsPerInch;
 }
 
 PagedCanvasBackend::~PagedCanvasBackend() {
@@ -37,17 +40,27 @@ QPageLayout PagedCanvasBackend::LayoutFor(const PageSetup& setup) const {
   const QPageSize size(setup.paperSize == PageSetup::kA3 ? QPageSize::A3 : QPageSize::A4);
   const auto orientation =
       setup.orientation == PageSetup::kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-  // No margins of our own: a printer's hardware margins still apply (the printable area).
   return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+void PagedCanvasBackend::ApplyPageSetup(const PageSetup& setup) {
+  // Paper, orientation and margins are set one by one: a whole layout with margins below a
+  // printer's hardware margins is refused as a whole, and the page would keep the paper and
+  // orientation of the page before. A printer that lacks the paper keeps its own and the
+  // figure is drawn on the printable area it gets.
+  const QPageLayout wanted = LayoutFor(setup);
+  device_.setPageSize(wanted.pageSize());
+  device_.setPageOrientation(wanted.orientation());
+  // No margins of our own: the smallest the device allows (0 for a PDF), so (0, 0) is the
+  // top-left corner of the printable area.
+  const QPageLayout now = device_.pageLayout();
+  device_.setPageMargins(now.minimumMargins(), now.units());
 }
 
 void PagedCanvasBackend::BeginPage(const PageSetup& setup) {
   if (failed_ || ended_) return;
   current_ = setup;
-  if (!device_.setPageLayout(LayoutFor(setup))) {
-    // A printer that cannot take the paper: keep its page and go on; the figure still fits
-    // the printable area it gets.
-  }
+  ApplyPageSetup(setup);
   if (pages_ == 0) {
     if (!painter_.begin(&device_)) {
       failed_ = true;
@@ -80,13 +93,13 @@ void PagedCanvasBackend::Abandon() {
 RenderContext PagedCanvasBackend::Context() const {
   RenderContext context;
   context.medium = RenderMedium::Paper;
-  context.dotsPerInch = kPrintDotsPerInch;
-  context.pageSizeMm = LayoutFor(current_).paintRect(QPageLayout::Millimeter).size();
+  context.dotsPerInch = dotsPerInch_;
+  context.pageSizeMm = device_.pageLayout().paintRect(QPageLayout::Millimeter).size();
   return context;
 }
 
 QSizeF PagedCanvasBackend::DeviceSize() const {
-  return QSizeF(LayoutFor(current_).paintRectPixels(kPrintDotsPerInch).size());
+  return QSizeF(device_.pageLayout().paintRectPixels(dotsPerInch_).size());
 }
 
 void PagedCanvasBackend::Clear(const QColor&) {

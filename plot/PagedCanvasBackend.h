@@ -3,8 +3,8 @@
 // first drawing begins the job, each further page takes the paper size and orientation in force
 // when its first drawing begins, and EndDocument ends the job.
 //
-// User millimetres map to device dots at kPrintDotsPerInch, so DrawWidth counts the same dots
-// on every printer and in every PDF. (0, 0) is the top-left corner of the printable area: a PDF
+// The device is asked for kPrintDotsPerInch, so DrawWidth counts the same dots on every
+// printer that takes it and in every PDF; user millimetres map to the dots the device has. (0, 0) is the top-left corner of the printable area: a PDF
 // has no margins, a printer keeps its hardware margins.
 #pragma once
 
@@ -51,6 +51,7 @@ class PagedCanvasBackend : public CanvasBackend {
  private:
   bool Drawing() const { return painter_.isActive() && !failed_; }
   QPageLayout LayoutFor(const PageSetup& setup) const;
+  void ApplyPageSetup(const PageSetup& setup);
 
   QPagedPaintDevice& device_;
   QPainter painter_;
@@ -58,6 +59,7 @@ class PagedCanvasBackend : public CanvasBackend {
   bool failed_ = false;
   bool ended_ = false;
   int pages_ = 0;
+  double dotsPerInch_ = kPrintDotsPerInch;
 };
 
 }  // namespace grova

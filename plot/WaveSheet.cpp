@@ -177,16 +177,17 @@ void WaveSheetPainter::DrawSheet(PlotCanvas& canvas, int sheet) {
 void WaveSheetPainter::SetupWaveSheet(PlotCanvas& canvas) {
   if (style_.setsUpSurface) {
     canvas.Cls();
-    canvas.Scale(0, 0, 210, 296);
-    if (style_.borderBox) canvas.Box(0, 0, 209.5f, 295.5f);
+    canvas.Scale(0, 0, style_.sheetWidthMm, style_.sheetHeightMm);
+    if (style_.borderBox) canvas.Box(0, 0, style_.sheetWidthMm - 0.5f, style_.sheetHeightMm - 0.5f);
   } else if (style_.paperDrawWidth > 0) {
     canvas.SetDrawWidth(style_.paperDrawWidth);
   }
-  plotWidthMm_ = 160;
-  plotTopMm_ = 15;
-  plotLeftMm_ = 35;
+  plotWidthMm_ = style_.plotWidthMm;
+  plotTopMm_ = style_.plotTopMm;
+  plotLeftMm_ = style_.plotLeftMm;
   const int count = layout_.SheetWaveCount[static_cast<std::size_t>(sheet_)];
-  panelHeightMm_ = count >= 1 ? 240.0f / static_cast<float>(count) : 240.0f;
+  panelHeightMm_ =
+      count >= 1 ? style_.plotHeightMm / static_cast<float>(count) : style_.plotHeightMm;
 }
 
 bool WaveSheetPainter::LoadWavePanel() {

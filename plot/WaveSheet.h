@@ -24,6 +24,10 @@ struct CaptionChar {
 };
 
 struct WaveSheetStyle {
+  // The sheet and its plot area, mm of the sheet (the report's portrait sheet).
+  float sheetWidthMm = 210, sheetHeightMm = 296;
+  float plotLeftMm = 35, plotTopMm = 15;
+  float plotWidthMm = 160, plotHeightMm = 240;
   bool borderBox = true;      // the sheet's border box (screen only)
   bool setsUpSurface = true;  // clear and scale the picture (screen); paper keeps its page
   int curveFirstSample = 0;   // the curve's first drawn sample (sample 0 is its start point)
@@ -82,8 +86,9 @@ class WaveSheetPainter {
                    const WaveSheetLayout& layout,
                    const WaveSheetStyle& style);
 
-  // Draws sheet k (1..20) on the canvas: on screen the picture is cleared and scaled to
-  // 210 x 296 with its border box; on paper the page is drawn in millimetres as it stands.
+  // Draws sheet k (1..20) on the canvas: on screen the picture is cleared and scaled to the
+  // sheet (210 x 296) with its border box; on paper the page is drawn in millimetres as it
+  // stands.
   void DrawSheet(PlotCanvas& canvas, int sheet);
 
   // State after the last panel loaded (for tests and the viewers).

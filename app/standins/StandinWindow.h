@@ -1,7 +1,8 @@
-// Stand-ins for the windows that later work replaces: each a minimal setting window with its
-// accept and cancel buttons that stores nothing and performs MarkStepDone for its step, so the
-// step protocol runs end to end. The control-data stand-in also offers "線形解析" and
-// "等価線形解析" and stores ITER0 alone, so both paths of step 1 can be walked.
+// Stand-ins of the step windows and the report: each a minimal setting window with its accept
+// and cancel buttons that stores nothing and performs MarkStepDone for its step, so tests can
+// walk the step protocol end to end without the real windows' data. The control-data stand-in also
+// offers "線形解析" and "等価線形解析" and stores ITER0 alone, so both paths of step 1 can be
+// walked.
 #pragma once
 
 #include <QString>

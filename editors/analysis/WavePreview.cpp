@@ -30,7 +30,9 @@ bool DrawWavePreview(PlotCanvas& canvas, const WavePreviewData& data) {
   // base line, so the drawing stops there (and a huge step cannot keep it drawing forever).
   for (std::int64_t t = 0; t < kMaxPreviewTicks; ++t) {
     const double x = static_cast<double>(t) / data.timeStep;
-    if (x > width) break;
+    // A single-precision step such as 0.01 puts the record's last whole second a hair beyond
+    // the edge (10 / 0.01f = 1000.00002); that tick belongs to the record.
+    if (x > width * (1 + 1e-6)) break;
     const float bottom = t % 10 == 0 ? -1.2f : -1.1f;
     canvas.Line(static_cast<float>(x), -1, static_cast<float>(x), bottom);
   }

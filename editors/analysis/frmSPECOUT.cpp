@@ -243,7 +243,16 @@ void frmSPECOUT::ShowResp() {
   }
   if (work_.type[spectrum_] == 0) work_.type[spectrum_] = 1;
   const int type = work_.type[spectrum_];
-  if (type >= 1 && type <= 3) optITYP[type]->setChecked(true);
+  if (type >= 1 && type <= 3) {
+    optITYP[type]->setChecked(true);
+  } else {
+    // A type no option stands for (from a case written elsewhere) shows no option rather than
+    // the previous spectrum's; the stored value stays until an option is chosen.
+    QButtonGroup* group = optITYP[1]->group();
+    group->setExclusive(false);
+    for (int t = 1; t <= 3; ++t) optITYP[t]->setChecked(false);
+    group->setExclusive(true);
+  }
 }
 
 void frmSPECOUT::NextSpectrum() {

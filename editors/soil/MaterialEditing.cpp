@@ -135,7 +135,8 @@ std::unique_ptr<MaterialTable> LoadMaterials(MaterialTable& kase) {
 void CommitMaterials(const MaterialTable& work, MaterialTable& kase) {
   kase.NMAT = work.NMAT;
   kase.MaterialHeaderExtra = work.MaterialHeaderExtra;
-  for (int m = 1; m <= MaterialLoopEnd(work.NMAT); ++m) CopyMaterial(work, m, kase, m, Damping::ToPercent);
+  for (int m = 1; m <= MaterialLoopEnd(work.NMAT); ++m)
+    CopyMaterial(work, m, kase, m, Damping::ToPercent);
 }
 
 void ClearMaterials(MaterialTable& work) {

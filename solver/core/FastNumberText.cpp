@@ -1,5 +1,6 @@
 #include "solver/core/FastNumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -69,12 +70,12 @@ inline void WriteDigits(std::uint64_t v, int count, char* out) {
   if (i == 1) out[0] = static_cast<char>('0' + v % 10);
 }
 
-}  // namespace
-
-int WriteScientific(double value, int decimals, char* out) {
-  if (decimals < 0) decimals = 0;
-  if (decimals > 15) decimals = 15;
-  const PowerTable& p10 = Pow10();
+// The body of WriteScientific, inlined into each caller so that a constant `decimals` (the
+// history files' 3, the tables' 6) folds into the digit loops and the table offsets.
+[[gnu::always_inline]] inline int ScientificText(double value,
+                                                 int decimals,
+                                                 const PowerTable& p10,
+                                                 char* out) {
   const double a = std::fabs(value);
   char* o = out;
   if (!(a >= 1e-99) || !(a <= std::numeric_limits<double>::max())) {
@@ -129,6 +130,20 @@ int WriteScientific(double value, int decimals, char* out) {
   *o++ = static_cast<char>('0' + ae / 10);
   *o++ = static_cast<char>('0' + ae % 10);
   return static_cast<int>(o - out);
+}
+
+}  // namespace
+
+int WriteScientific(double value, int decimals, char* out) {
+  const PowerTable& p10 = Pow10();
+  switch (decimals) {
+    case 3:
+      return ScientificText(value, 3, p10, out);
+    case 6:
+      return ScientificText(value, 6, p10, out);
+    default:
+      return ScientificText(value, std::clamp(decimals, 0, 15), p10, out);
+  }
 }
 
 int WriteFixed(double value, int decimals, char* out) {

@@ -44,7 +44,7 @@ Coefficients CoefficientsOf(double dt, double frequencyHz, double h) {
 
 // Several oscillators stepped side by side through the record: the lanes are independent, so
 // the compiler keeps them in vector registers.
-constexpr int kLanes = 4;
+constexpr int kLanes = 8;
 
 // Only the peak of `Kind` is tracked (0: all three). Built for AVX2 as well where the processor
 // has it.

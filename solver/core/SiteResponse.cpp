@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "solver/core/RealFft.h"
@@ -47,6 +49,182 @@ double Ratio(int target, int reference, const Complex* up, const Complex* down) 
   const double scale = Magnitude1(up[r]) + Magnitude1(down[r]);
   const double denominator = std::max(std::abs(wr), kVanishingReference * scale);
   return denominator > 0 ? std::abs(wt) / denominator : 0.0;
+}
+
+// The input wave at the input layer in the unit-surface solution (theory.md, eq. 3.1), from E
+// and F there; `scale` is their size, against which a vanishing reference is judged.
+Complex InputReference(InputWave wave, const Complex& up, const Complex& down, double* scale) {
+  *scale = Magnitude1(up) + Magnitude1(down);
+  switch (wave) {
+    case InputWave::kIncident:
+      return up;
+    case InputWave::kWithin:
+      return up + down;
+    case InputWave::kOutcrop:
+      return 2.0 * up;
+    case InputWave::kReflected:
+      return down;
+  }
+  return up;
+}
+
+// kWays neighbouring frequencies side by side, one per lane: the layer loops of the strain
+// sweep then run on vectors. Each lane performs exactly the operations of the complex
+// arithmetic of one frequency, in the same order (products (ac - bd, ad + bc), no fused
+// multiply-add), so the lanes give the same bits as a frequency handled alone.
+using Lanes = double __attribute__((vector_size(kWays * sizeof(double))));
+using LaneBits = std::int64_t __attribute__((vector_size(kWays * sizeof(double))));
+static_assert(kWays == 4, "the lane initialisers below list four values");
+
+struct StrainSweepSetup {
+  int layers = 0;  // the base layer included
+  int soil = 0;
+  int count = 0;  // active frequencies
+  double step = 0;  // rad/s
+  int inputLayer = 0;  // 0-based
+  InputWave inputWave = InputWave::kOutcrop;
+  const Complex* inputSpectrum = nullptr;
+  const Complex* slowness = nullptr;  // per layer
+  const Complex* tau = nullptr;
+  const Complex* halfAlpha = nullptr;
+};
+
+// The strain spectra at mid-depth of the soil layers for the frequencies k0..k1-1 of one chunk
+// into strain[m * kChunk + (k - k0)]: the phase factors, the recursion (theory.md, eq. 1.4)
+// and the strain (eq. 1.6), as Sweep() computes them frequency by frequency.
+#if defined(__x86_64__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void StrainChunk(const StrainSweepSetup& q, int k0, int k1, Complex* strain) {
+  const int n = q.layers;
+  std::vector<Lanes> buffer(static_cast<std::size_t>(n) * 8);
+  Lanes* hr = buffer.data();  // exp(+i w tau / 2)
+  Lanes* hi = hr + n;
+  Lanes* gr = hi + n;  // exp(-i w tau / 2)
+  Lanes* gi = gr + n;
+  Lanes* ur = gi + n;  // E
+  Lanes* ui = ur + n;
+  Lanes* dr = ui + n;  // F
+  Lanes* di = dr + n;
+  std::vector<Complex> stepUp(n), stepDown(n);
+  for (int m = 0; m < n; ++m) {
+    stepUp[m] = std::exp(0.5 * kI * (kWays * q.step) * q.tau[m]);
+    stepDown[m] = 1.0 / stepUp[m];
+  }
+  const Lanes half = Lanes{0.5, 0.5, 0.5, 0.5};
+  const Lanes limit = {kRescaleAbove, kRescaleAbove, kRescaleAbove, kRescaleAbove};
+  // Clears the sign bit: the lanes' fabs.
+  const LaneBits magnitude = LaneBits{} + std::numeric_limits<std::int64_t>::max();
+  for (int k = k0; k < k1; k += kWays) {
+    if ((k - k0) % kReseed == 0) {
+      for (int w = 0; w < kWays; ++w) {
+        for (int m = 0; m < n; ++m) {
+          const Complex h = std::exp(0.5 * kI * ((k + w) * q.step) * q.tau[m]);
+          const Complex g = 1.0 / h;
+          hr[m][w] = h.real();
+          hi[m][w] = h.imag();
+          gr[m][w] = g.real();
+          gi[m][w] = g.imag();
+        }
+      }
+    }
+    ur[0] = Lanes{1.0, 1.0, 1.0, 1.0};
+    ui[0] = Lanes{0.0, 0.0, 0.0, 0.0};
+    dr[0] = Lanes{1.0, 1.0, 1.0, 1.0};
+    di[0] = Lanes{0.0, 0.0, 0.0, 0.0};
+    for (int m = 0; m + 1 < n; ++m) {
+      const Lanes fr = hr[m] * hr[m] - hi[m] * hi[m];
+      const Lanes fi = hr[m] * hi[m] + hi[m] * hr[m];
+      const Lanes ir = gr[m] * gr[m] - gi[m] * gi[m];
+      const Lanes ii = gr[m] * gi[m] + gi[m] * gr[m];
+      const Lanes ar = ur[m] * fr - ui[m] * fi;
+      const Lanes ai = ur[m] * fi + ui[m] * fr;
+      const Lanes br = dr[m] * ir - di[m] * ii;
+      const Lanes bi = dr[m] * ii + di[m] * ir;
+      const Lanes sr = half * (ar + br);
+      const Lanes si = half * (ai + bi);
+      const Lanes cr = ar - br;
+      const Lanes ci = ai - bi;
+      const double alphaRe = q.halfAlpha[m].real();
+      const double alphaIm = q.halfAlpha[m].imag();
+      const Lanes pr = {alphaRe, alphaRe, alphaRe, alphaRe};
+      const Lanes pi = {alphaIm, alphaIm, alphaIm, alphaIm};
+      const Lanes xr = pr * cr - pi * ci;
+      const Lanes xi = pr * ci + pi * cr;
+      ur[m + 1] = sr + xr;
+      ui[m + 1] = si + xi;
+      dr[m + 1] = sr - xr;
+      di[m + 1] = si - xi;
+      const Lanes size = ((Lanes)((LaneBits)ur[m + 1] & magnitude) +
+                          (Lanes)((LaneBits)ui[m + 1] & magnitude)) +
+                         ((Lanes)((LaneBits)dr[m + 1] & magnitude) +
+                          (Lanes)((LaneBits)di[m + 1] & magnitude));
+      const LaneBits large = size > limit;
+      bool any = false;
+      for (int w = 0; w < kWays; ++w) any |= large[w] != 0;
+      if (any) {
+        for (int w = 0; w < kWays; ++w) {
+          if (large[w] == 0) continue;
+          for (int j = 0; j <= m + 1; ++j) {
+            ur[j][w] *= kRescaleBy;
+            ui[j][w] *= kRescaleBy;
+            dr[j][w] *= kRescaleBy;
+            di[j][w] *= kRescaleBy;
+          }
+        }
+      }
+    }
+    // The scale of each frequency to the input motion, then the strain per layer.
+    Lanes cr, ci;
+    for (int w = 0; w < kWays; ++w) {
+      Complex factor{};
+      if (k + w < q.count && k + w > 0) {
+        const int l = q.inputLayer;
+        double scale = 0;
+        const Complex ref = InputReference(
+            q.inputWave, Complex(ur[l][w], ui[l][w]), Complex(dr[l][w], di[l][w]), &scale);
+        Complex s{};
+        if (std::abs(ref) > kVanishingReference * scale && std::isfinite(scale)) {
+          s = q.inputSpectrum[k + w] / ref;
+        }
+        const double omega = (k + w) * q.step;
+        factor = -kI * s / omega;
+      }
+      cr[w] = factor.real();
+      ci[w] = factor.imag();
+    }
+    const std::size_t kk = static_cast<std::size_t>(k - k0);
+    for (int m = 0; m < q.soil; ++m) {
+      const double slownessRe = q.slowness[m].real();
+      const double slownessIm = q.slowness[m].imag();
+      const Lanes sr = {slownessRe, slownessRe, slownessRe, slownessRe};
+      const Lanes si = {slownessIm, slownessIm, slownessIm, slownessIm};
+      const Lanes er = cr * sr - ci * si;
+      const Lanes ei = cr * si + ci * sr;
+      const Lanes tr = (ur[m] * hr[m] - ui[m] * hi[m]) - (dr[m] * gr[m] - di[m] * gi[m]);
+      const Lanes ti = (ur[m] * hi[m] + ui[m] * hr[m]) - (dr[m] * gi[m] + di[m] * gr[m]);
+      const Lanes vr = er * tr - ei * ti;
+      const Lanes vi = er * ti + ei * tr;
+      Complex* out = strain + static_cast<std::size_t>(m) * kChunk + kk;
+      for (int w = 0; w < kWays; ++w) out[w] = Complex(vr[w], vi[w]);
+    }
+    for (int m = 0; m < n; ++m) {
+      const double upRe = stepUp[m].real(), upIm = stepUp[m].imag();
+      const double downRe = stepDown[m].real(), downIm = stepDown[m].imag();
+      const Lanes ar = {upRe, upRe, upRe, upRe};
+      const Lanes ai = {upIm, upIm, upIm, upIm};
+      const Lanes br = {downRe, downRe, downRe, downRe};
+      const Lanes bi = {downIm, downIm, downIm, downIm};
+      const Lanes nhr = hr[m] * ar - hi[m] * ai;
+      const Lanes nhi = hr[m] * ai + hi[m] * ar;
+      const Lanes ngr = gr[m] * br - gi[m] * bi;
+      const Lanes ngi = gr[m] * bi + gi[m] * br;
+      hr[m] = nhr;
+      hi[m] = nhi;
+      gr[m] = ngr;
+      gi[m] = ngi;
+    }
+  }
 }
 
 }  // namespace
@@ -154,18 +332,7 @@ struct SiteResponse::Impl {
   // The input wave at the input layer in the unit-surface solution (theory.md, eq. 3.1).
   Complex Reference(const Complex* up, const Complex* down, double* scale) const {
     const int l = options.inputLayer - 1;
-    *scale = Magnitude1(up[l]) + Magnitude1(down[l]);
-    switch (options.inputWave) {
-      case InputWave::kIncident:
-        return up[l];
-      case InputWave::kWithin:
-        return up[l] + down[l];
-      case InputWave::kOutcrop:
-        return 2.0 * up[l];
-      case InputWave::kReflected:
-        return down[l];
-    }
-    return up[l];
+    return InputReference(options.inputWave, up[l], down[l], scale);
   }
 
   // Calls body(k, up, down, half, halfInv) for the frequencies k * step (rad/s), k = 0..count-1,
@@ -281,6 +448,10 @@ struct SiteResponse::Impl {
   // of the soil layers and/or the wave spectra of every layer top.
   void Sweep(bool wantStrain, bool wantMotion) {
     UpdateMedia();
+    if (wantStrain && !wantMotion) {
+      StrainSweep();
+      return;
+    }
     const int n = nLayers;
     const int soil = SoilLayers();
     // Every entry is written by the sweep.
@@ -361,6 +532,46 @@ struct SiteResponse::Impl {
             std::copy_n(l.base.begin(), length, baseStrainSpec.begin() + k0);
           }
         });
+  }
+
+  // The strain spectra alone (the sweep of every iteration), on lanes of kWays frequencies.
+  void StrainSweep() {
+    const int soil = SoilLayers();
+    strainSpec.resize(static_cast<std::size_t>(soil) * nActive);
+    std::vector<Complex> slowness(nLayers), tau(nLayers), halfAlpha(nLayers);
+    for (int m = 0; m < nLayers; ++m) {
+      slowness[m] = media[m].slowness;
+      tau[m] = media[m].tau;
+      halfAlpha[m] = media[m].halfAlpha;
+    }
+    StrainSweepSetup q;
+    q.layers = nLayers;
+    q.soil = soil;
+    q.count = nActive;
+    q.step = dOmega;
+    q.inputLayer = options.inputLayer - 1;
+    q.inputWave = options.inputWave;
+    q.inputSpectrum = inputSpectrum.data();
+    q.slowness = slowness.data();
+    q.tau = tau.data();
+    q.halfAlpha = halfAlpha.data();
+    const int chunks = (nActive + kChunk - 1) / kChunk;
+    std::vector<std::vector<Complex>> local(static_cast<std::size_t>(WorkerPool::Shared().size()));
+    WorkerPool::Shared().For(
+        chunks,
+        [&](int c, int worker) {
+          std::vector<Complex>& l = local[static_cast<std::size_t>(worker)];
+          l.resize(static_cast<std::size_t>(soil) * kChunk);
+          const int k0 = c * kChunk;
+          const int k1 = std::min(nActive, k0 + kChunk);
+          StrainChunk(q, k0, k1, l.data());
+          for (int m = 0; m < soil; ++m) {
+            std::copy_n(l.begin() + static_cast<std::ptrdiff_t>(m) * kChunk,
+                        k1 - k0,
+                        strainSpec.begin() + static_cast<std::ptrdiff_t>(m) * nActive + k0);
+          }
+        },
+        static_cast<long>(nActive) * nLayers > 20000);
   }
 
   // FFT buffers of one worker, made on its first use.

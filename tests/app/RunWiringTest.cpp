@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const QString kFinished = QStringLiteral("解析終了しました");
+const std::string kFinished = "解析終了しました";
 const char* const kNotConvergedSummary =
     "収束しませんでした（反復回数 20 回，最終変化率 7.12 %，判定値 5.00 %）";
 
@@ -113,15 +113,17 @@ class RunWiringTest : public ::testing::Test {
     SaveAgain();
   }
   void SaveAgain() {
+    const bool exists = fs::exists(CaseFile());
     dialogs.QueueSaveFile(QString::fromStdString(CaseFile()));
+    if (exists) dialogs.QueueMessage(MessageReply::Yes);  // the overwrite question
     Button("comFsave")->click();
     ASSERT_TRUE(Enabled("comSend"));
     dialogs.ClearRecord();
   }
 
-  std::vector<QString> Messages() const {
-    std::vector<QString> texts;
-    for (const auto& m : dialogs.messages()) texts.push_back(m.text);
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const auto& m : dialogs.messages()) texts.push_back(ToUtf8(m.text));
     return texts;
   }
 
@@ -168,8 +170,7 @@ TEST_F(RunWiringTest, SuccessfulRunEndsWithItsMessagesAndEnablesTheReport) {
 
   EXPECT_GE(probesWithHourglass, 5) << "the event loop runs while the solver works";
   EXPECT_EQ(Messages(),
-            (std::vector<QString>{kFinished,
-                                  QStringLiteral("繰り返し計算が収束しませんでした（20回）")}));
+            (std::vector<std::string>{kFinished, "繰り返し計算が収束しませんでした（20回）"}));
   ExpectIdleAfterTheRun();
   EXPECT_TRUE(Enabled("comAllPrint"));
   EXPECT_FALSE(MarkShown(6));
@@ -191,13 +192,13 @@ TEST_F(RunWiringTest, OpenReportDrawsTheResultsOfTheNextRun) {
   const int sheetsBefore = report->ReportSheetCount();
   window->activateWindow();  // the report stays open behind the main window
 
-  *state.kase = *CaseOfLayers(ToUtf8(programDir), 3);
+  *state.kase = *CaseOfLayers(ToUtf8(programDir), 6);
   SaveAgain();
-  InstallWorkingStandIn(3, 40, "");
+  InstallWorkingStandIn(6, 40, "");
   ClickRun();
-  EXPECT_EQ(Messages(), std::vector<QString>{kFinished});
+  EXPECT_EQ(Messages(), std::vector<std::string>{kFinished});
   ASSERT_EQ(window->OpenWindow(AppWindow::AllPrint), report);
-  EXPECT_EQ(state.results->NLAY, 3);
+  EXPECT_EQ(state.results->NLAY, 6);
   EXPECT_LT(report->ReportSheetCount(), sheetsBefore);
 }
 
@@ -213,13 +214,14 @@ TEST_F(RunWiringTest, FailedRunSaysWhyAndHidesTheEarlierResults) {
   InstallScript("echo 'data.dat: LAYER card 4 unreadable' >&2\nexit 2\n");
   ClickRun();
   EXPECT_EQ(Messages(),
-            std::vector<QString>{QStringLiteral("解析プログラムがエラーで終了しました（終了コード "
-                                                "2）\ndata.dat: LAYER card 4 unreadable")});
+            std::vector<std::string>{"解析プログラムがエラーで終了しました（終了コード 2）\n"
+                                     "data.dat: LAYER card 4 unreadable"});
   ExpectIdleAfterTheRun();
   EXPECT_FALSE(Enabled("comAllPrint"));
   EXPECT_FALSE(MarkShown(6));
   EXPECT_EQ(state.results, nullptr);
-  EXPECT_EQ(window->OpenWindow(AppWindow::AllPrint), nullptr);
+  QWidget* report = window->OpenWindow(AppWindow::AllPrint);
+  EXPECT_TRUE(report == nullptr || !report->isVisible()) << "the report of the earlier run closes";
   EXPECT_EQ(testing::FileBytes(ResultFolder() + "ResultMx.csv"), earlierTable);
 }
 
@@ -227,7 +229,7 @@ TEST_F(RunWiringTest, SolverThatLeavesNoOutputsFails) {
   SaveCompleteCase(kSampleLayerCount);
   InstallScript("exit 0\n");
   ClickRun();
-  EXPECT_EQ(Messages(), std::vector<QString>{QStringLiteral("解析結果ファイル「time.out」がありません")});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"解析結果ファイル「time.out」がありません"});
   ExpectIdleAfterTheRun();
   EXPECT_FALSE(Enabled("comAllPrint"));
   EXPECT_EQ(state.results, nullptr);

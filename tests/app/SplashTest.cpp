@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QLabel>
 
 #include "app/StartApplication.h"
@@ -53,6 +54,11 @@ TEST(StartApplicationTest, SplashStaysTheMinimumThenTheMainWindowShows) {
   }
   EXPECT_EQ(app.state->analysisCase().CaseStatus, "00000");
   EXPECT_EQ(app.state->analysisCase().control.ITER0, 20);
+  // Every window takes the application icon, set once on the application.
+  const QIcon icon = QApplication::windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  for (int size : {16, 32}) EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+  EXPECT_EQ(app.main->windowIcon().cacheKey(), icon.cacheKey());
 }
 
 }  // namespace

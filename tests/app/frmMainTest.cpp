@@ -3,6 +3,7 @@
 // writes and reads, the overwrite question for the final name, the end and the close box.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include "app/ProgramState.h"
 #include "app/RunWiring.h"
 #include "app/frmMain.h"
+#include "app/standins/StandinWindow.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtText.h"
 #include "platform/ScriptedDialogService.h"
@@ -29,6 +31,9 @@ QByteArray ReadAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The main window with the stand-ins of the step windows: each stand-in stores nothing and
+// only performs MarkStepDone, so these tests are about the main window's own logic. The real
+// windows are driven by frmMainRealWindowsTest below.
 class frmMainTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,8 +42,16 @@ class frmMainTest : public ::testing::Test {
     caseDir = root.filePath(QStringLiteral("cases"));
     ASSERT_TRUE(QDir().mkpath(programDir));
     ASSERT_TRUE(QDir().mkpath(caseDir));
-    OverrideProgramFolderForTesting(programDir);
+    OverrideProgramFolderForTesting(realWindows ? QString::fromUtf8(GROVA_PROGRAM_DIR)
+                                                : programDir);
     window = std::make_unique<frmMain>(state);
+    if (!realWindows) {
+      for (int k = 0; k < kAppWindowCount; ++k) {
+        const auto kind = static_cast<AppWindow>(k);
+        window->SetWindowFactory(
+            kind, [kind](WindowContext& context) { return CreateStandin(kind, context); });
+      }
+    }
     window->show();
     window->activateWindow();
     QApplication::processEvents();
@@ -53,47 +66,71 @@ class frmMainTest : public ::testing::Test {
     EXPECT_NE(b, nullptr) << name;
     return b;
   }
-  bool Enabled(const char* name) { return Button(name)->isEnabled(); }
-  QLabel* Mark(int k) { return window->findChild<QLabel*>(QStringLiteral("lblState(%1)").arg(k)); }
-  bool MarkShown(int k) { return Mark(k)->isVisible(); }
+  void Click(const char* name) {
+    QPushButton* b = Button(name);
+    ASSERT_NE(b, nullptr) << name;
+    b->click();
+  }
+  bool Enabled(const char* name) {
+    QPushButton* b = Button(name);
+    return b != nullptr && b->isEnabled();
+  }
+  QLabel* Mark(int k) {
+    auto* mark = window->findChild<QLabel*>(QStringLiteral("lblState(%1)").arg(k));
+    EXPECT_NE(mark, nullptr) << k;
+    return mark;
+  }
+  bool MarkShown(int k) {
+    QLabel* mark = Mark(k);
+    return mark != nullptr && mark->isVisible();
+  }
+  QString MarkText(int k) {
+    QLabel* mark = Mark(k);
+    return mark != nullptr ? mark->text() : QString();
+  }
   QString CasePath(const char* name) {
     return caseDir + QLatin1Char('/') + QString::fromUtf8(name);
   }
 
-  // Opens the step window by its button and presses its accept button.
-  void AcceptStep(const char* buttonName, AppWindow kind, bool linear = false) {
-    Button(buttonName)->click();
+  // Opens the step's window by its button and presses the buttons named, in order.
+  void PressInStep(const char* buttonName,
+                   AppWindow kind,
+                   std::initializer_list<const char*> controls) {
+    Click(buttonName);
     QWidget* w = window->OpenWindow(kind);
     ASSERT_NE(w, nullptr) << buttonName;
-    if (kind == AppWindow::Control) {
-      w->findChild<QRadioButton*>(linear ? QStringLiteral("optLinear")
-                                         : QStringLiteral("optEquivalent"))
-          ->setChecked(true);
-    }
-    if (kind == AppWindow::Material || kind == AppWindow::Layer) {
-      // The soil editors: their sample data, then their accept button.
-      w->findChild<QPushButton*>(kind == AppWindow::Material ? QStringLiteral("comMSample")
-                                                             : QStringLiteral("comSample"))
-          ->click();
-      w->findChild<QPushButton*>(QStringLiteral("comClose"))->click();
-    } else {
-      w->findChild<QPushButton*>(QStringLiteral("comAccept"))->click();
-    }
+    w->activateWindow();  // the user clicks into it (offscreen activates nothing by itself)
     QApplication::processEvents();
+    for (const char* control : controls) {
+      auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(control));
+      ASSERT_NE(b, nullptr) << buttonName << ": " << control;
+      b->click();
+      QApplication::processEvents();
+    }
+  }
+
+  // Opens the step's stand-in by its button and presses its accept button.
+  void AcceptStep(const char* buttonName, AppWindow kind, bool linear = false) {
+    if (kind == AppWindow::Control) {
+      PressInStep(buttonName, kind, {linear ? "optLinear" : "optEquivalent", "comAccept"});
+    } else {
+      PressInStep(buttonName, kind, {"comAccept"});
+    }
   }
 
   // New into the case folder, steps 1 to 4 accepted, Save: a runnable case on disk.
   void MakeRunnableCase(const char* name) {
     dialogs.QueueSaveFile(CasePath(name));
-    Button("comNew")->click();
+    Click("comNew");
     AcceptStep("comCONTROL", AppWindow::Control);
     AcceptStep("comMATERIAL", AppWindow::Material);
     AcceptStep("comLAYER", AppWindow::Layer);
     AcceptStep("comEARTHQUAKE", AppWindow::Earthquake);
     dialogs.QueueSaveFile(CasePath(name));  // the dialog proposes it; the user takes it
-    Button("comFsave")->click();
+    Click("comFsave");
   }
 
+  bool realWindows = false;  // set by a derived fixture's constructor
   QTemporaryDir root;
   QString programDir, caseDir;
   ScriptedDialogService dialogs;
@@ -155,11 +192,13 @@ TEST_F(frmMainTest, WindowAsDesigned) {
   EXPECT_EQ(window->size(), ClientSizeFromOuterTwips(6930, 7770));
   for (const char* hidden :
        {"fraViewResult", "comRESPONSE", "comFOURIE", "comFREQPROP", "comGROVA"}) {
-    EXPECT_FALSE(window->findChild<QWidget*>(QString::fromLatin1(hidden))->isVisible()) << hidden;
+    auto* control = window->findChild<QWidget*>(QString::fromLatin1(hidden));
+    ASSERT_NE(control, nullptr) << hidden;
+    EXPECT_FALSE(control->isVisible()) << hidden;
   }
   for (int k = 1; k <= 6; ++k) {
     EXPECT_FALSE(MarkShown(k));
-    EXPECT_EQ(Mark(k)->text(), QStringLiteral("設定済"));
+    EXPECT_EQ(MarkText(k), QStringLiteral("設定済"));
   }
   for (int i = 0; i < 7; ++i) {
     auto* number = window->findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(i));
@@ -188,12 +227,12 @@ TEST_F(frmMainTest, NewToRunnableCaseThenSaveAsAndOpen) {
   EXPECT_TRUE(MarkShown(5));
   EXPECT_EQ(state.analysisCase().CaseStatus, "11111");
 
-  Button("comReContrl")->click();  // disabled after New: nothing happens
+  Click("comReContrl");  // disabled after New: nothing happens
   EXPECT_EQ(dialogs.fileDialogs().size(), 2u);
   dialogs.ClearRecord();
 
   dialogs.QueueOpenFile(CasePath("case1.dat"));
-  Button("comFOpen")->click();
+  Click("comFOpen");
   EXPECT_EQ(state.analysisCase().CaseStatus, "11110");  // from the file
   EXPECT_TRUE(Enabled("comReContrl"));
   for (const char* off : {"comCONTROL",
@@ -213,7 +252,7 @@ TEST_F(frmMainTest, NewToRunnableCaseThenSaveAsAndOpen) {
 
   // Save as proposes "taven.dat" every time, and clears the wave step.
   dialogs.QueueSaveFile(CasePath("case2"));
-  Button("comReContrl")->click();
+  Click("comReContrl");
   ASSERT_EQ(dialogs.fileDialogs().size(), 2u);
   EXPECT_EQ(dialogs.fileDialogs()[1].stateOnEntry.fileName, QStringLiteral("taven.dat"));
   EXPECT_TRUE(QFile::exists(CasePath("case2.dat")));
@@ -227,7 +266,7 @@ TEST_F(frmMainTest, NewToRunnableCaseThenSaveAsAndOpen) {
   AcceptStep("comEARTHQUAKE", AppWindow::Earthquake);
   dialogs.QueueSaveFile(CasePath("case2.dat"));
   dialogs.QueueMessage(MessageReply::Yes);  // overwrite the file Save as wrote
-  Button("comFsave")->click();
+  Click("comFsave");
   EXPECT_TRUE(Enabled("comSend"));
   EXPECT_TRUE(MarkShown(6));
   EXPECT_TRUE(dialogs.AllRepliesUsed());
@@ -235,9 +274,9 @@ TEST_F(frmMainTest, NewToRunnableCaseThenSaveAsAndOpen) {
 
 TEST_F(frmMainTest, FirstNewProposesTavenThenTheLastName) {
   dialogs.QueueSaveFile(CasePath("case7"));
-  Button("comNew")->click();
+  Click("comNew");
   dialogs.QueueCancelFile();
-  Button("comNew")->click();
+  Click("comNew");
   ASSERT_EQ(dialogs.fileDialogs().size(), 2u);
   EXPECT_EQ(dialogs.fileDialogs()[0].stateOnEntry.fileName, QStringLiteral("taven.dat"));
   EXPECT_EQ(dialogs.fileDialogs()[0].stateOnEntry.initialDir, ProgramFolder());
@@ -252,7 +291,7 @@ TEST_F(frmMainTest, CancelledNewResetsTheCaseButKeepsTheButtons) {
   MakeRunnableCase("case1");
   state.analysisCase().control.ITER0 = 7;
   dialogs.QueueCancelFile();
-  Button("comNew")->click();
+  Click("comNew");
   EXPECT_EQ(state.analysisCase().CaseStatus, "00000");
   EXPECT_EQ(state.analysisCase().control.ITER0, 20);
   EXPECT_TRUE(Enabled("comSend"));  // the buttons still show the state from before
@@ -262,22 +301,22 @@ TEST_F(frmMainTest, CancelledNewResetsTheCaseButKeepsTheButtons) {
 
 TEST_F(frmMainTest, NameRuleAppendsDatExactly) {
   dialogs.QueueSaveFile(CasePath("CASE.DAT"));
-  Button("comNew")->click();
+  Click("comNew");
   EXPECT_EQ(state.paths.CaseName, "CASE.DAT");
   dialogs.QueueSaveFile(CasePath("CASE.DAT"));
-  Button("comFsave")->click();
+  Click("comFsave");
   EXPECT_TRUE(QFile::exists(CasePath("CASE.DAT.dat")));
   EXPECT_FALSE(QFile::exists(CasePath("CASE.DAT")));
 }
 
 TEST_F(frmMainTest, SaveRefusesTheProgramFolderUntilAnotherIsChosen) {
   dialogs.QueueSaveFile(CasePath("case1"));
-  Button("comNew")->click();
+  Click("comNew");
   dialogs.QueueSaveFile(programDir + QStringLiteral("/x.dat"));
   // The same folder by another spelling is refused too.
   dialogs.QueueSaveFile(caseDir + QStringLiteral("/../prog/./y"));
   dialogs.QueueSaveFile(CasePath("z"));
-  Button("comFsave")->click();
+  Click("comFsave");
   ASSERT_EQ(dialogs.messages().size(), 2u);
   EXPECT_EQ(dialogs.messages()[0].text, kRefusal);
   EXPECT_EQ(dialogs.messages()[0].buttons, MessageButtons::Ok);
@@ -291,9 +330,9 @@ TEST_F(frmMainTest, SaveRefusesTheProgramFolderUntilAnotherIsChosen) {
 TEST_F(frmMainTest, SaveAsAcceptsTheProgramFolder) {
   MakeRunnableCase("case1");
   dialogs.QueueOpenFile(CasePath("case1.dat"));
-  Button("comFOpen")->click();
+  Click("comFOpen");
   dialogs.QueueSaveFile(programDir + QStringLiteral("/p"));
-  Button("comReContrl")->click();
+  Click("comReContrl");
   EXPECT_TRUE(QFile::exists(programDir + QStringLiteral("/p.dat")));
 }
 
@@ -302,7 +341,7 @@ TEST_F(frmMainTest, RefusedCaseNamesAskAgain) {
     dialogs.QueueSaveFile(CasePath(title));
   }
   dialogs.QueueSaveFile(CasePath("good"));
-  Button("comNew")->click();
+  Click("comNew");
   ASSERT_EQ(dialogs.messages().size(), 3u);
   for (const auto& m : dialogs.messages()) {
     EXPECT_EQ(m.text, QStringLiteral("ファイル名を正しく指定して下さい"));
@@ -318,7 +357,7 @@ TEST_F(frmMainTest, AppendedNameThatExistsIsAskedAbout) {
   dialogs.QueueSaveFile(CasePath("case1"));
   dialogs.QueueMessage(MessageReply::No);
   dialogs.QueueCancelFile();
-  Button("comFsave")->click();
+  Click("comFsave");
   ASSERT_EQ(dialogs.messages().size(), 1u);
   EXPECT_EQ(dialogs.messages()[0].text, OverwriteQuestion(CasePath("case1.dat")));
   EXPECT_EQ(ReadAll(CasePath("case1.dat")), before);
@@ -330,7 +369,7 @@ TEST_F(frmMainTest, FailedSaveChangesNothing) {
   ASSERT_TRUE(QDir().mkpath(CasePath("blocked.dat")));  // a folder where the file would go
   dialogs.QueueSaveFile(CasePath("blocked"));
   dialogs.QueueMessage(MessageReply::Yes);  // "blocked.dat" exists: overwrite it
-  Button("comFsave")->click();
+  Click("comFsave");
   ASSERT_EQ(dialogs.messages().size(), 2u);
   EXPECT_TRUE(
       dialogs.messages()[1].text.startsWith(QStringLiteral("解析データを保存できませんでした")));
@@ -343,11 +382,11 @@ TEST_F(frmMainTest, FailedSaveChangesNothing) {
 TEST_F(frmMainTest, FailedSaveAsChangesNothing) {
   MakeRunnableCase("case1");
   dialogs.QueueOpenFile(CasePath("case1.dat"));
-  Button("comFOpen")->click();
+  Click("comFOpen");
   ASSERT_TRUE(QDir().mkpath(CasePath("blocked.dat")));
   dialogs.QueueSaveFile(CasePath("blocked.dat"));
   dialogs.QueueMessage(MessageReply::Yes);
-  Button("comReContrl")->click();
+  Click("comReContrl");
   EXPECT_EQ(state.analysisCase().CaseStatus, "11110");
   EXPECT_EQ(state.paths.CaseName, "case1");
   EXPECT_FALSE(Enabled("comCONTROL"));
@@ -368,7 +407,7 @@ TEST_F(frmMainTest, FailedOpenChangesNothing) {
   for (const QString& path : {broken, root.filePath(QStringLiteral("other/missing.dat"))}) {
     dialogs.ClearRecord();
     dialogs.QueueOpenFile(path);
-    Button("comFOpen")->click();
+    Click("comFOpen");
     ASSERT_EQ(dialogs.messages().size(), 1u) << ToUtf8(path);
     EXPECT_TRUE(
         dialogs.messages()[0].text.startsWith(QStringLiteral("解析データを読み込めませんでした")));
@@ -384,15 +423,15 @@ TEST_F(frmMainTest, FailedOpenChangesNothing) {
 TEST_F(frmMainTest, OpenFillsAnEmptyWaveFolder) {
   MakeRunnableCase("case1");
   dialogs.QueueOpenFile(CasePath("case1.dat"));
-  Button("comFOpen")->click();
+  Click("comFOpen");
   EXPECT_EQ(state.analysisCase().motion.WaveFolder, state.paths.CaseFolder);
 }
 
 TEST_F(frmMainTest, LinearControlMarksStepTwo) {
   dialogs.QueueSaveFile(CasePath("lin"));
-  Button("comNew")->click();
+  Click("comNew");
   AcceptStep("comCONTROL", AppWindow::Control, true);
-  EXPECT_EQ(Mark(2)->text(), QStringLiteral("線　形"));
+  EXPECT_EQ(MarkText(2), QStringLiteral("線　形"));
   EXPECT_TRUE(MarkShown(2));
   EXPECT_FALSE(Enabled("comMATERIAL"));
   EXPECT_TRUE(Enabled("comLAYER"));
@@ -401,12 +440,15 @@ TEST_F(frmMainTest, LinearControlMarksStepTwo) {
 
 TEST_F(frmMainTest, StepWindowIsOneInstance) {
   dialogs.QueueSaveFile(CasePath("c"));
-  Button("comNew")->click();
-  Button("comCONTROL")->click();
+  Click("comNew");
+  Click("comCONTROL");
   QWidget* first = window->OpenWindow(AppWindow::Control);
-  Button("comCONTROL")->click();
+  Click("comCONTROL");
   EXPECT_EQ(window->OpenWindow(AppWindow::Control), first);
-  first->findChild<QPushButton*>(QStringLiteral("comCancel"))->click();
+  ASSERT_NE(first, nullptr);
+  auto* cancel = first->findChild<QPushButton*>(QStringLiteral("comCancel"));
+  ASSERT_NE(cancel, nullptr);
+  cancel->click();
   ASSERT_EQ(dialogs.messages().size(), 1u);
   EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("設定値を更新しないで閉じます"));
   EXPECT_EQ(state.analysisCase().CaseStatus, "00000");  // cancel marks nothing
@@ -418,13 +460,13 @@ TEST_F(frmMainTest, EndAsksAndTheCloseBoxDoesNothing) {
   bool ended = false;
   QObject::connect(window.get(), &frmMain::programEnded, [&] { ended = true; });
   dialogs.QueueMessage(MessageReply::No);
-  Button("comEnd")->click();
+  Click("comEnd");
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(ended);
   EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("解析を終了します．よろしいですか．"));
   EXPECT_EQ(dialogs.messages()[0].buttons, MessageButtons::YesNo);
   dialogs.QueueMessage(MessageReply::Yes);
-  Button("comEnd")->click();
+  Click("comEnd");
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(ended);
 }
@@ -456,6 +498,89 @@ TEST_F(frmMainTest, RunRefusedByItsChecksChangesNothing) {
   EXPECT_FALSE(Enabled("comAllPrint"));
   EXPECT_EQ(state.results, nullptr);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The windows of the registry, as the program opens them, with the sample data of each step;
+// the program folder is the build's, which holds the sample wave.
+class frmMainRealWindowsTest : public frmMainTest {
+ protected:
+  frmMainRealWindowsTest() { realWindows = true; }
+
+  void ExpectNoMessages() {
+    for (const auto& shown : dialogs.messages()) ADD_FAILURE() << ToUtf8(shown.text);
+    dialogs.ClearRecord();
+  }
+};
+
+TEST_F(frmMainRealWindowsTest, NewStepsSaveRunEnabledOpenSaveAs) {
+  dialogs.QueueSaveFile(CasePath("case1"));
+  Click("comNew");
+  PressInStep("comCONTROL", AppWindow::Control, {"optITL(1)", "comClose"});
+  EXPECT_EQ(state.analysisCase().CaseStatus, "10000");
+  PressInStep("comMATERIAL", AppWindow::Material, {"comMSample", "comClose"});
+  PressInStep("comLAYER", AppWindow::Layer, {"comSample", "comClose"});
+  PressInStep("comEARTHQUAKE", AppWindow::Earthquake, {"comSampl", "comClose"});
+  EXPECT_EQ(state.analysisCase().CaseStatus, "11110");
+  for (int k = 1; k <= 4; ++k) EXPECT_TRUE(MarkShown(k)) << k;
+  EXPECT_EQ(MarkText(2), QStringLiteral("設定済"));
+  for (const char* on : {"comFsave", "comAMPRESP", "comSPECOUT", "comTIMERESP"}) {
+    EXPECT_TRUE(Enabled(on)) << on;
+  }
+  PressInStep("comTIMERESP", AppWindow::TimeResp, {"comClose"});
+  EXPECT_EQ(state.analysisCase().CaseStatus, "11111");
+  EXPECT_TRUE(MarkShown(5));
+  // Every accepted window has closed.
+  for (AppWindow kind : {AppWindow::Control,
+                         AppWindow::Material,
+                         AppWindow::Layer,
+                         AppWindow::Earthquake,
+                         AppWindow::TimeResp}) {
+    EXPECT_EQ(window->OpenWindow(kind), nullptr) << static_cast<int>(kind);
+  }
+  ExpectNoMessages();
+
+  dialogs.QueueSaveFile(CasePath("case1.dat"));
+  Click("comFsave");
+  ExpectNoMessages();
+  EXPECT_TRUE(QFile::exists(CasePath("case1.dat")));
+  EXPECT_TRUE(Enabled("comSend"));
+  EXPECT_TRUE(MarkShown(6));
+  const auto entered = std::make_unique<AnalysisCase>(state.analysisCase());
+
+  dialogs.QueueOpenFile(CasePath("case1.dat"));
+  Click("comFOpen");
+  ExpectNoMessages();
+  EXPECT_EQ(state.analysisCase().CaseStatus, "11111");
+  EXPECT_EQ(state.analysisCase().materials.NMAT, entered->materials.NMAT);
+  EXPECT_EQ(state.analysisCase().profile.NLAY, entered->profile.NLAY);
+  EXPECT_EQ(state.analysisCase().motion.NACC, entered->motion.NACC);
+  EXPECT_EQ(state.analysisCase().motion.LDTTL, "ELCenNS.acc");
+  EXPECT_TRUE(Enabled("comReContrl"));
+  for (const char* off : {"comCONTROL", "comLAYER", "comEARTHQUAKE", "comFsave", "comSend"}) {
+    EXPECT_FALSE(Enabled(off)) << off;
+  }
+  for (int k = 1; k <= 6; ++k) EXPECT_FALSE(MarkShown(k)) << k;
+
+  dialogs.QueueSaveFile(CasePath("case2"));
+  Click("comReContrl");
+  EXPECT_TRUE(QFile::exists(CasePath("case2.dat")));
+  EXPECT_EQ(state.paths.CaseName, "case2");
+  EXPECT_EQ(state.analysisCase().CaseStatus, "11101");
+  for (int k : {1, 2, 3, 5}) EXPECT_TRUE(MarkShown(k)) << k;
+  for (int k : {4, 6}) EXPECT_FALSE(MarkShown(k)) << k;
+  EXPECT_FALSE(Enabled("comSend"));
+
+  // The wave step once more, then Save: runnable again.
+  PressInStep("comEARTHQUAKE", AppWindow::Earthquake, {"comClose"});
+  EXPECT_EQ(state.analysisCase().CaseStatus, "11111");
+  ExpectNoMessages();
+  dialogs.QueueSaveFile(CasePath("case2.dat"));
+  dialogs.QueueMessage(MessageReply::Yes);  // overwrite the file Save as wrote
+  Click("comFsave");
+  EXPECT_TRUE(Enabled("comSend"));
+  EXPECT_TRUE(MarkShown(6));
+  EXPECT_EQ(dialogs.unexpected(), 0);
+  EXPECT_TRUE(dialogs.AllRepliesUsed());
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 // the file-dialog filter form and the dialog service's overwrite question.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
 #include "platform/DialogService.h"
 #include "platform/Fonts.h"
@@ -16,6 +20,7 @@
 #include "platform/Hourglass.h"
 #include "platform/ModelessWindow.h"
 #include "platform/ProgramFolder.h"
+#include "platform/QtDialogService.h"
 #include "platform/QtText.h"
 #include "platform/ScriptedDialogService.h"
 #include "platform/Twips.h"
@@ -195,9 +200,68 @@ TEST(DialogServiceTest, ScriptedServiceAnswersAndRecords) {
   EXPECT_EQ(ShowMessage(nullptr, QStringLiteral("ok")), MessageReply::Ok);
   EXPECT_EQ(ShowMessage(nullptr, QStringLiteral("unscripted"), MessageButtons::YesNo),
             MessageReply::No);
-  ASSERT_EQ(dialogs.messages().size(), 3u);
+  ShowMessage(nullptr,
+              QStringLiteral("own"),
+              MessageButtons::Ok,
+              MessageIcon::None,
+              QStringLiteral("波形データが少ない"));
+  ASSERT_EQ(dialogs.messages().size(), 4u);
   EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("q"));
+  EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("GROVA-Zude"));
+  EXPECT_EQ(dialogs.messages()[3].title, QStringLiteral("波形データが少ない"));
   EXPECT_EQ(dialogs.unexpected(), 1);
+}
+
+// The message box the user sees: its title, text and buttons; the reply is the button pressed.
+struct ShownBox {
+  QString title, text;
+  QStringList buttons;
+};
+
+ShownBox AnswerNextMessageBox(const QString& press, const std::function<MessageReply()>& show) {
+  ShownBox seen;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    poll.stop();
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    for (QAbstractButton* b : box->buttons()) {
+      seen.buttons << b->text();
+      if (b->text() == press) b->click();
+    }
+  });
+  poll.start();
+  show();
+  return seen;
+}
+
+TEST(DialogServiceTest, QtMessageBoxTitleButtonsAndReply) {
+  QtDialogService service;
+  MessageReply reply = MessageReply::Ok;
+  ShownBox box = AnswerNextMessageBox(QStringLiteral("いいえ(&N)"), [&] {
+    return reply = service.Message(nullptr,
+                                   QStringLiteral("解析を終了します．よろしいですか．"),
+                                   MessageButtons::YesNo,
+                                   MessageIcon::Question,
+                                   QString());
+  });
+  EXPECT_EQ(box.title, QStringLiteral("GROVA-Zude"));
+  EXPECT_EQ(box.text, QStringLiteral("解析を終了します．よろしいですか．"));
+  EXPECT_EQ(box.buttons, (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
+  EXPECT_EQ(reply, MessageReply::No);
+
+  box = AnswerNextMessageBox(QStringLiteral("OK"), [&] {
+    return service.Message(nullptr,
+                           QStringLiteral("波形データ数を2688に縮小します"),
+                           MessageButtons::Ok,
+                           MessageIcon::None,
+                           QStringLiteral("波形データが少ない"));
+  });
+  EXPECT_EQ(box.title, QStringLiteral("波形データが少ない"));
+  EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
 }
 
 TEST(DialogServiceTest, CancelLeavesTheStateAsItWas) {

@@ -186,6 +186,37 @@ TEST(DepthPageColumns, ZeroRecordDrawsFiniteAxesAndProfilesAtZero) {
   }
 }
 
+TEST(DepthPageColumns, TinyMaximaCountAsZeroAndStayFinite) {
+  // A largest value of 1e-44 (a subnormal single) would give 30 mm / 1.5e-44 = infinity per
+  // unit; such a column takes the axis of a zero column.
+  auto results = MakeResults(4);
+  for (int i = 1; i <= 4; ++i) results->max.MaxResponseTable[MaxAcc][i] = 1e-44f;
+  ReportFigure figure(results);
+  RecordedPage page;
+  figure.Draw(page.canvas);
+  EXPECT_TRUE(AllFinite(page.recording));
+  EXPECT_FLOAT_EQ(figure.Max(ItemAcc), 1);
+  EXPECT_FLOAT_EQ(figure.Step(ItemAcc), 0.5f);
+}
+
+TEST(DepthPageColumns, OneColumnDrawsAtItsOwnLeftEdge) {
+  // A single column (as a viewer draws it into its own picture) from x = 0.
+  ReportFigure figure(MakeResults(5));
+  RecordedPage page;
+  const DepthFigureData data = figure.Data();
+  DrawDepthColumn(page.canvas, data, figure.frame, DepthPageStyle::ReportScreen(), ItemAcc, 0);
+  float left = 1e9f, right = -1e9f;
+  for (const auto& p : page.recording.OfKind(Kind::Line)) {
+    left = std::min({left, static_cast<float>(p.a.x()), static_cast<float>(p.b.x())});
+    right = std::max({right, static_cast<float>(p.a.x()), static_cast<float>(p.b.x())});
+  }
+  EXPECT_NEAR(left, 0, 1e-4);
+  EXPECT_NEAR(right, 30, 1e-4);
+  EXPECT_FLOAT_EQ(figure.Step(ItemAcc), 150);
+  DrawDepthColumn(page.canvas, data, figure.frame, DepthPageStyle::ReportScreen(), 11, 0);
+  DrawDepthColumn(page.canvas, data, figure.frame, DepthPageStyle::ReportScreen(), 0, 0);
+}
+
 struct DegenerateCase {
   const char* what;
   float depthSpan;

@@ -162,6 +162,45 @@ TEST(WaveSheetPanel, SheetLengthLimitsThePanel) {
   }
 }
 
+TEST(WaveSheetPanel, SheetGeometryComesFromTheStyle) {
+  // A landscape sheet (296 x 210, plot 230 x 150 from x 35, y 20) drawn by the same routines:
+  // the border box, the time axis and the title follow the style's geometry.
+  OnePanel panel(EFA, 1000, 0.02f, 5);
+  const WaveSheetData data = panel.Data();
+  WaveSheetStyle style = WaveSheetStyle::ReportScreen();
+  style.sheetWidthMm = 296;
+  style.sheetHeightMm = 210;
+  style.plotTopMm = 20;
+  style.plotWidthMm = 230;
+  style.plotHeightMm = 150;
+  WaveSheetPainter painter(data, panel.layout, style);
+  RecordingBackend recording{QSizeF(296, 210), RenderContext{RenderMedium::Screen, 72, {}}};
+  PlotCanvas canvas{recording};
+  painter.DrawSheet(canvas, 1);
+  EXPECT_FLOAT_EQ(painter.PanelHeightMm(), 150);
+  const auto boxes = recording.OfKind(Kind::Box);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NEAR(boxes[0].b.x(), 295.5, 1e-3);
+  EXPECT_NEAR(boxes[0].b.y(), 209.5, 1e-3);
+  // The time axis 5 mm above the panel's lower edge, from x 35 to 265.
+  bool timeAxis = false;
+  for (const auto& p : recording.OfKind(Kind::Line)) {
+    if (std::fabs(p.a.y() - 165) < 1e-3 && std::fabs(p.b.y() - 165) < 1e-3 &&
+        std::fabs(p.a.x() - 35) < 1e-3 && std::fabs(p.b.x() - 265) < 1e-3) {
+      timeAxis = true;
+    }
+  }
+  EXPECT_TRUE(timeAxis);
+  // The title under the middle of the plot: 150 - 4 cells x 1.7 - 5 mm, 170 + 18 mm.
+  bool title = false;
+  for (const auto& p : recording.OfKind(Kind::Text)) {
+    if (p.text == QString::fromUtf8("試験")) {
+      title = std::fabs(p.a.x() - (150 - 4 * 1.7 - 5)) < 1e-3 && std::fabs(p.a.y() - 188) < 1e-3;
+    }
+  }
+  EXPECT_TRUE(title);
+}
+
 TEST(WaveSheetPanel, LongRecordDrawsOneStrokePerDeviceColumn) {
   // 40000 samples across 160 device columns (1 unit per mm): a stroke per column, still
   // reaching the peak.

@@ -72,7 +72,7 @@ class RunAnalysisTest : public ::testing::Test {
     EXPECT_EQ(ui.ended, 1);
     EXPECT_FALSE(ui.endedWithSuccess);
     EXPECT_EQ(ui.messagesBeforeEnd, 0u);  // pointer restored, old results hidden, then the message
-    EXPECT_EQ(results, previous);  // the older results stay as they were, untouched
+    EXPECT_EQ(results, previous);         // the older results stay as they were, untouched
     EXPECT_EQ(outcome.results, nullptr);
     EXPECT_EQ(display.depthView.AxisMax[4], 7.0f);
     EXPECT_EQ(FileBytes(paths.ResultFolder() + "ResultMx.csv"), "older result");

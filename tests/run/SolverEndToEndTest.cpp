@@ -2,8 +2,10 @@
 // solver program of the build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "case/NumberText.h"
 #include "case/SampleData.h"
 #include "case/TextFile.h"
 #include "run/RunAnalysis.h"
@@ -75,6 +77,26 @@ TEST(SolverEndToEnd, SampleCaseRunsAndGivesSensibleResults) {
   EXPECT_FLOAT_EQ(display.depthScale.BoundaryCoord[nlay - 1], 21.0f);
   // Displacement relative to the base shrinks towards the base.
   EXPECT_GT(t[MaxDisp][1], t[MaxDisp][nlay - 1]);
+
+  // The table reads back: one row per layer under the three heading lines, the surface row
+  // holding the peak acceleration in its third field.
+  TextLines table;
+  std::string error;
+  ASSERT_TRUE(ReadTextLines(paths.ResultFolder() + "ResultMx.csv", table, error)) << error;
+  ASSERT_GT(table.lines.size(), static_cast<std::size_t>(3 + nlay));
+  const std::string& surface = table.lines[3];
+  const std::size_t a = surface.find(',', surface.find(',') + 1);
+  ASSERT_NE(a, std::string::npos);
+  EXPECT_NEAR(NumberFromText(std::string_view(surface).substr(a + 1)), t[MaxAcc][1], 0.01);
+  EXPECT_EQ(table.lines[2 + nlay].substr(0, 4), " 18,");
+
+  // The merged history file holds the two requested histories.
+  TextLines merged;
+  ASSERT_TRUE(ReadTextLines(paths.ResultFolder() + "time.out", merged, error)) << error;
+  ASSERT_GT(merged.lines.size(), 1u);
+  EXPECT_EQ(merged.lines[1], "Wave Data in Time History   Acc.(E+F) (gal)  Layer No.=1");
+  const std::string strainHeader = "Wave Data in Time History   STRAIN (%)  Layer No.=5";
+  EXPECT_NE(std::find(merged.lines.begin(), merged.lines.end(), strainHeader), merged.lines.end());
 }
 
 }  // namespace

@@ -225,6 +225,27 @@ TEST_F(RequestWindowTest, SpectrumNextOneGetsLayerOneWhenTheListIsCleared) {
   EXPECT_EQ(w->working().layer[1], 5);
 }
 
+TEST_F(RequestWindowTest, SpectrumTypeWithoutAnOptionShowsNone) {
+  SpectrumRequests& r = kase->spectrumRequests;
+  r.SpectrumCount[1] = 2;
+  r.SpectrumLayer[1][1] = 1;
+  r.ITYP[1][1] = 2;
+  r.SpectrumLayer[1][2] = 1;
+  r.ITYP[1][2] = 7;  // no option stands for it
+  auto w = Open<frmSPECOUT>();
+  EXPECT_TRUE(Child<QRadioButton>(w.get(), QStringLiteral("optITYP(2)"))->isChecked());
+  Click(*w, "comNextR");
+  for (int t = 1; t <= 3; ++t) {
+    EXPECT_FALSE(Child<QRadioButton>(w.get(), QStringLiteral("optITYP(%1)").arg(t))->isChecked())
+        << t;
+  }
+  EXPECT_EQ(w->working().type[2], 7);
+  Select(*w, "optITYP(3)");
+  EXPECT_EQ(w->working().type[2], 3);
+  Click(*w, "comBeforeR");
+  EXPECT_TRUE(Child<QRadioButton>(w.get(), QStringLiteral("optITYP(2)"))->isChecked());
+}
+
 TEST_F(RequestWindowTest, SpectrumUnusableNameIsRefused) {
   auto w = Open<frmSPECOUT>();
   Choose(*w, "cmbLAYER", 1);

@@ -71,7 +71,7 @@ TEST_P(PreviewTicks, OnePerSecondLongEveryTen) {
     const double down = lines[i].b.y();
     EXPECT_TRUE(std::abs(down - DeviceY(-1.1)) < 1e-4 || std::abs(down - DeviceY(-1.2)) < 1e-4);
     if (std::abs(down - DeviceY(-1.2)) < 1e-4) ++longTicks;
-    EXPECT_LE(lines[i].a.x(), kWidth + 1e-6);
+    EXPECT_LE(lines[i].a.x(), kWidth + 1e-3);
   }
   EXPECT_EQ(longTicks, c.longTicks);
 }
@@ -127,13 +127,13 @@ TEST_P(PreviewWithNothingToDraw, OnlyClears) {
   EXPECT_EQ(recording.primitives()[0].kind, Kind::Clear);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases,
-    PreviewWithNothingToDraw,
-    ::testing::Values(NothingCase{"a record of zeros", {0, 0}, 0, 2, 0.01f},
-                      NothingCase{"no sample", {}, 1, 0, 0.01f},
-                      NothingCase{"a time step of 0", {1, 2}, 2, 2, 0},
-                      NothingCase{"a negative time step", {1, 2}, 2, 2, -0.01f}));
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         PreviewWithNothingToDraw,
+                         ::testing::Values(NothingCase{"a record of zeros", {0, 0}, 0, 2, 0.01f},
+                                           NothingCase{"no sample", {}, 1, 0, 0.01f},
+                                           NothingCase{"a time step of 0", {1, 2}, 2, 2, 0},
+                                           NothingCase{
+                                               "a negative time step", {1, 2}, 2, 2, -0.01f}));
 
 }  // namespace
 }  // namespace grova

@@ -327,7 +327,9 @@ TEST_F(frmEARTHQUAKETest, AcceptReadsAgainAfterAnotherFileWasChosen) {
   EXPECT_FALSE(w->wavePreviewed());
   Click(*w, "comClose");
   ASSERT_EQ(dialogs.messages().size(), 1u);
-  EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("0")));
+  EXPECT_EQ(
+      dialogs.messages()[0].text,
+      QStringLiteral("波形ファイル「") + zeros + QStringLiteral("」の波形データがすべて0です"));
   EXPECT_TRUE(steps.calls.empty());
   EXPECT_EQ(w->working().NACC, 2688);  // a failed read never lowers the count
 }
@@ -339,7 +341,9 @@ TEST_F(frmEARTHQUAKETest, FileEndingAfterItsHeaderKeepsTheCount) {
   Click(*w, "comWaveFile");
   Click(*w, "comWView");
   ASSERT_EQ(dialogs.messages().size(), 1u);
-  EXPECT_NE(dialogs.messages()[0].text, kSampleShortage);
+  EXPECT_TRUE(dialogs.messages()[0].text.endsWith(
+      QStringLiteral("のヘッダー行のあとに波形データがありません")))
+      << dialogs.messages()[0].text.toStdString();
   EXPECT_EQ(Field(*w, "txtNACC")->text(), QStringLiteral("2688"));
   EXPECT_FALSE(w->wavePreviewed());
   RecordingBackend recording(QSizeF(100, 100));
