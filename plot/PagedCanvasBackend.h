@@ -4,8 +4,9 @@
 // when its first drawing begins, and EndDocument ends the job.
 //
 // The device is asked for kPrintDotsPerInch, so DrawWidth counts the same dots on every
-// printer that takes it and in every PDF; user millimetres map to the dots the device has. (0, 0) is the top-left corner of the printable area: a PDF
-// has no margins, a printer keeps its hardware margins.
+// printer that takes it and in every PDF; user millimetres map to the dots the device has. (0, 0)
+// is the top-left corner of the printable area: a PDF has no margins, a printer keeps its hardware
+// margins.
 #pragma once
 
 #include <QPagedPaintDevice>

@@ -130,9 +130,11 @@ bool MoveFile(const std::string& from, const std::string& to, std::string& error
   return ReadFileBytes(from, bytes, error) && WriteFileAtomically(to, bytes, error);
 }
 
+// Runs the solver; on a clean exit `solverMessage` holds what it wrote to its standard error.
 bool StartAndWait(const RunEnvironment& env,
                   const std::string& workFolder,
                   ProcessRunner& process,
+                  std::string& solverMessage,
                   std::string& error) {
   const std::string program =
       WithSlash(env.programFolder) + std::string(solver_files::kSolverProgram);
@@ -157,6 +159,7 @@ bool StartAndWait(const RunEnvironment& env,
         run.standardError);
     return false;
   }
+  solverMessage = std::move(run.standardError);
   return true;
 }
 
@@ -191,7 +194,13 @@ bool RunSteps(AnalysisCase& c,
     return false;
   }
 
-  if (!StartAndWait(env, solverFolder, process, error)) return false;
+  std::string solverMessage;
+  if (!StartAndWait(env, solverFolder, process, solverMessage, error)) return false;
+  // An output missing or unreadable: the solver's own words (its warnings) may say why.
+  auto fail = [&] {
+    error = WithProgramMessage(error, solverMessage);
+    return false;
+  };
 
   const std::string resultFolder = where.ResultFolder();
   std::error_code ec;
@@ -205,7 +214,7 @@ bool RunSteps(AnalysisCase& c,
 
   auto results = std::make_shared<RunResults>();
   const int nlay = run->profile.NLAY;
-  if (!ConvertTimeHistories(*run, solverFolder, stage, results->waves, error)) return false;
+  if (!ConvertTimeHistories(*run, solverFolder, stage, results->waves, error)) return fail();
   // Further requested history files, rewritten in display units, go to the result folder too
   // (the first one is already there as the merged file).
   const TimeHistoryRequests& t = run->timeRequests;
@@ -223,15 +232,15 @@ bool RunSteps(AnalysisCase& c,
                       stage,
                       results->max,
                       error)) {
-    return false;
+    return fail();
   }
   if (run->transferRequests.TransferFileCount > 0 &&
       !ConvertTransferFunctions(*run, solverFolder, stage, error)) {
-    return false;
+    return fail();
   }
   if (run->spectrumRequests.SpectrumFileCount > 0 &&
       !ConvertResponseSpectra(*run, solverFolder, stage, error)) {
-    return false;
+    return fail();
   }
   // The solver's log stays beside "ResultMx.csv", so the iteration can be looked at.
   const std::string log = solverFolder + std::string(solver_files::kLog);

@@ -142,12 +142,15 @@ std::size_t WriteHistoryBlock(char* out,
   char* p = out + head.size();
   // Eight values of ten columns a line: a sign place, then d.dddE+dd.
   const std::size_t n = values.size();
+  // A value is 9 characters, or 10 with its minus sign; the blank in front of the buffer
+  // becomes the sign place of a 9-character value, so every value is one 10-byte copy (no
+  // branch on the sign, which is as random as the record).
   char buffer[32];
+  buffer[0] = ' ';
   for (std::size_t i = 0; i < n; ++i) {
-    const int length = WriteScientific(values[i] * factor, 3, buffer);
-    if (length < 10) *p++ = ' ';
-    std::memcpy(p, buffer, static_cast<std::size_t>(length));
-    p += length;
+    const int length = WriteScientific(values[i] * factor, 3, buffer + 1);
+    std::memcpy(p, buffer + 1 + length - 10, 10);
+    p += 10;
     if (i % 8 == 7 || i + 1 == n) {
       *p++ = '\r';
       *p++ = '\n';

@@ -8,6 +8,7 @@
 
 #include "case/NumberText.h"
 #include "case/SolverFiles.h"
+#include "case/WaveLocation.h"
 #include "editors/analysis/InputWaveRules.h"
 #include "editors/analysis/WavePreview.h"
 #include "platform/Fonts.h"
@@ -385,8 +386,27 @@ bool frmEARTHQUAKE::Preview() {
     return false;
   }
 
+  // A folder stored by a case from another machine (such as "C:\\data\\") does not exist here:
+  // the file is then looked for in the case file's folder.
+  std::string path = waveFilePath_;
+  if (!QFileInfo::exists(ToQString(path))) {
+    InputMotion where;
+    where.WaveFolder = work_.waveFolder;
+    std::string error;
+    const std::optional<std::string> found =
+        LocateWaveFileNamed(ComponentFileName(), where, paths_, &error);
+    if (!found) {
+      hasPreview_ = false;
+      picWave->canvas().Cls();
+      picWave->update();
+      Say(error);
+      return false;
+    }
+    path = *found;
+  }
+
   WaveReadRequest request;
-  request.path = waveFilePath_;
+  request.path = path;
   request.headerLines = ComponentHeaderLines();  // the one stored header count
   request.count = work_.NACC;
   request.format = std::string(TrimFieldBlanks(ComponentFormat()));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "solver/core/WorkerPool.h"
@@ -42,9 +44,15 @@ Coefficients CoefficientsOf(double dt, double frequencyHz, double h) {
   return q;
 }
 
-// Several oscillators stepped side by side through the record: the lanes are independent, so
-// the compiler keeps them in vector registers.
-constexpr int kLanes = 8;
+// Several oscillators stepped side by side through the record, one per lane of a vector, in
+// kGroups independent vectors so that the recurrence's chains of dependent products overlap.
+// Each lane performs the scalar recurrence's operations in the same order (no fused
+// multiply-add), so a lane gives the same bits as an oscillator alone.
+constexpr int kWidth = 4;
+constexpr int kGroups = 2;
+constexpr int kLanes = kWidth * kGroups;
+using Lanes = double __attribute__((vector_size(kWidth * sizeof(double))));
+using LaneBits = std::int64_t __attribute__((vector_size(kWidth * sizeof(double))));
 
 // Only the peak of `Kind` is tracked (0: all three). Built for AVX2 as well where the processor
 // has it.
@@ -53,34 +61,49 @@ template <int Kind>
 __attribute__((target_clones("avx2", "default")))
 #endif
 void PeaksOfLanes(std::span<const double> acc, const Coefficients* q, int lanes, PeakResponse* out) {
-  double a11[kLanes], a12[kLanes], a21[kLanes], a22[kLanes];
-  double b11[kLanes], b12[kLanes], b21[kLanes], b22[kLanes], c[kLanes], k[kLanes];
-  double x[kLanes] = {}, v[kLanes] = {}, maxX[kLanes] = {}, maxV[kLanes] = {}, maxA[kLanes] = {};
+  Lanes a11[kGroups], a12[kGroups], a21[kGroups], a22[kGroups];
+  Lanes b11[kGroups], b12[kGroups], b21[kGroups], b22[kGroups], c[kGroups], k[kGroups];
   for (int j = 0; j < kLanes; ++j) {
     const Coefficients& r = q[j < lanes ? j : 0];
-    a11[j] = r.a11, a12[j] = r.a12, a21[j] = r.a21, a22[j] = r.a22;
-    b11[j] = r.b11, b12[j] = r.b12, b21[j] = r.b21, b22[j] = r.b22;
-    c[j] = r.c, k[j] = r.k;
+    const int g = j / kWidth;
+    const int l = j % kWidth;
+    a11[g][l] = r.a11, a12[g][l] = r.a12, a21[g][l] = r.a21, a22[g][l] = r.a22;
+    b11[g][l] = r.b11, b12[g][l] = r.b12, b21[g][l] = r.b21, b22[g][l] = r.b22;
+    c[g][l] = r.c, k[g][l] = r.k;
   }
+  // Clears the sign bit: the lanes' fabs.
+  const LaneBits magnitude = LaneBits{} + std::numeric_limits<std::int64_t>::max();
+  Lanes x[kGroups] = {}, v[kGroups] = {}, maxX[kGroups] = {}, maxV[kGroups] = {},
+        maxA[kGroups] = {};
   const std::size_t n = acc.size();
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const double ai = acc[i];
     const double aj = acc[i + 1];
-    for (int j = 0; j < kLanes; ++j) {
-      const double xn = a11[j] * x[j] + a12[j] * v[j] + b11[j] * ai + b12[j] * aj;
-      const double vn = a21[j] * x[j] + a22[j] * v[j] + b21[j] * ai + b22[j] * aj;
-      x[j] = xn;
-      v[j] = vn;
-      if constexpr (Kind == 0 || Kind == 3) maxX[j] = std::max(maxX[j], std::fabs(xn));
-      if constexpr (Kind == 0 || Kind == 2) maxV[j] = std::max(maxV[j], std::fabs(vn));
-      if constexpr (Kind == 0 || Kind == 1)
-        maxA[j] = std::max(maxA[j], std::fabs(c[j] * vn + k[j] * xn));
+#pragma GCC unroll 4
+    for (int g = 0; g < kGroups; ++g) {
+      const Lanes xn = a11[g] * x[g] + a12[g] * v[g] + b11[g] * ai + b12[g] * aj;
+      const Lanes vn = a21[g] * x[g] + a22[g] * v[g] + b21[g] * ai + b22[g] * aj;
+      x[g] = xn;
+      v[g] = vn;
+      // std::max(m, |y|) lane by lane: |y| when m < |y|, else m.
+      if constexpr (Kind == 0 || Kind == 3) {
+        const Lanes y = (Lanes)((LaneBits)xn & magnitude);
+        maxX[g] = maxX[g] < y ? y : maxX[g];
+      }
+      if constexpr (Kind == 0 || Kind == 2) {
+        const Lanes y = (Lanes)((LaneBits)vn & magnitude);
+        maxV[g] = maxV[g] < y ? y : maxV[g];
+      }
+      if constexpr (Kind == 0 || Kind == 1) {
+        const Lanes y = (Lanes)((LaneBits)(c[g] * vn + k[g] * xn) & magnitude);
+        maxA[g] = maxA[g] < y ? y : maxA[g];
+      }
     }
   }
   for (int j = 0; j < lanes; ++j) {
-    out[j].absoluteAcceleration = maxA[j];
-    out[j].relativeVelocity = maxV[j];
-    out[j].relativeDisplacement = maxX[j];
+    out[j].absoluteAcceleration = maxA[j / kWidth][j % kWidth];
+    out[j].relativeVelocity = maxV[j / kWidth][j % kWidth];
+    out[j].relativeDisplacement = maxX[j / kWidth][j % kWidth];
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 #include "solver/core/RealFft.h"
@@ -97,8 +98,13 @@ __attribute__((target_clones("avx2", "default")))
 #endif
 void StrainChunk(const StrainSweepSetup& q, int k0, int k1, Complex* strain) {
   const int n = q.layers;
-  std::vector<Lanes> buffer(static_cast<std::size_t>(n) * 8);
-  Lanes* hr = buffer.data();  // exp(+i w tau / 2)
+  // Eight rows of n lane vectors, aligned by hand (the allocator does not honour the vector
+  // type's alignment).
+  std::vector<double> storage(static_cast<std::size_t>(n) * 8 * kWays + kWays);
+  void* start = storage.data();
+  std::size_t room = storage.size() * sizeof(double);
+  Lanes* hr = static_cast<Lanes*>(std::align(sizeof(Lanes), sizeof(Lanes) * 8 * n, start, room));
+  // exp(+i w tau / 2)
   Lanes* hi = hr + n;
   Lanes* gr = hi + n;  // exp(-i w tau / 2)
   Lanes* gi = gr + n;

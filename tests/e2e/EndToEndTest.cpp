@@ -12,8 +12,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -140,7 +142,8 @@ void EndToEnd::BuildSampleCase() {
   Type(control, "txtTITLE", kTitle);
   Select(control, "optITL(1)");  // equivalent-linear
   Click(control, "comClose");
-  ASSERT_EQ(window->OpenWindow(AppWindow::Control), nullptr) << Messages().join(u'\n').toStdString();
+  ASSERT_EQ(window->OpenWindow(AppWindow::Control), nullptr)
+      << Messages().join(u'\n').toStdString();
 
   QWidget* material = Open("comMATERIAL", AppWindow::Material);
   ASSERT_NE(material, nullptr);
@@ -225,6 +228,26 @@ void EndToEnd::RunCase() {
   ASSERT_NE(state.results, nullptr) << "the run did not succeed";
 }
 
+// The rotation of every page of a PDF (pdfinfo -f 1 -l n): a page drawn landscape must have a
+// landscape size, not a portrait page turned by the viewer.
+std::vector<int> PageRotations(const QString& pdf, int pages) {
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"),
+             {QStringLiteral("-f"),
+              QStringLiteral("1"),
+              QStringLiteral("-l"),
+              QString::number(pages),
+              pdf});
+  std::vector<int> rotations;
+  if (!info.waitForFinished(30000) || info.exitCode() != 0) return rotations;
+  const QRegularExpression rot(QStringLiteral("^Page\\s+\\d+ rot:\\s+(\\d+)"),
+                               QRegularExpression::MultilineOption);
+  for (auto it = rot.globalMatch(QString::fromUtf8(info.readAllStandardOutput())); it.hasNext();) {
+    rotations.push_back(it.next().captured(1).toInt());
+  }
+  return rotations;
+}
+
 // The sample wave's largest absolute value (gal), read from the file beside the program.
 double SampleWavePeak() {
   TextLines text;
@@ -295,7 +318,6 @@ void EndToEnd::CheckMaxTable() {
     EXPECT_LT(t, 2688 * 0.02);
   }
   EXPECT_TRUE(foundSameTime);
-  std::printf("surface %g input %g\n", surface, input);
 }
 
 void EndToEnd::CheckMergedHistories() {
@@ -332,7 +354,6 @@ void EndToEnd::CheckMergedHistories() {
     EXPECT_EQ(static_cast<int>(s.values.size()), s.steps);
     EXPECT_GT(expected[k].peak, 0);
     EXPECT_NEAR(s.Peak(), expected[k].peak, expected[k].relative * expected[k].peak + 0.01);
-    std::printf("section %s %d peak %g\n", s.caption.c_str(), s.layer, s.Peak());
   }
 }
 
@@ -402,13 +423,10 @@ void EndToEnd::CheckTransferFunction() {
   };
   const std::size_t peak = peakOf(amp);
   const std::size_t expectedPeak = peakOf(expected);
-  EXPECT_NEAR(table.frequency[peak], table.frequency[expectedPeak],
-              0.03 * table.frequency[expectedPeak]);
+  EXPECT_NEAR(
+      table.frequency[peak], table.frequency[expectedPeak], 0.03 * table.frequency[expectedPeak]);
   EXPECT_NEAR(amp[peak], expected[expectedPeak], 0.1 * expected[expectedPeak]);
   EXPECT_GT(amp[peak], 3);
-  std::printf("peak at %g value %g; closed form at %g value %g; first %g n %zu\n",
-              table.frequency[peak], amp[peak], table.frequency[expectedPeak],
-              expected[expectedPeak], amp[0], amp.size());
 }
 
 void EndToEnd::CheckSpectrum() {
@@ -429,20 +447,15 @@ void EndToEnd::CheckSpectrum() {
   // At the shortest period the oscillator follows the ground: the spectrum is the surface's
   // peak acceleration; at resonance it is amplified, at long periods it falls off.
   const double pga = maxTable.rows[0].acc;
-  const auto shortest = std::max_element(table.frequency.begin(), table.frequency.end()) -
-                        table.frequency.begin();
+  const auto shortest =
+      std::max_element(table.frequency.begin(), table.frequency.end()) - table.frequency.begin();
   EXPECT_NEAR(sa[static_cast<std::size_t>(shortest)], pga, 0.03 * pga);
   const double peak = *std::max_element(sa.begin(), sa.end());
   EXPECT_GT(peak, 1.5 * pga);
   EXPECT_LT(peak, 5 * pga);
-  const auto longest = std::min_element(table.frequency.begin(), table.frequency.end()) -
-                       table.frequency.begin();
+  const auto longest =
+      std::min_element(table.frequency.begin(), table.frequency.end()) - table.frequency.begin();
   EXPECT_LT(sa[static_cast<std::size_t>(longest)], 0.2 * pga);
-  std::printf("pga %g shortest f %g sa %g peak %g longest f %g sa %g\n", pga,
-              table.frequency[static_cast<std::size_t>(shortest)],
-              sa[static_cast<std::size_t>(shortest)], peak,
-              table.frequency[static_cast<std::size_t>(longest)],
-              sa[static_cast<std::size_t>(longest)]);
 }
 
 void EndToEnd::PrintReport() {
@@ -474,6 +487,7 @@ void EndToEnd::PrintReport() {
     const QSizeF size = read.sizes[static_cast<std::size_t>(k)];
     EXPECT_TRUE(testing::IsSize(size, 210, 297)) << "page " << k + 1 << ": " << size.width();
   }
+  EXPECT_EQ(PageRotations(pdf, read.count), std::vector<int>(static_cast<std::size_t>(pages), 0));
   // For a person to look at: GROVA_REPORT_PICTURES names a folder that gets the PDF.
   const QByteArray pictures = qgetenv("GROVA_REPORT_PICTURES");
   if (!pictures.isEmpty()) {

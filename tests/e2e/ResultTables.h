@@ -63,8 +63,8 @@ struct MaxTableRow {
 struct MaxTable {
   std::string title;
   std::string header;
-  std::vector<MaxTableRow> rows;      // layers 1..NLAY
-  std::vector<std::string> trailer;   // the lines after the rows (the same-time tables)
+  std::vector<MaxTableRow> rows;     // layers 1..NLAY
+  std::vector<std::string> trailer;  // the lines after the rows (the same-time tables)
 };
 
 inline bool ReadMaxTable(const std::string& path, int layers, MaxTable& table, std::string& why) {
@@ -83,8 +83,8 @@ inline bool ReadMaxTable(const std::string& path, int layers, MaxTable& table, s
       why = "row of layer " + std::to_string(i + 1) + ": " + line;
       return false;
     }
-    table.rows.push_back({static_cast<int>(v[0]), v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8],
-                          v[9]});
+    table.rows.push_back(
+        {static_cast<int>(v[0]), v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]});
   }
   table.trailer.assign(lines.begin() + 3 + layers, lines.end());
   return true;

@@ -203,6 +203,13 @@ TEST_F(RunAnalysisTest, SolverThatWritesNothingFails) {
   ExpectFailedWith(Run(), "解析結果ファイル「time.out」がありません");
 }
 
+TEST_F(RunAnalysisTest, MissingOutputShowsWhatTheSolverSaid) {
+  solver.action = nullptr;
+  solver.outcome.standardError = "warning: no layer output requested\n";
+  ExpectFailedWith(Run(),
+                   "解析結果ファイル「time.out」がありません\nwarning: no layer output requested");
+}
+
 TEST_F(RunAnalysisTest, TruncatedMaximaFail) {
   solver.action = [](const std::string& folder) {
     WriteSolverOutputs(folder, kLayers, kSteps, kConverged);

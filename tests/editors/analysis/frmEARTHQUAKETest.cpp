@@ -351,6 +351,34 @@ TEST_F(frmEARTHQUAKETest, FileEndingAfterItsHeaderKeepsTheCount) {
   EXPECT_FALSE(w->DrawPreview(canvas));  // nothing of an earlier preview is shown
 }
 
+TEST_F(frmEARTHQUAKETest, WindowsFolderFallsBackToTheCaseFolder) {
+  // A case written on Windows keeps its folder text; the wave is then found beside the case.
+  WriteFile("two.acc", "h1\r\n      5.00      6.00\r\n");
+  kase->motion.WaveFolder = "C:\\data\\";
+  kase->motion.LDTTL = "two.acc";
+  kase->motion.NSKP = 1;
+  kase->motion.NACC = 2;
+  kase->motion.DT = 0.01f;
+  kase->motion.FORMT = "(2F10.2)";
+  kase->motion.EQMULT = 0.01f;
+  paths.CaseFolder = folder.path().toStdString() + "/";
+  auto w = Open();
+  Click(*w, "comWView");
+  EXPECT_TRUE(dialogs.messages().empty()) << MessageTexts(dialogs).join(u'|').toStdString();
+  ASSERT_TRUE(w->wavePreviewed());
+  EXPECT_EQ(w->previewRead().values, (std::vector<float>{5, 6}));
+  EXPECT_EQ(w->working().waveFolder, "C:\\data\\");  // the stored text is kept
+
+  kase->motion.LDTTL = "missing.acc";
+  auto other = Open();
+  Click(*other, "comWView");
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_TRUE(dialogs.messages()[0].text.startsWith(
+      QStringLiteral("波形ファイル「missing.acc」が見つかりません")))
+      << dialogs.messages()[0].text.toStdString();
+  EXPECT_FALSE(other->wavePreviewed());
+}
+
 TEST_F(frmEARTHQUAKETest, HeaderCountIsTheStoredWholeNumber) {
   // 2.7 is stored as 2, and the preview skips those 2 lines (not 3): the third line is data.
   const QString path =
