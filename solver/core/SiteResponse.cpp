@@ -134,41 +134,45 @@ void StrainChunk(const StrainSweepSetup& q, int k0, int k1, Complex* strain) {
         }
       }
     }
-    ur[0] = Lanes{1.0, 1.0, 1.0, 1.0};
-    ui[0] = Lanes{0.0, 0.0, 0.0, 0.0};
-    dr[0] = Lanes{1.0, 1.0, 1.0, 1.0};
-    di[0] = Lanes{0.0, 0.0, 0.0, 0.0};
+    // E and F of the layer top in hand are carried in registers down the column (the stored
+    // rows are for the strain below); a rescale reloads them.
+    Lanes er = {1.0, 1.0, 1.0, 1.0};
+    Lanes ei = {0.0, 0.0, 0.0, 0.0};
+    Lanes fr = {1.0, 1.0, 1.0, 1.0};
+    Lanes fi = {0.0, 0.0, 0.0, 0.0};
+    ur[0] = er;
+    ui[0] = ei;
+    dr[0] = fr;
+    di[0] = fi;
     for (int m = 0; m + 1 < n; ++m) {
-      const Lanes fr = hr[m] * hr[m] - hi[m] * hi[m];
-      const Lanes fi = hr[m] * hi[m] + hi[m] * hr[m];
-      const Lanes ir = gr[m] * gr[m] - gi[m] * gi[m];
-      const Lanes ii = gr[m] * gi[m] + gi[m] * gr[m];
-      const Lanes ar = ur[m] * fr - ui[m] * fi;
-      const Lanes ai = ur[m] * fi + ui[m] * fr;
-      const Lanes br = dr[m] * ir - di[m] * ii;
-      const Lanes bi = dr[m] * ii + di[m] * ir;
+      const Lanes pr = hr[m] * hr[m] - hi[m] * hi[m];
+      const Lanes pi = hr[m] * hi[m] + hi[m] * hr[m];
+      const Lanes qr = gr[m] * gr[m] - gi[m] * gi[m];
+      const Lanes qi = gr[m] * gi[m] + gi[m] * gr[m];
+      const Lanes ar = er * pr - ei * pi;
+      const Lanes ai = er * pi + ei * pr;
+      const Lanes br = fr * qr - fi * qi;
+      const Lanes bi = fr * qi + fi * qr;
       const Lanes sr = half * (ar + br);
       const Lanes si = half * (ai + bi);
       const Lanes cr = ar - br;
       const Lanes ci = ai - bi;
       const double alphaRe = q.halfAlpha[m].real();
       const double alphaIm = q.halfAlpha[m].imag();
-      const Lanes pr = {alphaRe, alphaRe, alphaRe, alphaRe};
-      const Lanes pi = {alphaIm, alphaIm, alphaIm, alphaIm};
-      const Lanes xr = pr * cr - pi * ci;
-      const Lanes xi = pr * ci + pi * cr;
-      ur[m + 1] = sr + xr;
-      ui[m + 1] = si + xi;
-      dr[m + 1] = sr - xr;
-      di[m + 1] = si - xi;
-      const Lanes size = ((Lanes)((LaneBits)ur[m + 1] & magnitude) +
-                          (Lanes)((LaneBits)ui[m + 1] & magnitude)) +
-                         ((Lanes)((LaneBits)dr[m + 1] & magnitude) +
-                          (Lanes)((LaneBits)di[m + 1] & magnitude));
+      const Lanes xr = alphaRe * cr - alphaIm * ci;
+      const Lanes xi = alphaRe * ci + alphaIm * cr;
+      er = sr + xr;
+      ei = si + xi;
+      fr = sr - xr;
+      fi = si - xi;
+      ur[m + 1] = er;
+      ui[m + 1] = ei;
+      dr[m + 1] = fr;
+      di[m + 1] = fi;
+      const Lanes size = ((Lanes)((LaneBits)er & magnitude) + (Lanes)((LaneBits)ei & magnitude)) +
+                         ((Lanes)((LaneBits)fr & magnitude) + (Lanes)((LaneBits)fi & magnitude));
       const LaneBits large = size > limit;
-      bool any = false;
-      for (int w = 0; w < kWays; ++w) any |= large[w] != 0;
-      if (any) {
+      if ((large[0] | large[1]) | (large[2] | large[3])) {
         for (int w = 0; w < kWays; ++w) {
           if (large[w] == 0) continue;
           for (int j = 0; j <= m + 1; ++j) {
@@ -178,10 +182,14 @@ void StrainChunk(const StrainSweepSetup& q, int k0, int k1, Complex* strain) {
             di[j][w] *= kRescaleBy;
           }
         }
+        er = ur[m + 1];
+        ei = ui[m + 1];
+        fr = dr[m + 1];
+        fi = di[m + 1];
       }
     }
     // The scale of each frequency to the input motion, then the strain per layer.
-    Lanes cr, ci;
+    Lanes zr, zi;  // the factor of each lane
     for (int w = 0; w < kWays; ++w) {
       Complex factor{};
       if (k + w < q.count && k + w > 0) {
@@ -196,8 +204,8 @@ void StrainChunk(const StrainSweepSetup& q, int k0, int k1, Complex* strain) {
         const double omega = (k + w) * q.step;
         factor = -kI * s / omega;
       }
-      cr[w] = factor.real();
-      ci[w] = factor.imag();
+      zr[w] = factor.real();
+      zi[w] = factor.imag();
     }
     const std::size_t kk = static_cast<std::size_t>(k - k0);
     for (int m = 0; m < q.soil; ++m) {
@@ -205,12 +213,12 @@ void StrainChunk(const StrainSweepSetup& q, int k0, int k1, Complex* strain) {
       const double slownessIm = q.slowness[m].imag();
       const Lanes sr = {slownessRe, slownessRe, slownessRe, slownessRe};
       const Lanes si = {slownessIm, slownessIm, slownessIm, slownessIm};
-      const Lanes er = cr * sr - ci * si;
-      const Lanes ei = cr * si + ci * sr;
+      const Lanes yr = zr * sr - zi * si;
+      const Lanes yi = zr * si + zi * sr;
       const Lanes tr = (ur[m] * hr[m] - ui[m] * hi[m]) - (dr[m] * gr[m] - di[m] * gi[m]);
       const Lanes ti = (ur[m] * hi[m] + ui[m] * hr[m]) - (dr[m] * gi[m] + di[m] * gr[m]);
-      const Lanes vr = er * tr - ei * ti;
-      const Lanes vi = er * ti + ei * tr;
+      const Lanes vr = yr * tr - yi * ti;
+      const Lanes vi = yr * ti + yi * tr;
       Complex* out = strain + static_cast<std::size_t>(m) * kChunk + kk;
       for (int w = 0; w < kWays; ++w) out[w] = Complex(vr[w], vi[w]);
     }

@@ -223,8 +223,7 @@ void EndToEnd::RunCase() {
   dialogs.ClearRecord();
   ASSERT_TRUE(Child(window.get(), "comSend")->isEnabled());
   Click(window.get(), "comSend");
-  EXPECT_TRUE(Messages().contains(QStringLiteral("解析終了しました")))
-      << Messages().join(u'\n').toStdString();
+  EXPECT_EQ(Messages(), QStringList{QStringLiteral("解析終了しました")});
   ASSERT_NE(state.results, nullptr) << "the run did not succeed";
 }
 
@@ -505,6 +504,7 @@ TEST_F(EndToEnd, SampleCaseRunsAndPrintsItsReport) {
   CheckSpectrum();
   PrintReport();
   EXPECT_EQ(dialogs.unexpected(), 0);
+  EXPECT_TRUE(dialogs.AllRepliesUsed());
 }
 
 }  // namespace
