@@ -4,7 +4,9 @@
 // 20 iterations, every output requested). The iterations are forced to run to their count.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -155,15 +157,29 @@ std::string LargestCase() {
   return folder;
 }
 
+// CPU time of the whole process, every worker thread included (the benchmark's own CPU column
+// counts the main thread only).
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 void Run(benchmark::State& state, const std::string& folder) {
+  double cpu = 0;
   for (auto _ : state) {
+    const double start = ProcessCpuSeconds();
     const solver::SolverRunReport report = solver::RunSolverInFolder(folder);
+    cpu += ProcessCpuSeconds() - start;
     if (report.exitCode != solver::kExitSuccess) {
       state.SkipWithError(report.message.c_str());
       break;
     }
     benchmark::DoNotOptimize(report.summary.iterations);
   }
+  // Process CPU seconds per run (user + system of all threads), shown in ms.
+  state.counters["process_cpu_ms"] =
+      benchmark::Counter(1000 * cpu / std::max<double>(1, static_cast<double>(state.iterations())));
 }
 
 void BM_TypicalCase(benchmark::State& state) {

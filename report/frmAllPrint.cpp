@@ -155,7 +155,12 @@ void frmAllPrint::LayoutDepthPage() {
 }
 
 void frmAllPrint::FitDepthPage() {
-  const auto shape = FitDepthPageShape(PixelsToTwips(width()), PixelsToTwips(height()));
+  // The fit leaves 350 twips of the window's width and height. The page starts 960 twips down,
+  // so the height also gives up what lies above the page, and keeps below it the margin it has on
+  // the right: otherwise the window's lower edge would cut off the sheets' titles.
+  const int rightMarginTwips = 350 - kPageLeftTwips;
+  const int heightForFit = PixelsToTwips(height()) - (kPageTopTwips + rightMarginTwips - 350);
+  const auto shape = FitDepthPageShape(PixelsToTwips(width()), heightForFit);
   if (!shape) return;  // no room for the page (minimised): the pages stay as they are
   PlotPicture* page = EnsurePage(0);
   PlaceTwips(page, kPageLeftTwips, kPageTopTwips, shape->widthTwips, shape->heightTwips);

@@ -548,6 +548,9 @@ struct SiteResponse::Impl {
         });
   }
 
+  // Each worker's chunk of strain spectra [layer][frequency], kept from sweep to sweep.
+  std::vector<std::vector<Complex>> strainLocal;
+
   // The strain spectra alone (the sweep of every iteration), on lanes of kWays frequencies.
   void StrainSweep() {
     const int soil = SoilLayers();
@@ -570,7 +573,8 @@ struct SiteResponse::Impl {
     q.tau = tau.data();
     q.halfAlpha = halfAlpha.data();
     const int chunks = (nActive + kChunk - 1) / kChunk;
-    std::vector<std::vector<Complex>> local(static_cast<std::size_t>(WorkerPool::Shared().size()));
+    std::vector<std::vector<Complex>>& local = strainLocal;
+    local.resize(static_cast<std::size_t>(WorkerPool::Shared().size()));
     WorkerPool::Shared().For(
         chunks,
         [&](int c, int worker) {

@@ -24,7 +24,11 @@ struct WorkerPool::State {
   const std::function<void(int, int)>* body = nullptr;
   int count = 0;
   std::atomic<int> next{0};
-  int busy = 0;  // workers (not the caller) still inside this loop
+  // Workers join a loop only while it is open, that is until the caller has run out of
+  // indices; the caller then waits only for the workers inside it, never for one that the
+  // system has not yet scheduled (on a busy machine that wait would be most of a short loop).
+  bool open = false;
+  int busy = 0;  // workers (not the caller) inside this loop
   std::exception_ptr failure;
 
   void Work(int worker) {
@@ -51,6 +55,8 @@ struct WorkerPool::State {
         wake.wait(lock, [&] { return stopping || generation != seen; });
         if (stopping) return;
         seen = generation;
+        if (!open) continue;
+        ++busy;
       }
       Work(worker);
       std::lock_guard<std::mutex> lock(mutex);
@@ -105,15 +111,22 @@ void WorkerPool::For(int count, const std::function<void(int, int)>& body, bool 
     s.body = &body;
     s.count = count;
     s.next.store(0, std::memory_order_relaxed);
-    s.busy = static_cast<int>(s.threads.size());
+    s.open = true;
     s.failure = nullptr;
     ++s.generation;
   }
-  s.wake.notify_all();
+  // Only as many workers as there are indices beside the caller's.
+  const int helpers = std::min(count - 1, static_cast<int>(s.threads.size()));
+  if (helpers == static_cast<int>(s.threads.size())) {
+    s.wake.notify_all();
+  } else {
+    for (int i = 0; i < helpers; ++i) s.wake.notify_one();
+  }
   s.Work(0);
   std::exception_ptr failure;
   {
     std::unique_lock<std::mutex> lock(s.mutex);
+    s.open = false;
     s.done.wait(lock, [&] { return s.busy == 0; });
     failure = s.failure;
     s.body = nullptr;

@@ -62,8 +62,11 @@ class EndToEnd : public ::testing::Test {
     EXPECT_NE(w, nullptr) << name;
     return w;
   }
-  static void Click(QWidget* parent, const char* button) {
-    Child(parent, button)->click();
+  static void Click(QWidget* parent, const char* name) {
+    auto* button = Child(parent, name);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled()) << name;
+    button->click();
     QApplication::processEvents();
   }
   // Clicks the step button of the main window and returns the window it opened.

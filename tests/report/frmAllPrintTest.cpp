@@ -69,6 +69,19 @@ TEST_F(ReportWindow, HundredLayersPageFromOneToEighteen) {
   EXPECT_TRUE(window_->Page(1)->isVisible());
 }
 
+TEST_F(ReportWindow, EveryPageFitsInsideTheWindow) {
+  // The pages start below the buttons, so their lower edge (with the sheets' titles) must still
+  // lie inside the window after a resize.
+  Open(7);
+  window_->resize(900, 700);
+  for (int k = 0; k <= window_->ReportSheetCount(); ++k) {
+    auto* page = window_->findChild<QWidget*>(QStringLiteral("PicResult%1").arg(k));
+    ASSERT_NE(page, nullptr) << k;
+    EXPECT_LE(page->geometry().bottom(), window_->height()) << k;
+    EXPECT_LE(page->geometry().right(), window_->width()) << k;
+  }
+}
+
 TEST_F(ReportWindow, TwoLayersGiveTwoPages) {
   Open(2);
   EXPECT_EQ(Label(), QStringLiteral("Page 1/2"));
