@@ -9,6 +9,7 @@
 #include "case/SolverDeck.h"
 #include "case/SolverFiles.h"
 #include "case/TextFile.h"
+#include "case/WaveLocation.h"
 #include "run/FrequencyResultFiles.h"
 #include "run/MaxResultsFile.h"
 #include "run/SolverLog.h"
@@ -182,15 +183,15 @@ bool RunSteps(AnalysisCase& c,
   const auto run = std::make_unique<AnalysisCase>(c);
   const CasePaths where = paths;
   const InputMotion& motion = run->motion;
-  if (!CopyWave(motion.WaveFolder + motion.LDTTL,
-                solverFolder + std::string(solver_files::kWave),
-                error)) {
-    return false;
-  }
+  // A wave folder stored on another machine (such as "C:\\data\\") is not looked in here: the
+  // wave is then looked for in the case file's folder, and a wave found nowhere is reported.
+  auto copyWave = [&](const std::string& fileName, std::string_view copyName) {
+    const std::optional<std::string> from = LocateWaveFileNamed(fileName, motion, where, &error);
+    return from && CopyWave(*from, solverFolder + std::string(copyName), error);
+  };
+  if (!copyWave(motion.LDTTL, solver_files::kWave)) return false;
   if (run->control.IMULT == 2 && !motion.LDTTL2.empty() &&
-      !CopyWave(motion.WaveFolder + motion.LDTTL2,
-                solverFolder + std::string(solver_files::kWave2),
-                error)) {
+      !copyWave(motion.LDTTL2, solver_files::kWave2)) {
     return false;
   }
 

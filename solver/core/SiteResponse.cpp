@@ -80,8 +80,8 @@ static_assert(kWays == 4, "the lane initialisers below list four values");
 struct StrainSweepSetup {
   int layers = 0;  // the base layer included
   int soil = 0;
-  int count = 0;  // active frequencies
-  double step = 0;  // rad/s
+  int count = 0;       // active frequencies
+  double step = 0;     // rad/s
   int inputLayer = 0;  // 0-based
   InputWave inputWave = InputWave::kOutcrop;
   const Complex* inputSpectrum = nullptr;

@@ -235,12 +235,19 @@ TEST_F(RunAnalysisTest, MissingWaveFileFails) {
   RunOutcome outcome = Run();
   EXPECT_EQ(outcome.status, RunStatus::Failed);
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].rfind(
-                "入力波ファイル「" + cases.path() + "ELCenNS.acc」をコピーできませんでした", 0),
-            0u);
+  EXPECT_EQ(ui.messages[0].rfind("波形ファイル「ELCenNS.acc」が見つかりません", 0), 0u)
+      << ui.messages[0];
   EXPECT_EQ(solver.calls, 0);
   EXPECT_TRUE(fs::is_empty(temp.path()));
   EXPECT_EQ(results, previous);
+}
+
+TEST_F(RunAnalysisTest, WaveFolderFromAnotherMachineFallsBackToTheCaseFolder) {
+  kase->motion.WaveFolder = "C:\\data\\";
+  RunOutcome outcome = Run();
+  ASSERT_EQ(outcome.status, RunStatus::Succeeded) << outcome.message;
+  EXPECT_TRUE(solver.wavePresent);
+  EXPECT_EQ(kase->motion.WaveFolder, "C:\\data\\");  // the stored text is kept
 }
 
 TEST_F(RunAnalysisTest, MissingTransferOutputFailsAndWritesNoResultFile) {

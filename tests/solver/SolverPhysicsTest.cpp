@@ -82,7 +82,7 @@ struct UniformRow {
 
 class UniformLayerTransfer : public ::testing::TestWithParam<UniformRow> {};
 
-// Closed form (Kramer 1996, eq. 7.31 with the complex impedance ratio): the surface over the
+// Closed form (Kramer 1996, section 7.2.1, with the complex impedance ratio): the surface over the
 // rock outcrop is 1 / (cos k*H + i a* sin k*H); the solver's |(E+F)_1 / E_2| is twice that.
 TEST_P(UniformLayerTransfer, MatchesClosedForm) {
   const UniformRow row = GetParam();
