@@ -3,6 +3,7 @@
 #include <QRect>
 #include <algorithm>
 
+#include "platform/EntryFields.h"
 #include "platform/Twips.h"
 
 namespace grova {
@@ -54,6 +55,53 @@ void SetOuterSizeFittingControls(FormWindow* window, int outerWidth, int outerHe
 
 void TakeFocusForButton(QWidget* button) {
   if (button != nullptr && !button->hasFocus()) button->setFocus(Qt::OtherFocusReason);
+}
+
+bool GridEntryBoxKey(int key,
+                     FlexGrid& grid,
+                     GridEntryBox& box,
+                     GridWalk walk,
+                     const std::function<void()>& store,
+                     bool storeOnEnter) {
+  walk.SetRowCount(grid.Rows() - 1);
+  walk.SetTopRow(grid.TopRow());
+  walk.SetCell(grid.Row(), grid.Col());
+  const QString text = box.text();
+  auto takeText = [&](bool stores) {
+    grid.SetText(text);
+    if (stores) store();
+  };
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      takeText(storeOnEnter);
+      walk.Enter();
+      break;
+    case Qt::Key_Escape:
+      RestoreFieldText(&box);
+      return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      takeText(true);
+      key == Qt::Key_Up ? walk.Up() : walk.Down();
+      break;
+    case Qt::Key_Left:
+      if (box.SelectionStart() != 0 || box.SelectionLength() != 0) return false;
+      takeText(true);
+      walk.Left();
+      break;
+    case Qt::Key_Right:
+      if (box.SelectionStart() != text.size()) return false;
+      takeText(true);
+      walk.Right();
+      break;
+    default:
+      return false;
+  }
+  grid.SetTopRow(walk.topRow());
+  grid.SetCell(walk.row(), walk.col());
+  grid.setFocus(Qt::OtherFocusReason);
+  return true;
 }
 
 }  // namespace grova

@@ -6,7 +6,10 @@
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
+#include "editors/soil/GridWalk.h"
+#include "platform/FlexGrid.h"
 #include "platform/FormWindow.h"
 
 namespace grova {
@@ -36,5 +39,17 @@ void SetOuterSizeFittingControls(FormWindow* window, int outerWidth, int outerHe
 // Buttons give themselves the focus before they act, as a mouse click does, so the field
 // that had the focus has taken its value in first whichever way the button was pressed.
 void TakeFocusForButton(QWidget* button);
+
+// A key pressed in the floating entry box over a grid (the strain table, the layer grid): Enter
+// and the arrows put the box's text into the current cell, let `store` take it into the working
+// copy (Enter only where `storeOnEnter`) and walk the grid; Esc puts back the remembered text.
+// Left moves only with the caret at the start and nothing selected, Right only with the caret
+// at the end. Returns false for a key the box handles itself.
+bool GridEntryBoxKey(int key,
+                     FlexGrid& grid,
+                     GridEntryBox& box,
+                     GridWalk walk,
+                     const std::function<void()>& store,
+                     bool storeOnEnter);
 
 }  // namespace grova

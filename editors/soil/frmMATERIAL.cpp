@@ -412,48 +412,13 @@ void frmMATERIAL::PlaceEntryBox() {
 }
 
 bool frmMATERIAL::EntryBoxKey(int key) {
-  GridWalk walk(kStrainVisibleRows, kStrainLastColumn);
-  walk.SetRowCount(grid_->Rows() - 1);
-  walk.SetTopRow(grid_->TopRow());
-  walk.SetCell(grid_->Row(), grid_->Col());
-  const QString text = txtGridData_->text();
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      grid_->SetText(text);
-      StoreCell(grid_->Row(), grid_->Col());
-      walk.Enter();
-      break;
-    case Qt::Key_Escape:
-      RestoreFieldText(txtGridData_);
-      return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-      grid_->SetText(text);
-      StoreCell(grid_->Row(), grid_->Col());
-      key == Qt::Key_Up ? walk.Up() : walk.Down();
-      break;
-    case Qt::Key_Left:
-      if (txtGridData_->SelectionStart() != 0 || txtGridData_->SelectionLength() != 0) {
-        return false;
-      }
-      grid_->SetText(text);
-      StoreCell(grid_->Row(), grid_->Col());
-      walk.Left();
-      break;
-    case Qt::Key_Right:
-      if (txtGridData_->SelectionStart() != text.size()) return false;
-      grid_->SetText(text);
-      StoreCell(grid_->Row(), grid_->Col());
-      walk.Right();
-      break;
-    default:
-      return false;
-  }
-  grid_->SetTopRow(walk.topRow());
-  grid_->SetCell(walk.row(), walk.col());
-  grid_->setFocus(Qt::OtherFocusReason);
-  return true;
+  return GridEntryBoxKey(
+      key,
+      *grid_,
+      *txtGridData_,
+      GridWalk(kStrainVisibleRows, kStrainLastColumn),
+      [this] { StoreCell(grid_->Row(), grid_->Col()); },
+      /*storeOnEnter=*/true);
 }
 
 void frmMATERIAL::StoreCell(int row, int col) {
