@@ -142,14 +142,8 @@ std::size_t WriteHistoryBlock(char* out,
   char* p = out + head.size();
   // Eight values of ten columns a line: a sign place, then d.dddE+dd.
   const std::size_t n = values.size();
-  // A value is 9 characters, or 10 with its minus sign; the blank in front of the buffer
-  // becomes the sign place of a 9-character value, so every value is one 10-byte copy (no
-  // branch on the sign, which is as random as the record).
-  char buffer[32];
-  buffer[0] = ' ';
   for (std::size_t i = 0; i < n; ++i) {
-    const int length = WriteScientific(values[i] * factor, 3, buffer + 1);
-    std::memcpy(p, buffer + 1 + length - 10, 10);
+    WriteScientificField(values[i] * factor, p);
     p += 10;
     if (i % 8 == 7 || i + 1 == n) {
       *p++ = '\r';
@@ -352,22 +346,28 @@ bool WriteTransferFile(const SiteResponse& response,
   const double step = f.size() > 1 ? f[1] : 0.0;
   const std::vector<std::vector<double>> amplitudes =
       response.TransferAmplitudes(pairs, step, static_cast<int>(f.size()));
-  for (std::size_t p = 0; p < file.pairs.size(); ++p) {
+  // The pairs' blocks are formatted side by side (up to 30 000 numbers each), then joined.
+  std::vector<std::string> blocks(file.pairs.size());
+  WorkerPool::Shared().For(static_cast<int>(file.pairs.size()), [&](int index, int) {
+    const std::size_t p = static_cast<std::size_t>(index);
     const TransferPair& pair = file.pairs[p];
-    text += "PAIR";
-    AppendInteger(text, static_cast<std::int64_t>(p + 1), 4);
-    text += "  TARGET";
-    AppendInteger(text, std::abs(pair.target), 4);
-    text += WaveMark(pair.target);
-    text += "  REFERENCE";
-    AppendInteger(text, std::abs(pair.reference), 4);
-    text += WaveMark(pair.reference);
-    text += "  AMP";
-    text += kEol;
-    text += "  AMPLITUDE AT EACH FREQUENCY";
-    text += kEol;
-    AppendItems(text, amplitudes[p]);
-  }
+    std::string& block = blocks[p];
+    block.reserve(amplitudes[p].size() * (kItemWidth + 1) + 128);
+    block += "PAIR";
+    AppendInteger(block, static_cast<std::int64_t>(p + 1), 4);
+    block += "  TARGET";
+    AppendInteger(block, std::abs(pair.target), 4);
+    block += WaveMark(pair.target);
+    block += "  REFERENCE";
+    AppendInteger(block, std::abs(pair.reference), 4);
+    block += WaveMark(pair.reference);
+    block += "  AMP";
+    block += kEol;
+    block += "  AMPLITUDE AT EACH FREQUENCY";
+    block += kEol;
+    AppendItems(block, amplitudes[p]);
+  });
+  for (const std::string& block : blocks) text += block;
   (void)input;
   AtomicOutputFile out;
   if (!out.Open(JoinPath(folder, file.name), error)) return false;
@@ -388,12 +388,33 @@ bool WriteSpectrumFile(const SiteResponse& response,
   text += kEol;
   AppendItems(text, f);
   static const char* const kKinds[] = {"", "ABS.ACC.", "REL.VEL.", "REL.DIS."};
+  // Every excitation at once, then every (spectrum, damping) pair as one task: a spectrum of
+  // one damping alone has too few frequencies to keep every processor busy.
+  std::vector<HistoryRequest> requests;
+  std::vector<std::pair<std::size_t, std::size_t>> tasks;
   for (std::size_t k = 0; k < file.spectra.size(); ++k) {
     const SpectrumEntry& s = file.spectra[k];
-    const HistoryRequest request{Quantity::kAcceleration,
-                                 s.layer < 0 ? Wave::kIncident : Wave::kComposite,
-                                 std::abs(s.layer)};
-    const std::vector<double> acc = response.History(request);
+    requests.push_back({Quantity::kAcceleration,
+                        s.layer < 0 ? Wave::kIncident : Wave::kComposite,
+                        std::abs(s.layer)});
+    for (std::size_t d = 0; d < s.dampingPercent.size(); ++d) tasks.emplace_back(k, d);
+  }
+  const std::vector<std::vector<double>> excitations = response.Histories(requests);
+  std::vector<std::vector<std::vector<double>>> values(file.spectra.size());
+  for (std::size_t k = 0; k < file.spectra.size(); ++k) {
+    values[k].resize(file.spectra[k].dampingPercent.size());
+  }
+  WorkerPool::Shared().For(static_cast<int>(tasks.size()), [&](int t, int) {
+    const auto [k, d] = tasks[static_cast<std::size_t>(t)];
+    const SpectrumEntry& s = file.spectra[k];
+    values[k][d] = ResponseSpectrum(excitations[k],
+                                    input.options.dt,
+                                    f,
+                                    s.dampingPercent[d] / 100,
+                                    static_cast<SpectrumKind>(s.type));
+  });
+  for (std::size_t k = 0; k < file.spectra.size(); ++k) {
+    const SpectrumEntry& s = file.spectra[k];
     text += "SPECTRUM";
     AppendInteger(text, static_cast<std::int64_t>(k + 1), 4);
     text += "  LAYER";
@@ -405,14 +426,12 @@ bool WriteSpectrumFile(const SiteResponse& response,
     text += kKinds[s.type];
     text += "  RSP";
     text += kEol;
-    for (double h : s.dampingPercent) {
+    for (std::size_t d = 0; d < s.dampingPercent.size(); ++d) {
       text += "  DAMPING";
-      AppendFixed(text, h, 2, 7);
+      AppendFixed(text, s.dampingPercent[d], 2, 7);
       text += " %";
       text += kEol;
-      AppendItems(
-          text,
-          ResponseSpectrum(acc, input.options.dt, f, h / 100, static_cast<SpectrumKind>(s.type)));
+      AppendItems(text, values[k][d]);
     }
     text += "END OF SPECTRUM";
     AppendInteger(text, static_cast<std::int64_t>(k + 1), 4);

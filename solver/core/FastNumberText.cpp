@@ -70,6 +70,36 @@ inline void WriteDigits(std::uint64_t v, int count, char* out) {
   if (i == 1) out[0] = static_cast<char>('0' + v % 10);
 }
 
+// The decimal exponent and the decimals + 1 digits of a magnitude a (1e-99 <= a, finite),
+// rounded to nearest; magnitudes that would need three exponent digits give 9.99..E+99.
+[[gnu::always_inline]] inline void ScientificParts(
+    double a, int decimals, const PowerTable& p10, std::uint64_t& mantissa, int& e) {
+  const auto limit = static_cast<std::uint64_t>(kIntPow10[decimals + 1]);
+  if (a >= 1e100) {
+    mantissa = limit - 1;
+    e = 99;
+    return;
+  }
+  // The decimal exponent from the binary one (log10(2) = 0.30103), then corrected by one
+  // comparison each way.
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int e2 = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  e = (e2 * 1233) >> 12;  // floor(e2 * log10(2)) for |e2| < 1100, off by at most one
+  e += a >= p10(e + 1) ? 1 : 0;
+  e -= a < p10(e) ? 1 : 0;
+  mantissa = static_cast<std::uint64_t>(static_cast<std::int64_t>(a * p10(decimals - e) + 0.5));
+  if (mantissa >= limit) {
+    ++e;
+    mantissa = static_cast<std::uint64_t>(static_cast<std::int64_t>(a * p10(decimals - e) + 0.5));
+    if (mantissa >= limit) mantissa = limit - 1;
+  }
+  if (e > 99) {
+    e = 99;
+    mantissa = limit - 1;
+  }
+}
+
 // The body of WriteScientific, inlined into each caller so that a constant `decimals` (the
 // history files' 3, the tables' 6) folds into the digit loops and the table offsets.
 [[gnu::always_inline]] inline int ScientificText(double value,
@@ -90,32 +120,9 @@ inline void WriteDigits(std::uint64_t v, int count, char* out) {
   }
   *o = '-';
   o += value < 0 ? 1 : 0;
-  const auto limit = static_cast<std::uint64_t>(kIntPow10[decimals + 1]);
   std::uint64_t mantissa = 0;
   int e = 0;
-  if (a >= 1e100) {
-    mantissa = limit - 1;
-    e = 99;
-  } else {
-    // The decimal exponent from the binary one (log10(2) = 0.30103), then corrected by one
-    // comparison each way.
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &a, sizeof bits);
-    const int e2 = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-    e = (e2 * 1233) >> 12;  // floor(e2 * log10(2)) for |e2| < 1100, off by at most one
-    e += a >= p10(e + 1) ? 1 : 0;
-    e -= a < p10(e) ? 1 : 0;
-    mantissa = static_cast<std::uint64_t>(static_cast<std::int64_t>(a * p10(decimals - e) + 0.5));
-    if (mantissa >= limit) {
-      ++e;
-      mantissa = static_cast<std::uint64_t>(static_cast<std::int64_t>(a * p10(decimals - e) + 0.5));
-      if (mantissa >= limit) mantissa = limit - 1;
-    }
-    if (e > 99) {
-      e = 99;
-      mantissa = limit - 1;
-    }
-  }
+  ScientificParts(a, decimals, p10, mantissa, e);
   char digits[20];
   WriteDigits(mantissa, decimals + 1, digits);
   *o++ = digits[0];
@@ -144,6 +151,32 @@ int WriteScientific(double value, int decimals, char* out) {
     default:
       return ScientificText(value, std::clamp(decimals, 0, 15), p10, out);
   }
+}
+
+void WriteScientificField(double value, char* out) {
+  const double a = std::fabs(value);
+  if (!(a >= 1e-99) || !(a <= std::numeric_limits<double>::max())) {
+    std::memcpy(out, " 0.000E+00", 10);
+    return;
+  }
+  std::uint64_t mantissa = 0;
+  int e = 0;
+  ScientificParts(a, 3, Pow10(), mantissa, e);
+  // Each character is stored once into its place: nothing is read back from a buffer just
+  // written, which would stall on the partial stores.
+  const auto first = static_cast<unsigned>(mantissa / 1000);
+  const auto rest = static_cast<unsigned>(mantissa % 1000);
+  const int ae = e < 0 ? -e : e;
+  out[0] = value < 0 ? '-' : ' ';
+  out[1] = static_cast<char>('0' + first);
+  out[2] = '.';
+  out[3] = static_cast<char>('0' + rest / 100);
+  out[4] = kDigitPairs.text[2 * (rest % 100)];
+  out[5] = kDigitPairs.text[2 * (rest % 100) + 1];
+  out[6] = 'E';
+  out[7] = e < 0 ? '-' : '+';
+  out[8] = static_cast<char>('0' + ae / 10);
+  out[9] = static_cast<char>('0' + ae % 10);
 }
 
 int WriteFixed(double value, int decimals, char* out) {

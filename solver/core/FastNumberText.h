@@ -15,6 +15,11 @@ namespace grova::solver {
 // Writes at most decimals + 8 characters; returns the count.
 int WriteScientific(double value, int decimals, char* out);
 
+// The ten-column field of the history files: WriteScientific(value, 3) with a blank in front
+// when it has no minus sign ("-1.234E-03", " 1.234E+02", " 0.000E+00"). Writes exactly ten
+// characters.
+void WriteScientificField(double value, char* out);
+
 // Fixed form with `decimals` decimals (0..9): "-12.35", "0.50". A value that would print as
 // zero has no minus sign. |value| must stay below 1e15 (larger magnitudes are clamped).
 int WriteFixed(double value, int decimals, char* out);

@@ -207,7 +207,8 @@ void StrainChunk(const StrainSweepSetup& q, int k0, int k1, Complex* strain) {
       zr[w] = factor.real();
       zi[w] = factor.imag();
     }
-    const std::size_t kk = static_cast<std::size_t>(k - k0);
+    // The lanes past the last frequency are not stored.
+    const int stored = std::min(kWays, k1 - k);
     for (int m = 0; m < q.soil; ++m) {
       const double slownessRe = q.slowness[m].real();
       const double slownessIm = q.slowness[m].imag();
@@ -219,8 +220,9 @@ void StrainChunk(const StrainSweepSetup& q, int k0, int k1, Complex* strain) {
       const Lanes ti = (ur[m] * hi[m] + ui[m] * hr[m]) - (dr[m] * gi[m] + di[m] * gr[m]);
       const Lanes vr = yr * tr - yi * ti;
       const Lanes vi = yr * ti + yi * tr;
-      Complex* out = strain + static_cast<std::size_t>(m) * kChunk + kk;
-      for (int w = 0; w < kWays; ++w) out[w] = Complex(vr[w], vi[w]);
+      Complex* out =
+          strain + static_cast<std::size_t>(m) * kChunk + static_cast<std::size_t>(k - k0);
+      for (int w = 0; w < stored; ++w) out[w] = Complex(vr[w], vi[w]);
     }
     for (int m = 0; m < n; ++m) {
       const double upRe = stepUp[m].real(), upIm = stepUp[m].imag();
@@ -573,12 +575,13 @@ struct SiteResponse::Impl {
     q.tau = tau.data();
     q.halfAlpha = halfAlpha.data();
     const int chunks = (nActive + kChunk - 1) / kChunk;
-    std::vector<std::vector<Complex>>& local = strainLocal;
-    local.resize(static_cast<std::size_t>(WorkerPool::Shared().size()));
+    // Each worker gathers a chunk [layer][frequency] and copies whole rows out: writing
+    // straight into the layer-major spectra costs more (measured).
+    strainLocal.resize(static_cast<std::size_t>(WorkerPool::Shared().size()));
     WorkerPool::Shared().For(
         chunks,
         [&](int c, int worker) {
-          std::vector<Complex>& l = local[static_cast<std::size_t>(worker)];
+          std::vector<Complex>& l = strainLocal[static_cast<std::size_t>(worker)];
           l.resize(static_cast<std::size_t>(soil) * kChunk);
           const int k0 = c * kChunk;
           const int k1 = std::min(nActive, k0 + kChunk);

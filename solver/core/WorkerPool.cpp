@@ -1,5 +1,7 @@
 #include "solver/core/WorkerPool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -65,8 +67,22 @@ struct WorkerPool::State {
   }
 };
 
+namespace {
+// The processors this process may run on (its affinity mask, as `taskset` or a batch system
+// sets it), else the machine's count: more workers than processors only queue for them.
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return count;
+  }
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+}  // namespace
+
 WorkerPool& WorkerPool::Shared() {
-  static WorkerPool pool(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+  static WorkerPool pool(UsableProcessors());
   return pool;
 }
 

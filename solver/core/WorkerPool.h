@@ -9,7 +9,7 @@ namespace grova::solver {
 
 class WorkerPool {
  public:
-  // The pool of the process: one worker per hardware thread (the caller being one of them).
+  // The pool of the process: one worker per processor it may use (the caller being one of them).
   static WorkerPool& Shared();
 
   // Number of workers, the calling thread included; worker ids run 0..size()-1.

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "case/NumberText.h"
 #include "solver/core/FastNumberText.h"
@@ -61,6 +63,39 @@ TEST(Scientific, RoundTripsWithinHalfALastDigit) {
       const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(v))) - decimals);
       ASSERT_LE(std::fabs(back - v), 0.5000001 * unit * 1.0000001) << buffer;
     }
+  }
+}
+
+// The history files' field is the general form with its sign place, for every kind of value
+// (random magnitudes and signs, rounding ties, the zero, tiny, huge and non-finite ones).
+TEST(ScientificField, IsTheGeneralFormWithItsSignPlace) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> exponent(-110, 110);
+  std::uniform_real_distribution<double> sign(-1, 1);
+  std::vector<double> values{0.0,
+                             -0.0,
+                             9.9995,
+                             -9.9995,
+                             1e-99,
+                             -1e-100,
+                             3e120,
+                             -3e120,
+                             NAN,
+                             INFINITY,
+                             -INFINITY,
+                             1.0,
+                             -1.0,
+                             0.00012345};
+  for (int i = 0; i < 200000; ++i) {
+    values.push_back(std::copysign(std::pow(10.0, exponent(random)), sign(random)));
+  }
+  char general[32];
+  char field[16];
+  for (double v : values) {
+    const int n = WriteScientific(v, 3, general);
+    const std::string expected = (n < 10 ? " " : "") + std::string(general, n);
+    WriteScientificField(v, field);
+    ASSERT_EQ(std::string(field, 10), expected) << v;
   }
 }
 
