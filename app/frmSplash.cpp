@@ -69,12 +69,12 @@ frmSplash::frmSplash(QWidget* parent)
        330},
       {"lblVersion", "Version", Qt::AlignRight, "Arial", 12, 2460, 2400, 3345, 285},
   };
-  for (const SplashLabel& spec : labels) {
-    auto* label = new QLabel(QString::fromUtf8(spec.caption), frame);
-    label->setObjectName(QString::fromUtf8(spec.name));
-    label->setAlignment(spec.alignment | Qt::AlignTop);
-    label->setFont(DesignFont(QString::fromUtf8(spec.font), spec.points, true));
-    PlaceTwips(label, spec.left, spec.top, spec.width, spec.height);
+  for (const SplashLabel& design : labels) {
+    auto* label = new QLabel(QString::fromUtf8(design.caption), frame);
+    label->setObjectName(QString::fromUtf8(design.name));
+    label->setAlignment(design.alignment | Qt::AlignTop);
+    label->setFont(DesignFont(QString::fromUtf8(design.font), design.points, true));
+    PlaceTwips(label, design.left, design.top, design.width, design.height);
   }
   auto* version = frame->findChild<QLabel*>(QStringLiteral("lblVersion"));
   version->setText(versionText_);

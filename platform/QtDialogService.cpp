@@ -100,9 +100,9 @@ MessageReply QtDialogService::Message(QWidget* parent,
                   QMessageBox::NoButton,
                   parent);
   std::vector<std::pair<QAbstractButton*, MessageReply>> added;
-  for (const ButtonSpec& spec : ButtonsOf(buttons)) {
-    QPushButton* button = box.addButton(spec.caption, spec.role);
-    added.emplace_back(button, spec.reply);
+  for (const ButtonSpec& shown : ButtonsOf(buttons)) {
+    QPushButton* button = box.addButton(shown.caption, shown.role);
+    added.emplace_back(button, shown.reply);
   }
   box.setDefaultButton(static_cast<QPushButton*>(added.front().first));
   if (added.size() > 1) box.setEscapeButton(added.back().first);

@@ -31,7 +31,7 @@ QString Text(const char* utf8) {
 // The kinds of column and the plain row that leads from a DepthItem to its drawing.
 enum class ColumnKind { Depth, LayerValues, Boundary, LayerProfile, VsPair, Damping };
 
-struct ColumnSpec {
+struct ColumnRow {
   ColumnKind kind;
   int dataColumn;    // MaxColumn of the profile (0 for the number and depth columns)
   const char* mask;  // format mask of a number column
@@ -39,8 +39,8 @@ struct ColumnSpec {
   const char* unit;
 };
 
-const ColumnSpec& SpecOf(int item) {
-  static const ColumnSpec kSpecs[kDepthItemCount + 1] = {
+const ColumnRow& RowOf(int item) {
+  static const ColumnRow kSpecs[kDepthItemCount + 1] = {
       {ColumnKind::Depth, 0, "", "", ""},
       {ColumnKind::Depth, 0, "", "深　度", "(m)"},
       {ColumnKind::LayerValues, 0, "0", "せん断波速度", "(m/s)"},
@@ -75,33 +75,33 @@ class Column {
         w_(Finite(data.view.ItemWidthMm[static_cast<std::size_t>(item)])) {}
 
   void Draw() {
-    const ColumnSpec& spec = SpecOf(n_);
-    switch (spec.kind) {
+    const ColumnRow& row = RowOf(n_);
+    switch (row.kind) {
       case ColumnKind::Depth:
         DrawDepthColumn();
         break;
       case ColumnKind::LayerValues:
-        DrawLayerValues(spec);
-        DrawHeader(spec, s_.numberHeaderSize);
+        DrawLayerValues(row);
+        DrawHeader(row, s_.numberHeaderSize);
         break;
       case ColumnKind::Boundary:
-        DrawProfile(spec, Engine::Boundary);
-        DrawHeader(spec, s_.profileHeaderSize);
+        DrawProfile(row, Engine::Boundary);
+        DrawHeader(row, s_.profileHeaderSize);
         break;
       case ColumnKind::LayerProfile:
         if (d_.view.LayerCurveStyle == 0) {
-          DrawProfile(spec, Engine::MidDepth);
+          DrawProfile(row, Engine::MidDepth);
         } else if (d_.view.LayerCurveStyle == 1) {
-          DrawProfile(spec, Engine::Steps);
+          DrawProfile(row, Engine::Steps);
         }
-        DrawHeader(spec, s_.profileHeaderSize);
+        DrawHeader(row, s_.profileHeaderSize);
         break;
       case ColumnKind::VsPair:
-        DrawProfile(spec, Engine::VsPair);
+        DrawProfile(row, Engine::VsPair);
         break;
       case ColumnKind::Damping:
-        DrawProfile(spec, Engine::Damping);
-        DrawHeader(spec, s_.profileHeaderSize);
+        DrawProfile(row, Engine::Damping);
+        DrawHeader(row, s_.profileHeaderSize);
         break;
     }
   }
@@ -162,21 +162,21 @@ class Column {
     c_.PrintText(text, true);
   }
 
-  void DrawHeader(const ColumnSpec& spec, float size) {
+  void DrawHeader(const ColumnRow& row, float size) {
     const float keep = c_.FontSize();
     c_.SetFontSize(size);
     c_.SetCurrentY(g_.H + 5);
-    CentredLine(L_ + w_ / 2, Text(spec.title));
-    CentredLine(L_ + w_ / 2, Text(spec.unit));
+    CentredLine(L_ + w_ / 2, Text(row.title));
+    CentredLine(L_ + w_ / 2, Text(row.unit));
     c_.SetFontSize(keep);
   }
 
-  void DrawVsHeader(const ColumnSpec& spec, float size) {
+  void DrawVsHeader(const ColumnRow& row, float size) {
     const float keep = c_.FontSize();
     c_.SetFontSize(size);
     c_.SetCurrentY(g_.H + 1.5f);
-    CentredLine(L_ + w_ / 2, Text(spec.title));
-    CentredLine(L_ + w_ / 2, Text(spec.unit));
+    CentredLine(L_ + w_ / 2, Text(row.title));
+    CentredLine(L_ + w_ / 2, Text(row.unit));
     c_.SetFontSize(c_.FontSize() - 1);
     c_.SetCurrentY(c_.CurrentY() + s_.legendExtraDrop);
     const QString blanks(s_.legendBlanks, QLatin1Char(' '));
@@ -227,8 +227,8 @@ class Column {
     }
     c_.SetFontSize(s_.depthLabelSize);
     c_.SetCurrentY(g_.H + 5);
-    CentredLine(L_ + w_ / 2, Text(SpecOf(ItemDepth).title));
-    CentredLine(L_ + w_ / 2, Text(SpecOf(ItemDepth).unit));
+    CentredLine(L_ + w_ / 2, Text(RowOf(ItemDepth).title));
+    CentredLine(L_ + w_ / 2, Text(RowOf(ItemDepth).unit));
     c_.SetFontSize(keep);
   }
 
@@ -245,7 +245,7 @@ class Column {
     c_.PrintText(t, true);
   }
 
-  void DrawLayerValues(const ColumnSpec& spec) {
+  void DrawLayerValues(const ColumnRow& row) {
     DrawFrame(w_, false);
     const int f = DrawLayerRules(L_ + w_);
     const float keepSize = c_.FontSize();
@@ -272,23 +272,23 @@ class Column {
     if (f > 0) {
       if (Bc(f) > g_.depthMax) {
         // The whole range lies inside layer f: its value stands in the middle of the range.
-        NumberAt(g_.Row((g_.depthMin + g_.depthMax) / 2), f, spec.mask);
+        NumberAt(g_.Row((g_.depthMin + g_.depthMax) / 2), f, row.mask);
       } else {
-        NumberAt(g_.Row((g_.depthMin + Bc(f)) / 2), f, spec.mask);
+        NumberAt(g_.Row((g_.depthMin + Bc(f)) / 2), f, row.mask);
         for (int i = f + 1;; ++i) {
           if (i > nlay_ - 1) {
             if (std::fabs(g_.depthMax - Bc(nlay_ - 1)) < 0.00001f) {
-              NumberAt(g_.B + 3.2f, nlay_, spec.mask);
+              NumberAt(g_.B + 3.2f, nlay_, row.mask);
               c_.Box(L_, g_.T, L_ + w_, g_.B + 6.4f);
             }
             break;
           }
           if (Bc(i) - g_.depthMax > 0.00001f) {
             const float middle = (g_.depthMax + Bc(i - 1)) / 2;
-            if (middle != g_.depthMax) NumberAt(g_.Row(middle), i, spec.mask);
+            if (middle != g_.depthMax) NumberAt(g_.Row(middle), i, row.mask);
             break;
           }
-          NumberAt(g_.Row(Cc(i)), i, spec.mask);
+          NumberAt(g_.Row(Cc(i)), i, row.mask);
         }
       }
     }
@@ -381,8 +381,8 @@ class Column {
     }
   }
 
-  void DrawProfile(const ColumnSpec& spec, Engine engine) {
-    const int column = spec.dataColumn;
+  void DrawProfile(const ColumnRow& row, Engine engine) {
+    const int column = row.dataColumn;
     const int lastLayerRow = nlay_ - 1;
     float m = 0;
     float niceArgument = 0;
@@ -458,7 +458,7 @@ class Column {
     // The Vs pair draws its header (with the legend samples) in the converged curve's width.
     if (engine == Engine::VsPair) {
       c_.SetDrawWidth(s_.curveWidth);
-      DrawVsHeader(spec, s_.profileHeaderSize);
+      DrawVsHeader(row, s_.profileHeaderSize);
     }
     c_.SetFontSize(keepSize);
     c_.SetDrawWidth(keepWidth);

@@ -10,8 +10,8 @@
 
 namespace grova {
 
-StandinWindow::StandinWindow(WindowContext context, StandinSpec spec)
-    : FormWindow(spec.caption), context_(context), spec_(std::move(spec)) {
+StandinWindow::StandinWindow(WindowContext context, StandinSpec design)
+    : FormWindow(design.caption), context_(context), spec_(std::move(design)) {
   setObjectName(spec_.objectName);
   setFont(DesignFont(GothicName(), 9));
   SetOuterSizeTwips(4800, 2700);
@@ -71,79 +71,79 @@ QWidget* CreateStandin(AppWindow kind, WindowContext& context) {
   const QString cancel = QStringLiteral("Cancel");
   const QString store = QStringLiteral("設定して閉じる");
   const QString discard = QStringLiteral("設定しないで閉じる");
-  StandinSpec spec;
+  StandinSpec design;
   switch (kind) {
     case AppWindow::Control:
-      spec = {QStringLiteral("frmCONTROL"),
-              QStringLiteral("解析内容の設定"),
-              1,
-              close,
-              cancel,
-              false,
-              true};
+      design = {QStringLiteral("frmCONTROL"),
+                QStringLiteral("解析内容の設定"),
+                1,
+                close,
+                cancel,
+                false,
+                true};
       break;
     case AppWindow::Material:
-      spec = {QStringLiteral("frmMATERIAL"),
-              QStringLiteral("ひずみ依存特性の設定"),
-              2,
-              close,
-              cancel,
-              false,
-              false};
+      design = {QStringLiteral("frmMATERIAL"),
+                QStringLiteral("ひずみ依存特性の設定"),
+                2,
+                close,
+                cancel,
+                false,
+                false};
       break;
     case AppWindow::Layer:
-      spec = {QStringLiteral("frmLAYER"),
-              QStringLiteral("解析地盤の設定"),
-              3,
-              QStringLiteral("この値で設定する"),
-              discard,
-              true,
-              false};
+      design = {QStringLiteral("frmLAYER"),
+                QStringLiteral("解析地盤の設定"),
+                3,
+                QStringLiteral("この値で設定する"),
+                discard,
+                true,
+                false};
       break;
     case AppWindow::Earthquake:
-      spec = {QStringLiteral("frmEARTHQUAKE"),
-              QStringLiteral("入力波の設定"),
-              4,
-              store,
-              discard,
-              false,
-              false};
+      design = {QStringLiteral("frmEARTHQUAKE"),
+                QStringLiteral("入力波の設定"),
+                4,
+                store,
+                discard,
+                false,
+                false};
       break;
     case AppWindow::TimeResp:
-      spec = {QStringLiteral("frmTIMERESP"),
-              QStringLiteral("時刻歴波形"),
-              5,
-              store,
-              discard,
-              false,
-              false};
+      design = {QStringLiteral("frmTIMERESP"),
+                QStringLiteral("時刻歴波形"),
+                5,
+                store,
+                discard,
+                false,
+                false};
       break;
     case AppWindow::AmpResp:
-      spec = {
+      design = {
           QStringLiteral("frmAMPRESP"), QStringLiteral("伝達関数"), 5, close, cancel, false, false};
       break;
     case AppWindow::SpecOut:
-      spec = {QStringLiteral("frmSPECOUT"),
-              QStringLiteral("応答スペクトル"),
-              5,
-              store,
-              discard,
-              false,
-              false};
+      design = {QStringLiteral("frmSPECOUT"),
+                QStringLiteral("応答スペクトル"),
+                5,
+                store,
+                discard,
+                false,
+                false};
       break;
     case AppWindow::AllPrint:
-      spec = {QStringLiteral("frmAllPrint"),
-              QStringLiteral("結果表示"),
-              0,
-              close,
-              QString(),
-              true,
-              false};
+      design = {QStringLiteral("frmAllPrint"),
+                QStringLiteral("結果表示"),
+                0,
+                close,
+                QString(),
+                true,
+                false};
       break;
     default:
       return nullptr;
   }
-  return new StandinWindow(context, std::move(spec));
+  return new StandinWindow(context, std::move(design));
 }
 
 }  // namespace grova

@@ -28,7 +28,7 @@ class StandinWindow : public FormWindow {
   Q_OBJECT
 
  public:
-  StandinWindow(WindowContext context, StandinSpec spec);
+  StandinWindow(WindowContext context, StandinSpec design);
 
   void Accept();
   void Cancel();

@@ -189,13 +189,13 @@ void EndToEnd::BuildSampleCase() {
   ASSERT_EQ(window->OpenWindow(AppWindow::AmpResp), nullptr);
 
   // Spectrum: absolute acceleration of the surface's composite wave, 5 % damping.
-  QWidget* spec = Open("comSPECOUT", AppWindow::SpecOut);
-  ASSERT_NE(spec, nullptr);
-  Choose(spec, "cmbLAYER", 1);
-  Select(spec, "optComp(0)");
-  Select(spec, "optITYP(1)");
-  Type(spec, "txtDMP(0)", QStringLiteral("0.05"));
-  Click(spec, "comClose");
+  QWidget* spectra = Open("comSPECOUT", AppWindow::SpecOut);
+  ASSERT_NE(spectra, nullptr);
+  Choose(spectra, "cmbLAYER", 1);
+  Select(spectra, "optComp(0)");
+  Select(spectra, "optITYP(1)");
+  Type(spectra, "txtDMP(0)", QStringLiteral("0.05"));
+  Click(spectra, "comClose");
   ASSERT_EQ(window->OpenWindow(AppWindow::SpecOut), nullptr);
 
   EXPECT_TRUE(dialogs.messages().empty()) << Messages().join(u'\n').toStdString();
