@@ -203,10 +203,10 @@ bool WriteTimeHistoryFile(const SiteResponse& response,
       const HistoryBlock& b = file.blocks[first + j];
       requests.push_back(HistoryRequestOf(b.kind, b.layer));
     }
-    response.Histories(requests, histories);
     Texts& texts = sets[current];
     texts.count = count;
-    WorkerPool::Shared().For(static_cast<int>(count), [&](int j, int) {
+    // Each history is formatted by the worker that computed it, while it is still in cache.
+    response.Histories(requests, histories, [&](int j) {
       const HistoryBlock& b = file.blocks[first + static_cast<std::size_t>(j)];
       if (!texts.text[j]) texts.text[j].reset(new char[bound]);
       texts.length[j] = WriteHistoryBlock(texts.text[j].get(),
@@ -367,11 +367,12 @@ bool WriteTransferFile(const SiteResponse& response,
     block += kEol;
     AppendItems(block, amplitudes[p]);
   });
-  for (const std::string& block : blocks) text += block;
   (void)input;
+  // The blocks go to the file one after another, not joined into one text first.
   AtomicOutputFile out;
   if (!out.Open(JoinPath(folder, file.name), error)) return false;
   out.Write(text);
+  for (const std::string& block : blocks) out.Write(block);
   return out.Commit(error);
 }
 

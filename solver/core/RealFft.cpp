@@ -57,4 +57,41 @@ void RealFft::Inverse(std::complex<double>* in, double* out) const {
   fftw_execute_dft_c2r(static_cast<fftw_plan>(inverse_), reinterpret_cast<fftw_complex*>(in), out);
 }
 
+void SingleInverseFft::FreeBuffer::operator()(void* p) const {
+  fftwf_free(p);
+}
+
+SingleInverseFft::SingleInverseFft(int length) : length_(length) {
+  std::lock_guard<std::mutex> lock(PlannerMutex());
+  float* real = fftwf_alloc_real(static_cast<std::size_t>(length));
+  fftwf_complex* spectrum = fftwf_alloc_complex(static_cast<std::size_t>(length / 2 + 1));
+  // FFTW_ESTIMATE, as for RealFft: the same plan, hence the same bits, on every run.
+  inverse_ = fftwf_plan_dft_c2r_1d(length, spectrum, real, FFTW_ESTIMATE);
+  fftwf_free(real);
+  fftwf_free(spectrum);
+}
+
+SingleInverseFft::~SingleInverseFft() {
+  std::lock_guard<std::mutex> lock(PlannerMutex());
+  fftwf_destroy_plan(static_cast<fftwf_plan>(inverse_));
+}
+
+SingleInverseFft::RealBuffer SingleInverseFft::MakeRealBuffer() const {
+  float* p = fftwf_alloc_real(static_cast<std::size_t>(length_));
+  std::memset(p, 0, sizeof(float) * static_cast<std::size_t>(length_));
+  return RealBuffer(p);
+}
+
+SingleInverseFft::ComplexBuffer SingleInverseFft::MakeComplexBuffer() const {
+  auto* p = reinterpret_cast<std::complex<float>*>(
+      fftwf_alloc_complex(static_cast<std::size_t>(spectrumSize())));
+  std::memset(static_cast<void*>(p), 0, sizeof(std::complex<float>) * spectrumSize());
+  return ComplexBuffer(p);
+}
+
+void SingleInverseFft::Inverse(std::complex<float>* in, float* out) const {
+  fftwf_execute_dft_c2r(
+      static_cast<fftwf_plan>(inverse_), reinterpret_cast<fftwf_complex*>(in), out);
+}
+
 }  // namespace grova::solver

@@ -37,4 +37,34 @@ class RealFft {
   void* inverse_ = nullptr;
 };
 
+// The complex-to-real transform of RealFft in single precision, for the iteration's search of
+// the largest strain only: it takes half the time of the double transform, and its rounding
+// (some 1e-7 to 1e-6 of the peak) is far below any tolerance the iteration stops by. Results
+// that are written stay double precision.
+class SingleInverseFft {
+ public:
+  explicit SingleInverseFft(int length);  // length: a power of two >= 2
+  ~SingleInverseFft();
+  SingleInverseFft(const SingleInverseFft&) = delete;
+  SingleInverseFft& operator=(const SingleInverseFft&) = delete;
+
+  int length() const { return length_; }
+  int spectrumSize() const { return length_ / 2 + 1; }
+
+  struct FreeBuffer {
+    void operator()(void* p) const;
+  };
+  using RealBuffer = std::unique_ptr<float[], FreeBuffer>;
+  using ComplexBuffer = std::unique_ptr<std::complex<float>[], FreeBuffer>;
+  RealBuffer MakeRealBuffer() const;
+  ComplexBuffer MakeComplexBuffer() const;
+
+  // As RealFft::Inverse (not divided by N). Overwrites `in`.
+  void Inverse(std::complex<float>* in, float* out) const;
+
+ private:
+  int length_;
+  void* inverse_ = nullptr;
+};
+
 }  // namespace grova::solver

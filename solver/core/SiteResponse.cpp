@@ -256,6 +256,7 @@ struct SiteResponse::Impl {
   double df = 0;
   double dOmega = 0;
   RealFft fft;
+  SingleInverseFft peakFft;  // MaxStrains() only
 
   std::vector<double> density;
   std::vector<double> g;  // current shear modulus, tf/m2
@@ -278,7 +279,8 @@ struct SiteResponse::Impl {
         nLayers(static_cast<int>(options.layers.size())),
         nFft(options.fftLength),
         nSpec(options.fftLength / 2 + 1),
-        fft(options.fftLength) {
+        fft(options.fftLength),
+        peakFft(options.fftLength) {
     df = 1.0 / (nFft * options.dt);
     dOmega = 2 * std::numbers::pi * df;
     nActive = std::min(nSpec, static_cast<int>(std::floor(options.cutoffHz / df + 1e-9)) + 1);
@@ -600,6 +602,8 @@ struct SiteResponse::Impl {
     RealFft::ComplexBuffer spectrum;
     RealFft::RealBuffer real;
     std::vector<double> history;
+    SingleInverseFft::ComplexBuffer singleSpectrum;
+    SingleInverseFft::RealBuffer singleReal;
   };
   // One set per worker, kept for the life of the analysis (the loops that use it run one at
   // a time).
@@ -611,6 +615,8 @@ struct SiteResponse::Impl {
       s.spectrum = fft.MakeComplexBuffer();
       s.real = fft.MakeRealBuffer();
       s.history.resize(nSamples);
+      s.singleSpectrum = peakFft.MakeComplexBuffer();
+      s.singleReal = peakFft.MakeRealBuffer();
     }
     return s;
   }
@@ -630,7 +636,11 @@ struct SiteResponse::Impl {
     for (int i = 0; i < nSamples; ++i) out[i] = r[i] * scale;
   }
 
-  std::vector<double> MaxStrains() const {
+  // The largest |strain| over the record at each soil layer's mid-depth, from the strain
+  // spectra. The iteration's search may use the single-precision transform (core/RealFft.h):
+  // there the peak only steers the next properties. The reported peak is searched in double
+  // precision, so that it is the peak of the strain history that is written.
+  std::vector<double> MaxStrains(bool single) const {
     const int soil = SoilLayers();
     std::vector<double> peaks(soil, 0.0);
     const bool parallel = static_cast<long>(soil) * nFft > 50000;
@@ -640,13 +650,26 @@ struct SiteResponse::Impl {
         [&](int m, int worker) {
           Scratch& s = ScratchOf(worker);
           const Complex* src = strainSpec.data() + static_cast<std::size_t>(m) * nActive;
-          ToHistory([&](Complex* spec) { std::copy(src, src + nActive, spec); },
-                    s.spectrum,
-                    s.real,
-                    s.history.data());
-          double peak = 0;
-          for (double v : s.history) peak = std::max(peak, std::fabs(v));
-          peaks[m] = peak;
+          if (!single) {
+            ToHistory([&](Complex* spec) { std::copy(src, src + nActive, spec); },
+                      s.spectrum,
+                      s.real,
+                      s.history.data());
+            double peak = 0;
+            for (double v : s.history) peak = std::max(peak, std::fabs(v));
+            peaks[m] = peak;
+            return;
+          }
+          std::complex<float>* spec = s.singleSpectrum.get();
+          for (int k = 0; k < nActive; ++k) {
+            spec[k] = {static_cast<float>(src[k].real()), static_cast<float>(src[k].imag())};
+          }
+          std::fill(spec + nActive, spec + nSpec, std::complex<float>{});
+          peakFft.Inverse(spec, s.singleReal.get());
+          const float* r = s.singleReal.get();
+          float peak = 0;
+          for (int i = 0; i < nSamples; ++i) peak = std::max(peak, std::fabs(r[i]));
+          peaks[m] = static_cast<double>(peak) / nFft;
         },
         parallel);
     return peaks;
@@ -715,13 +738,13 @@ SolverSummary SiteResponse::Run() {
   std::vector<double> maxStrain;
   if (s.options.iterations == 0) {
     s.Sweep(true, false);
-    maxStrain = s.MaxStrains();
+    maxStrain = s.MaxStrains(false);
     summary.termination = Termination::kLinear;
     summary.iterations = 1;
   } else {
     for (int iteration = 1;; ++iteration) {
       s.Sweep(true, false);
-      maxStrain = s.MaxStrains();
+      maxStrain = s.MaxStrains(true);
       IterationRecord record;
       record.iteration = iteration;
       double change = 0;
@@ -761,6 +784,9 @@ SolverSummary SiteResponse::Run() {
       s.g = std::move(nextG);
       s.h = std::move(nextH);
     }
+    // The strain spectra are those of the final properties; their reported peaks are
+    // searched again in double precision.
+    maxStrain = s.MaxStrains(false);
   }
   // The strain spectra are those of the final properties; add the waves of every layer top.
   s.Sweep(false, true);
@@ -797,6 +823,12 @@ std::vector<std::vector<double>> SiteResponse::Histories(
 
 void SiteResponse::Histories(const std::vector<HistoryRequest>& requests,
                              std::vector<std::vector<double>>& out) const {
+  Histories(requests, out, [](int) {});
+}
+
+void SiteResponse::Histories(const std::vector<HistoryRequest>& requests,
+                             std::vector<std::vector<double>>& out,
+                             const std::function<void(int index)>& ready) const {
   const Impl& s = *impl_;
   out.resize(requests.size());
   const int count = static_cast<int>(requests.size());
@@ -811,6 +843,7 @@ void SiteResponse::Histories(const std::vector<HistoryRequest>& requests,
                     buffers.spectrum,
                     buffers.real,
                     out[i].data());
+        ready(i);
       },
       parallel);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <complex>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -67,6 +68,11 @@ class SiteResponse {
   // The same into `out`, whose vectors are reused (no allocation once they have the size).
   void Histories(const std::vector<HistoryRequest>& requests,
                  std::vector<std::vector<double>>& out) const;
+  // The same, calling ready(i) in the task that computed out[i] as soon as it is complete, so
+  // that the caller's work on each history (formatting it) shares the same parallel loop.
+  void Histories(const std::vector<HistoryRequest>& requests,
+                 std::vector<std::vector<double>>& out,
+                 const std::function<void(int index)>& ready) const;
   std::vector<double> History(const HistoryRequest& request) const;
 
   // |W(target) / W(reference)| at each frequency (Hz) for signed layers: +n is E+F at layer n,
