@@ -627,10 +627,10 @@ struct SiteResponse::Impl {
                  RealFft::ComplexBuffer& spectrum,
                  RealFft::RealBuffer& real,
                  double* out) const {
-    Complex* spec = spectrum.get();
-    fill(spec);
-    std::fill(spec + nActive, spec + nSpec, Complex{});
-    fft.Inverse(spec, real.get());
+    Complex* bins = spectrum.get();
+    fill(bins);
+    std::fill(bins + nActive, bins + nSpec, Complex{});
+    fft.Inverse(bins, real.get());
     const double scale = 1.0 / nFft;
     const double* r = real.get();
     for (int i = 0; i < nSamples; ++i) out[i] = r[i] * scale;
@@ -651,7 +651,7 @@ struct SiteResponse::Impl {
           Scratch& s = ScratchOf(worker);
           const Complex* src = strainSpec.data() + static_cast<std::size_t>(m) * nActive;
           if (!single) {
-            ToHistory([&](Complex* spec) { std::copy(src, src + nActive, spec); },
+            ToHistory([&](Complex* bins) { std::copy(src, src + nActive, bins); },
                       s.spectrum,
                       s.real,
                       s.history.data());
@@ -660,12 +660,12 @@ struct SiteResponse::Impl {
             peaks[m] = peak;
             return;
           }
-          std::complex<float>* spec = s.singleSpectrum.get();
+          std::complex<float>* bins = s.singleSpectrum.get();
           for (int k = 0; k < nActive; ++k) {
-            spec[k] = {static_cast<float>(src[k].real()), static_cast<float>(src[k].imag())};
+            bins[k] = {static_cast<float>(src[k].real()), static_cast<float>(src[k].imag())};
           }
-          std::fill(spec + nActive, spec + nSpec, std::complex<float>{});
-          peakFft.Inverse(spec, s.singleReal.get());
+          std::fill(bins + nActive, bins + nSpec, std::complex<float>{});
+          peakFft.Inverse(bins, s.singleReal.get());
           const float* r = s.singleReal.get();
           float peak = 0;
           for (int i = 0; i < nSamples; ++i) peak = std::max(peak, std::fabs(r[i]));
@@ -675,7 +675,7 @@ struct SiteResponse::Impl {
     return peaks;
   }
 
-  void FillSpectrum(const HistoryRequest& request, Complex* spec) const {
+  void FillSpectrum(const HistoryRequest& request, Complex* bins) const {
     const int m = request.layer - 1;
     const int base = nLayers - 1;
     const bool incident = request.wave == Wave::kIncident;
@@ -686,7 +686,7 @@ struct SiteResponse::Impl {
     auto strain = [&](int k) {
       return m < base ? strainSpec[static_cast<std::size_t>(m) * nActive + k] : baseStrainSpec[k];
     };
-    spec[0] = Complex{};
+    bins[0] = Complex{};
     for (int k = 0; k < nActive; ++k) {
       const double omega = k * dOmega;
       Complex v{};
@@ -713,7 +713,7 @@ struct SiteResponse::Impl {
           v = strain(k) * media[m].gStar;
           break;
       }
-      spec[k] = v;
+      bins[k] = v;
     }
   }
 };
@@ -839,7 +839,7 @@ void SiteResponse::Histories(const std::vector<HistoryRequest>& requests,
       [&](int i, int worker) {
         Impl::Scratch& buffers = s.ScratchOf(worker);
         out[i].resize(s.nSamples);
-        s.ToHistory([&](Complex* spec) { s.FillSpectrum(requests[i], spec); },
+        s.ToHistory([&](Complex* bins) { s.FillSpectrum(requests[i], bins); },
                     buffers.spectrum,
                     buffers.real,
                     out[i].data());
