@@ -123,41 +123,38 @@ class DeckParser {
     return true;
   }
 
-  bool Int16(int a, int b, std::string_view name, std::int16_t& out) {
+  // Fails on the field a..b whose value (as the card shows it) cannot be taken, for `reason`.
+  bool FailFieldValue(int a, int b, std::string_view name, std::string_view reason) {
+    return Fail(cardLine_,
+                FieldName(a, b, name) + "「" + std::string(Trim(Columns(a, b))) + "」" +
+                    std::string(reason));
+  }
+
+  // A whole-number field, rounded half to even; `fit` gives nothing where it is out of range.
+  template <typename Whole>
+  bool WholeField(
+      int a, int b, std::string_view name, std::optional<Whole> (*fit)(double), Whole& out) {
     double value = 0;
     if (!FieldNumber(a, b, name, value)) return false;
-    const std::optional<std::int16_t> whole = ToInt16(RoundHalfEven(value));
-    if (!whole) {
-      return Fail(cardLine_,
-                  FieldName(a, b, name) + "「" + std::string(Trim(Columns(a, b))) +
-                      "」が整数の範囲を超えています");
-    }
+    const std::optional<Whole> whole = fit(RoundHalfEven(value));
+    if (!whole) return FailFieldValue(a, b, name, "が整数の範囲を超えています");
     out = *whole;
     return true;
   }
 
+  bool Int16(int a, int b, std::string_view name, std::int16_t& out) {
+    return WholeField(a, b, name, &ToInt16, out);
+  }
+
   bool Int32(int a, int b, std::string_view name, std::int32_t& out) {
-    double value = 0;
-    if (!FieldNumber(a, b, name, value)) return false;
-    const std::optional<std::int32_t> whole = ToInt32(RoundHalfEven(value));
-    if (!whole) {
-      return Fail(cardLine_,
-                  FieldName(a, b, name) + "「" + std::string(Trim(Columns(a, b))) +
-                      "」が整数の範囲を超えています");
-    }
-    out = *whole;
-    return true;
+    return WholeField(a, b, name, &ToInt32, out);
   }
 
   bool Real(int a, int b, std::string_view name, float& out) {
     double value = 0;
     if (!FieldNumber(a, b, name, value)) return false;
     const float single = static_cast<float>(value);
-    if (!std::isfinite(single)) {
-      return Fail(
-          cardLine_,
-          FieldName(a, b, name) + "「" + std::string(Trim(Columns(a, b))) + "」が大きすぎます");
-    }
+    if (!std::isfinite(single)) return FailFieldValue(a, b, name, "が大きすぎます");
     out = single;
     return true;
   }

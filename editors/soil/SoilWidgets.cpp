@@ -104,4 +104,19 @@ bool GridEntryBoxKey(int key,
   return true;
 }
 
+void PlaceEntryBoxOverCurrentCell(FlexGrid& grid, GridEntryBox& box) {
+  box.setText(grid.Text());
+  box.move(grid.CellRectInParent(grid.Row(), grid.Col()).topLeft());
+  box.raise();
+}
+
+void PullCurrentCellIntoView(FlexGrid& grid, GridWalk walk) {
+  walk.SetRowCount(grid.Rows() - 1);
+  walk.SetTopRow(grid.TopRow());
+  walk.SetCell(grid.Row(), grid.Col());
+  walk.PullIntoView();
+  grid.SetCell(walk.row(), walk.col());
+  grid.setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace grova

@@ -52,4 +52,11 @@ bool GridEntryBoxKey(int key,
                      const std::function<void()>& store,
                      bool storeOnEnter);
 
+// Shows the floating entry box over the grid's current cell with that cell's text, above the grid.
+void PlaceEntryBoxOverCurrentCell(FlexGrid& grid, GridEntryBox& box);
+
+// After the grid scrolled: brings the current cell back into the visible rows (as `walk` counts
+// them) and gives the grid the focus.
+void PullCurrentCellIntoView(FlexGrid& grid, GridWalk walk);
+
 }  // namespace grova

@@ -182,11 +182,8 @@ frmLAYER::~frmLAYER() {
 void frmLAYER::PlaceEntryBox() {
   layerCellRow_ = grid_->Row();
   layerCellCol_ = grid_->Col();
-  txtGridData_->setText(grid_->Text());
-  const QPoint at = grid_->CellRectInParent(layerCellRow_, layerCellCol_).topLeft();
-  txtGridData_->move(at);
-  cmbMAT_->move(at);
-  txtGridData_->raise();
+  PlaceEntryBoxOverCurrentCell(*grid_, *txtGridData_);
+  cmbMAT_->move(txtGridData_->pos());
   if (layerCellCol_ == kLayerColMaterial && EquivalentLinear()) {
     // A number with no item (outside 1..NMAT) shows no item.
     const double index = RoundHalfEven(NumberFromText(ToUtf8(txtGridData_->text())) - 1);
@@ -335,13 +332,7 @@ void frmLAYER::RightClick(Qt::MouseButton button, double xTwips, double yTwips) 
 }
 
 void frmLAYER::Scrolled() {
-  GridWalk walk(kLayerVisibleRows, kLayerLastColumn);
-  walk.SetRowCount(grid_->Rows() - 1);
-  walk.SetTopRow(grid_->TopRow());
-  walk.SetCell(grid_->Row(), grid_->Col());
-  walk.PullIntoView();
-  grid_->SetCell(walk.row(), walk.col());
-  grid_->setFocus(Qt::OtherFocusReason);
+  PullCurrentCellIntoView(*grid_, GridWalk(kLayerVisibleRows, kLayerLastColumn));
 }
 
 void frmLAYER::Accept() {

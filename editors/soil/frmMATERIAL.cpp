@@ -404,9 +404,7 @@ void frmMATERIAL::TakeInPointCount() {
 void frmMATERIAL::PlaceEntryBox() {
   strainCellRow_ = grid_->Row();
   strainCellCol_ = grid_->Col();
-  txtGridData_->setText(grid_->Text());
-  txtGridData_->move(grid_->CellRectInParent(strainCellRow_, strainCellCol_).topLeft());
-  txtGridData_->raise();
+  PlaceEntryBoxOverCurrentCell(*grid_, *txtGridData_);
   txtGridData_->setFocus(Qt::OtherFocusReason);
   strainCellArmed_ = true;
 }
@@ -429,13 +427,7 @@ void frmMATERIAL::StoreCell(int row, int col) {
 }
 
 void frmMATERIAL::Scrolled() {
-  GridWalk walk(kStrainVisibleRows, kStrainLastColumn);
-  walk.SetRowCount(grid_->Rows() - 1);
-  walk.SetTopRow(grid_->TopRow());
-  walk.SetCell(grid_->Row(), grid_->Col());
-  walk.PullIntoView();
-  grid_->SetCell(walk.row(), walk.col());
-  grid_->setFocus(Qt::OtherFocusReason);
+  PullCurrentCellIntoView(*grid_, GridWalk(kStrainVisibleRows, kStrainLastColumn));
 }
 
 void frmMATERIAL::ChooseType(int index) {

@@ -6,24 +6,15 @@
 #include "case/CaseFile.h"
 #include "case/TextFile.h"
 #include "tests/case/TestFolder.h"
+#include "tests/case/WorkedExampleCase.h"
 
 namespace grova {
 namespace {
 
+using testing_support::FileBytes;
 using testing_support::TestFolder;
 
-std::unique_ptr<AnalysisCase> NewCase() {
-  auto c = std::make_unique<AnalysisCase>();
-  SetStartupDefaults(*c);
-  ResetCaseDefaults(*c);
-  return c;
-}
-
-std::string Bytes(const std::string& path) {
-  std::string bytes, error;
-  EXPECT_TRUE(ReadFileBytes(path, bytes, error)) << error;
-  return bytes;
-}
+using testing_support::NewCase;
 
 std::vector<std::string> Lines(const std::string& path) {
   TextLines lines;
@@ -36,7 +27,7 @@ std::string CaseBytes(const AnalysisCase& c, const TestFolder& folder) {
   std::string error;
   const std::string path = folder.File("compare.dat");
   EXPECT_TRUE(WriteCaseFile(c, path, error)) << error;
-  return Bytes(path);
+  return FileBytes(path);
 }
 
 // A case that uses every part of the file: all material types, every request table, Japanese
@@ -165,7 +156,7 @@ std::unique_ptr<AnalysisCase> RichCase() {
 TEST(CaseFile, NewCaseByteForByte) {
   TestFolder folder;
   auto c = NewCase();
-  EXPECT_EQ(CaseBytes(*c, folder), Bytes(GROVA_SOURCE_DIR "/tests/case/golden/new_case.dat"));
+  EXPECT_EQ(CaseBytes(*c, folder), FileBytes(GROVA_SOURCE_DIR "/tests/case/golden/new_case.dat"));
 }
 
 TEST(CaseFile, PrintZonesOfTheNumberLines) {
@@ -441,11 +432,11 @@ TEST(CaseFile, CharacterOutsideCp932FailsTheWriteAndKeepsTheOlderFile) {
   const std::string path = folder.File("case.dat");
   std::string error;
   ASSERT_TRUE(WriteCaseFile(*c, path, error)) << error;
-  const std::string before = Bytes(path);
+  const std::string before = FileBytes(path);
   c->AnalysisTitle = "서울";
   EXPECT_FALSE(WriteCaseFile(*c, path, error));
   EXPECT_NE(error.find("4行目"), std::string::npos) << error;
-  EXPECT_EQ(Bytes(path), before);
+  EXPECT_EQ(FileBytes(path), before);
 }
 
 TEST(CaseFile, TextWithALineEndIsRefused) {

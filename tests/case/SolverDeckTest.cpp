@@ -7,94 +7,14 @@
 #include "case/SolverDeck.h"
 #include "case/TextFile.h"
 #include "tests/case/TestFolder.h"
+#include "tests/case/WorkedExampleCase.h"
 
 namespace grova {
 namespace {
 
+using testing_support::NewCase;
 using testing_support::TestFolder;
-
-std::unique_ptr<AnalysisCase> NewCase() {
-  auto c = std::make_unique<AnalysisCase>();
-  SetStartupDefaults(*c);
-  ResetCaseDefaults(*c);
-  return c;
-}
-
-// The case of the deck writer's worked example.
-std::unique_ptr<AnalysisCase> WorkedExampleCase() {
-  auto c = NewCase();
-  c->AnalysisTitle = "Sample";
-  MaterialTable& m = c->materials;
-  m.NMAT = 2;
-  m.CNAM[1] = "Sand-1";
-  m.MTYP[1] = MatTable;
-  m.NTAB[1] = 3;
-  const float strains[] = {1e-6f, 1e-4f, 1e-2f};
-  const float ratios[] = {1, 0.8f, 0.2f};
-  const float dampings[] = {1, 5, 20};
-  for (int p = 1; p <= 3; ++p) {
-    m.StrainTable[1][p] = strains[p - 1];
-    m.GRatioTable[1][p] = ratios[p - 1];
-    m.DampingTable[1][p] = dampings[p - 1];
-  }
-  m.CNAM[2] = "Kiban";
-  m.MTYP[2] = MatElastic;
-  m.DMP[2] = 2;
-
-  SoilProfile& s = c->profile;
-  s.NLAY = 3;
-  s.WLAY = 1;
-  s.LayerMaterial[1] = 1;
-  s.LayerThickness[1] = 2.5f;
-  s.LayerVs[1] = 120;
-  s.LayerUnitWeight[1] = 1.65f;
-  s.LayerMaterial[2] = 1;
-  s.LayerThickness[2] = 3;
-  s.LayerVs[2] = 160;
-  s.LayerUnitWeight[2] = 1.8f;
-  s.LayerMaterial[3] = 2;
-  s.LayerVs[3] = 480;
-  s.LayerUnitWeight[3] = 2.1f;
-
-  InputMotion& w = c->motion;
-  w.NACC = 2688;
-  w.NT1 = 4096;
-  w.DT = 0.02f;
-  w.CUTFQ = 20;
-  w.NSKP = 2;
-  w.LIPT = 3;
-  w.LTYP = 3;
-  w.EQMAX = 0;
-  w.EQMULT = 0.01f;
-  w.EQNUM = "Sample";
-  w.FORMT = "(8F10.2)";
-
-  TimeHistoryRequests& t = c->timeRequests;
-  t.TimeFileCount = 1;
-  t.TimeEntryCount[1] = 2;
-  t.TimeFileName[1] = "time.out";
-  t.TimeLayer[1][1] = 1;
-  t.TimeKind[1][1] = 1;
-  t.TimeLayer[1][2] = 3;
-  t.TimeKind[1][2] = 1;
-
-  TransferRequests& a = c->transferRequests;
-  a.TransferFileCount = 1;
-  a.TransferCount[1] = 1;
-  a.TransferFileName[1] = "transf.out";
-  a.TransferTarget[1][1] = 1;
-  a.TransferBase[1][1] = -3;
-
-  SpectrumRequests& r = c->spectrumRequests;
-  r.SpectrumFileCount = 1;
-  r.SpectrumCount[1] = 1;
-  r.NDMP = 1;
-  r.SpectrumFileName[1] = "resp.out";
-  r.SpectrumLayer[1][1] = 1;
-  r.ITYP[1][1] = 1;
-  r.SpectrumDamping[1][1][1] = 5;
-  return c;
-}
+using testing_support::WorkedExampleCase;
 
 std::vector<std::string> Deck(AnalysisCase& c) {
   std::vector<std::string> lines;

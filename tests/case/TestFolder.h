@@ -1,4 +1,4 @@
-// A fresh folder for the files one test writes, removed afterwards.
+// A fresh folder for the files one test writes, removed afterwards, and whole-file reads.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <string>
+
+#include "case/TextFile.h"
 
 namespace grova::testing_support {
 
@@ -29,5 +31,12 @@ class TestFolder {
  private:
   std::filesystem::path path_;
 };
+
+// The bytes of a file, or "" with a test failure when it cannot be read.
+inline std::string FileBytes(const std::string& path) {
+  std::string bytes, error;
+  EXPECT_TRUE(ReadFileBytes(path, bytes, error)) << error;
+  return bytes;
+}
 
 }  // namespace grova::testing_support

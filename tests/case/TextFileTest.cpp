@@ -9,13 +9,8 @@
 namespace grova {
 namespace {
 
+using testing_support::FileBytes;
 using testing_support::TestFolder;
-
-std::string Bytes(const std::string& path) {
-  std::string bytes, error;
-  EXPECT_TRUE(ReadFileBytes(path, bytes, error)) << error;
-  return bytes;
-}
 
 int FilesIn(const TestFolder& folder) {
   int n = 0;
@@ -27,7 +22,7 @@ TEST(TextFile, WritesCp932WithCrLf) {
   TestFolder folder;
   std::string error;
   ASSERT_TRUE(WriteTextLines(folder.File("a.txt"), {"砂", "C:\\data\\", ""}, error)) << error;
-  EXPECT_EQ(Bytes(folder.File("a.txt")), "\x8d\xbb\r\nC:\\data\\\r\n\r\n");
+  EXPECT_EQ(FileBytes(folder.File("a.txt")), "\x8d\xbb\r\nC:\\data\\\r\n\r\n");
 }
 
 struct LineEnds {
@@ -64,7 +59,7 @@ TEST(TextFile, CharacterOutsideCp932IsReportedAndOlderFileSurvives) {
   EXPECT_NE(error.find("3行目"), std::string::npos) << error;
   EXPECT_NE(error.find("한"), std::string::npos) << error;
   EXPECT_NE(error.find(path), std::string::npos) << error;
-  EXPECT_EQ(Bytes(path), "old\r\n");
+  EXPECT_EQ(FileBytes(path), "old\r\n");
   EXPECT_EQ(FilesIn(folder), 1);  // no temporary file left behind
 }
 
@@ -104,7 +99,7 @@ TEST(TextFile, ReplacedFileKeepsItsPermissions) {
   struct stat info {};
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
-  EXPECT_EQ(Bytes(path), "2\r\n");
+  EXPECT_EQ(FileBytes(path), "2\r\n");
 }
 
 TEST(TextFile, ConversionNamesTheBadCharacter) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,11 +8,11 @@
 #include "case/SolverDeck.h"
 #include "case/SolverDeckReader.h"
 #include "case/TextFile.h"
+#include "tests/case/TestFolder.h"
+#include "tests/case/WorkedExampleCase.h"
 
 namespace grova {
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kWorkedExample =
     std::string(GROVA_SOURCE_DIR) + "/tests/deck/fixtures/worked_example.dat";
@@ -30,6 +27,22 @@ std::vector<std::string> WorkedExampleLines() {
 
 bool Parse(const std::vector<std::string>& lines, SolverDeckData& deck, SolverDeckError& error) {
   return ParseSolverDeck(lines, "data.dat", deck, error);
+}
+
+// The deck reads when `message` is empty; otherwise it is refused with `message` at `line`.
+void ExpectParseOutcome(const std::vector<std::string>& lines,
+                        int line,
+                        const std::string& message) {
+  SolverDeckData deck;
+  SolverDeckError error;
+  const bool ok = Parse(lines, deck, error);
+  if (message.empty()) {
+    EXPECT_TRUE(ok) << error.message;
+    return;
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(error.line, line);
+  EXPECT_EQ(error.message, message);
 }
 
 TEST(WorkedExample, ReadsEveryBlock) {
@@ -165,16 +178,7 @@ TEST_P(TruncatedDeck, FailsNamingTheBlockAndLine) {
   const TruncatedCase& c = GetParam();
   std::vector<std::string> lines = WorkedExampleLines();
   lines.resize(static_cast<std::size_t>(c.keptLines));
-  SolverDeckData deck;
-  SolverDeckError error;
-  const bool ok = Parse(lines, deck, error);
-  if (c.message.empty()) {
-    EXPECT_TRUE(ok) << error.message;
-    return;
-  }
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(error.line, c.keptLines);
-  EXPECT_EQ(error.message, c.message);
+  ExpectParseOutcome(lines, c.keptLines, c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -237,16 +241,7 @@ TEST_P(ChangedField, IsRefusedWithItsLineAndColumns) {
   const std::size_t end = static_cast<std::size_t>(c.column - 1) + c.text.size();
   if (line.size() < end) line.resize(end, ' ');
   line.replace(c.column - 1, c.text.size(), c.text);
-  SolverDeckData deck;
-  SolverDeckError error;
-  const bool ok = Parse(lines, deck, error);
-  if (c.message.empty()) {
-    EXPECT_TRUE(ok) << error.message;
-    return;
-  }
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(error.line, c.line);
-  EXPECT_EQ(error.message, c.message);
+  ExpectParseOutcome(lines, c.line, c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -676,9 +671,8 @@ TEST(Blocks, SecondWaveAndScatterCardsAndPassedOverLines) {
 }
 
 TEST(DeckFile, CodePage932TextCountsCharacters) {
-  const fs::path folder = fs::temp_directory_path() / ("grova_deck_" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  const std::string path = (folder / "data.dat").string();
+  testing_support::TestFolder folder;
+  const std::string path = folder.File("data.dat");
   std::vector<std::string> lines = {"TITLE",
                                     "液状化検討　ケース１",
                                     "MATERIAL",
@@ -694,7 +688,6 @@ TEST(DeckFile, CodePage932TextCountsCharacters) {
   SolverDeckData deck;
   SolverDeckError deckError;
   ASSERT_TRUE(ReadSolverDeckFile(path, deck, deckError)) << deckError.message;
-  fs::remove_all(folder);
   EXPECT_EQ(deck.AnalysisTitle, "液状化検討　ケース１");
   EXPECT_EQ(deck.materials[0].MTYP, 18);
   EXPECT_FLOAT_EQ(deck.materials[0].VS, 120.0f);
@@ -711,75 +704,7 @@ TEST(DeckFile, AMissingFileFails) {
 }
 
 // The worked example as a case: the deck writer's lines are the fixture's, and they read back.
-std::unique_ptr<AnalysisCase> WorkedExampleCase() {
-  auto c = std::make_unique<AnalysisCase>();
-  SetStartupDefaults(*c);
-  ResetCaseDefaults(*c);
-  c->control.ITER0 = 20;
-  c->AnalysisTitle = "Sample";
-  MaterialTable& m = c->materials;
-  m.NMAT = 2;
-  m.MaterialHeaderExtra = 2;
-  m.CNAM[1] = "Sand-1";
-  m.MTYP[1] = MatTable;
-  m.NTAB[1] = 3;
-  const float strain[] = {1e-6f, 1e-4f, 1e-2f}, ratio[] = {1, 0.8f, 0.2f}, damping[] = {1, 5, 20};
-  for (int p = 1; p <= 3; ++p) {
-    m.StrainTable[1][p] = strain[p - 1];
-    m.GRatioTable[1][p] = ratio[p - 1];
-    m.DampingTable[1][p] = damping[p - 1];
-  }
-  m.CNAM[2] = "Kiban";
-  m.MTYP[2] = MatElastic;
-  m.DMP[2] = 2;
-  m.HDMPF[1] = m.HDMPF[2] = 0;
-  SoilProfile& s = c->profile;
-  s.NLAY = 3;
-  s.WLAY = 1;
-  const std::int16_t material[] = {1, 1, 2};
-  const float thickness[] = {2.5f, 3, 0}, vs[] = {120, 160, 480}, weight[] = {1.65f, 1.8f, 2.1f};
-  for (int i = 1; i <= 3; ++i) {
-    s.LayerMaterial[i] = material[i - 1];
-    s.LayerThickness[i] = thickness[i - 1];
-    s.LayerVs[i] = vs[i - 1];
-    s.LayerUnitWeight[i] = weight[i - 1];
-  }
-  InputMotion& w = c->motion;
-  w.NACC = 2688;
-  w.NT1 = 4096;
-  w.DT = 0.02f;
-  w.CUTFQ = 20;
-  w.NSKP = 2;
-  w.LIPT = 3;
-  w.LTYP = 3;
-  w.EQMAX = 0;
-  w.EQMULT = 0.01f;
-  w.EQNUM = "Sample";
-  w.FORMT = "(8F10.2)";
-  TimeHistoryRequests& t = c->timeRequests;
-  t.TimeFileCount = 1;
-  t.TimeEntryCount[1] = 2;
-  t.TimeFileName[1] = "time.out";
-  t.TimeLayer[1][1] = 1;
-  t.TimeKind[1][1] = 1;
-  t.TimeLayer[1][2] = 3;
-  t.TimeKind[1][2] = 1;
-  TransferRequests& tf = c->transferRequests;
-  tf.TransferFileCount = 1;
-  tf.TransferCount[1] = 1;
-  tf.TransferFileName[1] = "transf.out";
-  tf.TransferTarget[1][1] = 1;
-  tf.TransferBase[1][1] = -3;
-  SpectrumRequests& sp = c->spectrumRequests;
-  sp.SpectrumFileCount = 1;
-  sp.SpectrumCount[1] = 1;
-  sp.NDMP = 1;
-  sp.SpectrumFileName[1] = "resp.out";
-  sp.SpectrumLayer[1][1] = 1;
-  sp.ITYP[1][1] = 1;
-  sp.SpectrumDamping[1][1][1] = 5;
-  return c;
-}
+using testing_support::WorkedExampleCase;
 
 TEST(WrittenDeck, TheWriterGivesTheWorkedExample) {
   auto c = WorkedExampleCase();

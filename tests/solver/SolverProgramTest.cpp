@@ -7,14 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 
 #include "case/AnalysisCase.h"
 #include "case/SolverDeck.h"
 #include "case/TextFile.h"
 #include "solver/core/SolverSummary.h"
+#include "tests/case/TestFolder.h"
 #include "tests/solver/SolverOutputReader.h"
 
 namespace grova {
@@ -24,24 +23,7 @@ namespace fs = std::filesystem;
 using testing::FrequencyFile;
 using testing::HistoryBlock;
 using testing::MaxFile;
-
-class TempFolder {
- public:
-  TempFolder() {
-    static std::mt19937_64 random{std::random_device{}()};
-    path_ = fs::temp_directory_path() / ("grova-solver-" + std::to_string(random()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using testing_support::TestFolder;
 
 struct ProgramRun {
   int status = -1;
@@ -50,7 +32,7 @@ struct ProgramRun {
 
 // Runs the program in `folder` with the arguments the application passes (" > tmp" arrives as
 // text, nothing redirects it).
-ProgramRun RunProgram(const TempFolder& folder, const std::string& arguments = "' > tmp'") {
+ProgramRun RunProgram(const TestFolder& folder, const std::string& arguments = "' > tmp'") {
   const std::string program = std::string(GROVA_PROGRAM_DIR) + "/GROVA-L.exe";
   const std::string command = "cd '" + folder.path().string() + "' && '" + program + "' " +
                               arguments + " >/dev/null 2>stderr.txt";
@@ -62,7 +44,7 @@ ProgramRun RunProgram(const TempFolder& folder, const std::string& arguments = "
   return run;
 }
 
-std::string LastLogLine(const TempFolder& folder) {
+std::string LastLogLine(const TestFolder& folder) {
   TextLines log;
   std::string error;
   if (!ReadTextLines(folder.File("result.lst"), log, error) || log.lines.empty()) return "";
@@ -157,7 +139,7 @@ std::unique_ptr<AnalysisCase> ContractCase() {
   return c;
 }
 
-void PrepareFolder(const TempFolder& folder, AnalysisCase& c) {
+void PrepareFolder(const TestFolder& folder, AnalysisCase& c) {
   std::string error;
   ASSERT_TRUE(WriteSolverDeck(c, folder.File("data.dat"), error)) << error;
   fs::copy_file(std::string(GROVA_SOURCE_DIR) + "/data/ELCenNS.acc", folder.File("inp.wav"));
@@ -172,7 +154,7 @@ double Peak(const std::vector<double>& v) {
 class SolverContract : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = new TempFolder;
+    folder_ = new TestFolder;
     auto c = ContractCase();
     PrepareFolder(*folder_, *c);
     run_ = new ProgramRun(RunProgram(*folder_));
@@ -181,10 +163,10 @@ class SolverContract : public ::testing::Test {
     delete run_;
     delete folder_;
   }
-  static TempFolder* folder_;
+  static TestFolder* folder_;
   static ProgramRun* run_;
 };
-TempFolder* SolverContract::folder_ = nullptr;
+TestFolder* SolverContract::folder_ = nullptr;
 ProgramRun* SolverContract::run_ = nullptr;
 
 TEST_F(SolverContract, EndsWithStatusZeroAndASummaryLine) {
@@ -304,7 +286,7 @@ TEST_F(SolverContract, SpectraReadAsTheApplicationReadsThem) {
 }
 
 TEST(SolverProgram, IgnoresItsArguments) {
-  TempFolder folder;
+  TestFolder folder;
   auto c = ContractCase();
   c->timeRequests.TimeFileCount = 0;
   c->transferRequests.TransferFileCount = 0;
@@ -317,7 +299,7 @@ TEST(SolverProgram, IgnoresItsArguments) {
 }
 
 TEST(SolverProgram, NonConvergenceStillWritesEverythingAndSaysSo) {
-  TempFolder folder;
+  TestFolder folder;
   auto c = ContractCase();
   c->control.ITER0 = 1;  // one pass from G0 cannot meet the curves under 300 gal
   PrepareFolder(folder, *c);
@@ -332,11 +314,11 @@ TEST(SolverProgram, NonConvergenceStillWritesEverythingAndSaysSo) {
 
 struct BadInputRow {
   const char* name;
-  void (*spoil)(const TempFolder&, AnalysisCase&);  // after the folder is prepared
+  void (*spoil)(const TestFolder&, AnalysisCase&);  // after the folder is prepared
   const char* message;                              // what stderr and the log must hold
 };
 
-void ReplaceInDeck(const TempFolder& folder, const std::string& from, const std::string& to) {
+void ReplaceInDeck(const TestFolder& folder, const std::string& from, const std::string& to) {
   std::string bytes;
   std::string error;
   ASSERT_TRUE(ReadFileBytes(folder.File("data.dat"), bytes, error));
@@ -350,7 +332,7 @@ class SolverBadInput : public ::testing::TestWithParam<BadInputRow> {};
 
 TEST_P(SolverBadInput, EndsWithItsMessageAndANonZeroStatus) {
   const BadInputRow row = GetParam();
-  TempFolder folder;
+  TestFolder folder;
   auto c = ContractCase();
   PrepareFolder(folder, *c);
   row.spoil(folder, *c);
@@ -369,17 +351,17 @@ INSTANTIATE_TEST_SUITE_P(
     SolverBadInput,
     ::testing::Values(
         BadInputRow{"MissingWave",
-                    [](const TempFolder& f, AnalysisCase&) { fs::remove(f.File("inp.wav")); },
+                    [](const TestFolder& f, AnalysisCase&) { fs::remove(f.File("inp.wav")); },
                     "inp.wav"},
         BadInputRow{"TooFewValues",
-                    [](const TempFolder& f, AnalysisCase& c) {
+                    [](const TestFolder& f, AnalysisCase& c) {
                       c.motion.NACC = 3000;
                       std::string error;
                       ASSERT_TRUE(WriteSolverDeck(c, f.File("data.dat"), error));
                     },
                     "波形データが3000個必要ですが、入力波形ファイルには2688個しかありません"},
         BadInputRow{"TruncatedDeck",
-                    [](const TempFolder& f, AnalysisCase&) {
+                    [](const TestFolder& f, AnalysisCase&) {
                       std::string bytes, error;
                       ASSERT_TRUE(ReadFileBytes(f.File("data.dat"), bytes, error));
                       bytes.resize(bytes.find("    3    3"));  // inside the LAYER block
@@ -387,23 +369,23 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "data.dat"},
         BadInputRow{"MissingDeck",
-                    [](const TempFolder& f, AnalysisCase&) { fs::remove(f.File("data.dat")); },
+                    [](const TestFolder& f, AnalysisCase&) { fs::remove(f.File("data.dat")); },
                     "data.dat"},
         BadInputRow{
             "UnsupportedMaterialType",
-            [](const TempFolder& f, AnalysisCase&) {
+            [](const TestFolder& f, AnalysisCase&) {
               ReplaceInDeck(f, "    3    0   10    4", "    3    0   12    4");
             },
             "材料3の種類 MTYP 12（扱える種類は 0, 10, 17, 18）はこの解析プログラムでは扱えません"},
         BadInputRow{"FrequencyDependentStrain",
-                    [](const TempFolder& f, AnalysisCase& c) {
+                    [](const TestFolder& f, AnalysisCase& c) {
                       c.response.IANATP = 2;
                       std::string error;
                       ASSERT_TRUE(WriteSolverDeck(c, f.File("data.dat"), error));
                     },
                     "有効ひずみの周波数依存性（IANATP 2）はこの解析プログラムでは扱えません"},
         BadInputRow{"FourierRequest",
-                    [](const TempFolder& f, AnalysisCase& c) {
+                    [](const TestFolder& f, AnalysisCase& c) {
                       c.fourierRequests.FourierFileCount = 1;
                       c.fourierRequests.FourierFileName[1] = "four.out";
                       c.fourierRequests.FourierEntryCount[1] = 1;
@@ -415,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "フーリエスペクトルの出力（FOURIE）はこの解析プログラムでは扱えません"},
         BadInputRow{
             "RequestNameWithAFolder",
-            [](const TempFolder& f, AnalysisCase&) { ReplaceInDeck(f, "transf.out", "../tr.out"); },
+            [](const TestFolder& f, AnalysisCase&) { ReplaceInDeck(f, "transf.out", "../tr.out"); },
             "出力ファイル名「../tr.out」は使えません"}),
     [](const ::testing::TestParamInfo<BadInputRow>& info) { return std::string(info.param.name); });
 

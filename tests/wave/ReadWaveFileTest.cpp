@@ -1,42 +1,30 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "editors/analysis/wave/WaveFile.h"
+#include "tests/case/TestFolder.h"
 
 namespace grova {
 namespace {
 
-namespace fs = std::filesystem;
-
 // A file in a fresh folder under the system's temporary folder, removed with the fixture.
 class WaveFileFixture {
  public:
-  WaveFileFixture() {
-    static int made = 0;
-    folder_ = fs::temp_directory_path() /
-              ("grova_wave_" + std::to_string(::getpid()) + "_" + std::to_string(++made));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  ~WaveFileFixture() { fs::remove_all(folder_); }
-
   std::string Write(const std::string& bytes) {
-    const fs::path path = folder_ / "wave.acc";
+    const std::string path = folder_.File("wave.acc");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     EXPECT_NE(f, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    return path.string();
+    return path;
   }
 
  private:
-  fs::path folder_;
+  testing_support::TestFolder folder_;
 };
 
 std::string Field10(const std::string& text) {
