@@ -15,9 +15,11 @@ namespace grova {
 struct ProgramState {
   ProgramState() : kase(std::make_unique<AnalysisCase>()) { SetStartupDefaults(*kase); }
 
-  // The one analysis case (about 450 KB, so on the heap). Never null. A setting window keeps
-  // a working copy of its part and writes it back here only through its accept button.
-  std::unique_ptr<AnalysisCase> kase;
+  // The one analysis case (about 450 KB, so on the heap). Never null and never replaced: the
+  // open windows hold references into it, so New and Open assign into this object. A setting
+  // window keeps a working copy of its part and writes it back here only through its accept
+  // button.
+  const std::unique_ptr<AnalysisCase> kase;
   AnalysisCase& analysisCase() { return *kase; }
   const AnalysisCase& analysisCase() const { return *kase; }
 

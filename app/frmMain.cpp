@@ -318,7 +318,6 @@ bool frmMain::WriteCase(const QString& path) {
 
 void frmMain::New() {
   if (steps_.running()) return;
-  ResetCaseDefaults(state_.analysisCase());
   dialog_.initialDir = ToQString(state_.paths.CaseFolder);
   if (dialog_.initialDir.isEmpty()) dialog_.initialDir = ProgramFolder();
   dialog_.askOverwrite = true;
@@ -326,7 +325,10 @@ void frmMain::New() {
   dialog_.filterIndex = 1;
   if (dialog_.fileName.isEmpty()) dialog_.fileName = QStringLiteral("taven.dat");
   QString path, caseName;
+  // A cancelled dialog leaves the case as it was: its marks and a following Save still
+  // describe the case in memory, so it must not have been reset meanwhile.
   if (!ChooseCaseFile(Purpose::New, path, caseName)) return;
+  ResetCaseDefaults(state_.analysisCase());
   state_.paths.CaseName = ToUtf8(caseName);
   state_.paths.CaseFolder = ToUtf8(FolderOfFile(path));
   steps_.AfterNew(state_.analysisCase().CaseStatus);
@@ -340,7 +342,7 @@ void frmMain::Open() {
   if (dialog_.initialDir.isEmpty()) dialog_.initialDir = ProgramFolder();
   if (!ChooseOpenFile(this, dialog_)) return;
   const QString path = dialog_.fileName;
-  // Read into a copy: the case in memory is replaced only when the whole file was read.
+  // Read into a copy: the case in memory takes it only when the whole file was read.
   auto opened = std::make_unique<AnalysisCase>(state_.analysisCase());
   CaseFileError error;
   if (!ReadCaseFile(ToUtf8(path), *opened, error)) {
@@ -351,7 +353,7 @@ void frmMain::Open() {
     return;
   }
   dialog_.filter = QStringLiteral("全てのファイル|*.*");
-  state_.kase = std::move(opened);
+  state_.analysisCase() = std::move(*opened);
   state_.paths.CaseFolder = ToUtf8(FolderOfFile(path));
   InputMotion& motion = state_.analysisCase().motion;
   if (motion.WaveFolder.empty()) motion.WaveFolder = state_.paths.CaseFolder;

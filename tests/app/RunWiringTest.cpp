@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -234,6 +235,56 @@ TEST_F(RunWiringTest, SolverThatLeavesNoOutputsFails) {
   EXPECT_FALSE(Enabled("comAllPrint"));
   EXPECT_EQ(state.results, nullptr);
   EXPECT_FALSE(fs::exists(ResultFolder() + "ResultMx.csv"));
+}
+
+// The modeless step windows hold the program's one case: left open across a run and an Open of
+// a case file, their accept buttons store into the case the program then holds, and the next
+// run takes what they stored.
+TEST_F(RunWiringTest, StepWindowsLeftOpenAcrossARunAndAnOpenStoreIntoTheOpenedCase) {
+  SaveCompleteCase(kSampleLayerCount);
+  InstallWorkingStandIn(kSampleLayerCount, 40, "");
+  const AppWindow kinds[] = {AppWindow::Control,
+                             AppWindow::Earthquake,
+                             AppWindow::TimeResp,
+                             AppWindow::AmpResp,
+                             AppWindow::SpecOut};
+  for (AppWindow kind : kinds) ASSERT_NE(window->ShowWindow(kind), nullptr);
+  window->activateWindow();
+  ClickRun();
+  ASSERT_NE(state.results, nullptr);
+
+  dialogs.QueueOpenFile(QString::fromStdString(CaseFile()));
+  Button("comFOpen")->click();
+  dialogs.ClearRecord();
+
+  auto* control = window->OpenWindow(AppWindow::Control);
+  ASSERT_NE(control, nullptr);
+  auto* title = control->findChild<QLineEdit*>(QStringLiteral("txtTITLE"));
+  ASSERT_NE(title, nullptr);
+  control->activateWindow();
+  QApplication::processEvents();
+  title->setFocus();
+  title->setText(QStringLiteral("開いた後の題名"));  // taken in when the focus leaves it
+  for (AppWindow kind : kinds) {
+    QWidget* shown = window->OpenWindow(kind);
+    ASSERT_NE(shown, nullptr);
+    shown->activateWindow();
+    auto* close = shown->findChild<QPushButton*>(QStringLiteral("comClose"));
+    ASSERT_NE(close, nullptr);
+    close->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->OpenWindow(kind) == nullptr || !window->OpenWindow(kind)->isVisible())
+        << "accepted and closed: " << static_cast<int>(kind);
+  }
+  EXPECT_EQ(state.analysisCase().AnalysisTitle, "開いた後の題名");
+  EXPECT_EQ(state.analysisCase().CaseStatus, "11111");
+  EXPECT_EQ(Messages(), std::vector<std::string>{}) << "no window refused what it showed";
+
+  SaveAgain();
+  ClickRun();
+  EXPECT_EQ(Messages(), std::vector<std::string>{kFinished});
+  ASSERT_NE(state.results, nullptr);
+  EXPECT_EQ(state.results->NLAY, kSampleLayerCount);
 }
 
 TEST_F(RunWiringTest, RealSolverRunsTheSampleCase) {

@@ -287,16 +287,24 @@ TEST_F(frmMainTest, FirstNewProposesTavenThenTheLastName) {
   EXPECT_FALSE(QFile::exists(CasePath("case7.dat")));  // New writes nothing
 }
 
-TEST_F(frmMainTest, CancelledNewResetsTheCaseButKeepsTheButtons) {
+TEST_F(frmMainTest, CancelledNewChangesNothing) {
   MakeRunnableCase("case1");
   state.analysisCase().control.ITER0 = 7;
+  const QByteArray saved = ReadAll(CasePath("case1.dat"));
   dialogs.QueueCancelFile();
   Click("comNew");
-  EXPECT_EQ(state.analysisCase().CaseStatus, "00000");
-  EXPECT_EQ(state.analysisCase().control.ITER0, 20);
-  EXPECT_TRUE(Enabled("comSend"));  // the buttons still show the state from before
+  EXPECT_EQ(state.analysisCase().CaseStatus, "11110");
+  EXPECT_EQ(state.analysisCase().control.ITER0, 7);
+  EXPECT_TRUE(Enabled("comSend"));
   EXPECT_TRUE(MarkShown(6));
   EXPECT_EQ(state.paths.CaseName, "case1");
+
+  // A Save that follows writes the case in memory, not the new-case defaults.
+  state.analysisCase().control.ITER0 = 20;
+  dialogs.QueueSaveFile(CasePath("case1.dat"));
+  dialogs.QueueMessage(MessageReply::Yes);  // overwrite
+  Click("comFsave");
+  EXPECT_EQ(ReadAll(CasePath("case1.dat")), saved);
 }
 
 TEST_F(frmMainTest, NameRuleAppendsDatExactly) {
