@@ -109,10 +109,10 @@ bool CheckMaterial(const DeckMaterial& m, int number, std::string& error) {
                 Unsupported(name + "の種類 MTYP " + std::to_string(m.MTYP) +
                             "（扱える種類は 0, 10, 17, 18）"));
   }
-  if (m.HSCAT != 0 || m.HVOGT != 0) {
+  if (m.HSCAT < 0 || m.HVOGT < 0 || !std::isfinite(m.HSCAT) || !std::isfinite(m.HVOGT)) {
     return Fail(error,
-                Unsupported(name + "の振動数に依存する減衰（HSCAT " + Num(m.HSCAT) + ", HVOGT " +
-                            Num(m.HVOGT) + "）"));
+                name + "の振動数に依存する減衰 HSCAT " + Num(m.HSCAT) + ", HVOGT " + Num(m.HVOGT) +
+                    ": 0以上にして下さい");
   }
   if (m.SIGM0 != 0 || m.GMXPWR != 0) {
     return Fail(error,
@@ -414,6 +414,10 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
       layer.initialDamping = d.LayerDamping > 0 ? d.LayerDamping / 100.0 : curveStart;
     }
     layer.strainRatio = mat != nullptr && mat->MALPHA > 0 ? mat->MALPHA : 0.0;
+    // h(w) = hysteretic + HSCAT / w + HVOGT w (theory.md, section 11).
+    if (mat != nullptr && (mat->HSCAT != 0 || mat->HVOGT != 0)) {
+      layer.addedDamping.push_back(InverseAndProportionalDamping(mat->HSCAT, mat->HVOGT));
+    }
     o.layers.push_back(layer);
   }
 

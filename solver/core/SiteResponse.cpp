@@ -261,6 +261,9 @@ struct SiteResponse::Impl {
   std::vector<double> density;
   std::vector<double> g;  // current shear modulus, tf/m2
   std::vector<double> h;  // current damping ratio
+  // Some layer's damping depends on frequency, so the media of `media` (those of 0 Hz) do not
+  // hold at the other frequencies.
+  bool varying = false;
   std::vector<Medium> media;
   std::vector<Complex> inputSpectrum;  // active part, m/s2 x s
 
@@ -292,6 +295,7 @@ struct SiteResponse::Impl {
       density[m] = layer.unitWeight / options.gravity;
       g[m] = layer.g0;
       h[m] = layer.initialDamping;
+      varying = varying || !layer.addedDamping.empty();
     }
     // The input record, zero-padded to the FFT length; frequencies above the cut-off are
     // dropped (theory.md, section 3).
@@ -308,28 +312,37 @@ struct SiteResponse::Impl {
 
   void UpdateMedia() {
     media.resize(nLayers);
-    std::vector<Complex> impedance(nLayers);
+    MediaAt(0.0, media.data());
+  }
+
+  // The per-layer constants at circular frequency omega: the current G and h plus the layers'
+  // added damping at omega (theory.md, section 11); at omega = 0 those of G and h alone.
+  void MediaAt(double omega, Medium* md) const {
+    Complex impedance[2];
     for (int m = 0; m < nLayers; ++m) {
-      Medium& md = media[m];
-      md.gStar = ComplexModulus(options.modulusForm, g[m], h[m]);
-      md.slowness = std::sqrt(density[m] / md.gStar);
-      impedance[m] = std::sqrt(density[m] * md.gStar);
+      Medium& here = md[m];
+      const double damping = DampingAt(options.layers[m], options.modulusForm, h[m], omega);
+      here.gStar = ComplexModulus(options.modulusForm, g[m], damping);
+      here.slowness = std::sqrt(density[m] / here.gStar);
+      impedance[m % 2] = std::sqrt(density[m] * here.gStar);
       const double thickness = m + 1 < nLayers ? options.layers[m].thickness : 0.0;
-      md.tau = thickness * md.slowness;
-    }
-    for (int m = 0; m + 1 < nLayers; ++m) {
-      const Complex alpha = impedance[m] / impedance[m + 1];
-      media[m].halfAlpha = 0.5 * alpha;
+      here.tau = thickness * here.slowness;
+      // alpha of the layer above, now that this layer's impedance is known.
+      if (m > 0) md[m - 1].halfAlpha = 0.5 * (impedance[(m - 1) % 2] / impedance[m % 2]);
     }
   }
 
   // E and F at every layer top for E1 = F1 = 1 (theory.md, eq. 1.4), from the phase factors
   // exp(+-i w tau) of each layer.
-  void Recurse(const Complex* full, const Complex* fullInv, Complex* up, Complex* down) const {
+  void Recurse(const Medium* column,
+               const Complex* full,
+               const Complex* fullInv,
+               Complex* up,
+               Complex* down) const {
     up[0] = 1.0;
     down[0] = 1.0;
     for (int m = 0; m + 1 < nLayers; ++m) {
-      const Medium& md = media[m];
+      const Medium& md = column[m];
       // E' = ((1 + a) E e + (1 - a) F / e) / 2 and F' likewise (theory.md, eq. 1.4), as the
       // half sum plus and minus alpha times the half difference.
       const Complex a = up[m] * full[m];
@@ -466,6 +479,10 @@ struct SiteResponse::Impl {
   // of the soil layers and/or the wave spectra of every layer top.
   void Sweep(bool wantStrain, bool wantMotion) {
     UpdateMedia();
+    if (varying) {
+      VaryingSweep(wantStrain, wantMotion);
+      return;
+    }
     if (wantStrain && !wantMotion) {
       StrainSweep();
       return;
@@ -550,6 +567,58 @@ struct SiteResponse::Impl {
             std::copy_n(l.base.begin(), length, baseStrainSpec.begin() + k0);
           }
         });
+  }
+
+  // The sweep of a column whose damping depends on frequency: the layer constants, and with
+  // them the phase factors, are computed anew at every frequency (theory.md, section 11).
+  void VaryingSweep(bool wantStrain, bool wantMotion) {
+    const int n = nLayers;
+    const int soil = SoilLayers();
+    if (wantStrain) strainSpec.resize(static_cast<std::size_t>(soil) * nActive);
+    if (wantMotion) {
+      upSpec.resize(static_cast<std::size_t>(n) * nActive);
+      downSpec.resize(static_cast<std::size_t>(n) * nActive);
+      baseStrainSpec.resize(nActive);
+    }
+    const int chunks = (nActive + kChunk - 1) / kChunk;
+    WorkerPool::Shared().For(
+        chunks,
+        [&](int c, int) {
+          std::vector<Medium> md(n);
+          std::vector<Complex> half(n), halfInv(n), full(n), fullInv(n), up(n), down(n);
+          for (int k = c * kChunk; k < std::min(nActive, (c + 1) * kChunk); ++k) {
+            const double omega = k * dOmega;
+            MediaAt(omega, md.data());
+            for (int m = 0; m < n; ++m) {
+              half[m] = std::exp(0.5 * kI * omega * md[m].tau);
+              halfInv[m] = 1.0 / half[m];
+              full[m] = half[m] * half[m];
+              fullInv[m] = halfInv[m] * halfInv[m];
+            }
+            Recurse(md.data(), full.data(), fullInv.data(), up.data(), down.data());
+            double scale = 0;
+            const Complex ref = Reference(up.data(), down.data(), &scale);
+            Complex s{};
+            if (std::abs(ref) > kVanishingReference * scale && std::isfinite(scale)) {
+              s = inputSpectrum[k] / ref;
+            }
+            const Complex factor = k > 0 ? -kI * s / omega : Complex{};
+            if (wantStrain) {
+              for (int m = 0; m < soil; ++m) {
+                strainSpec[static_cast<std::size_t>(m) * nActive + k] =
+                    factor * md[m].slowness * (up[m] * half[m] - down[m] * halfInv[m]);
+              }
+            }
+            if (wantMotion) {
+              for (int m = 0; m < n; ++m) {
+                upSpec[static_cast<std::size_t>(m) * nActive + k] = up[m] * s;
+                downSpec[static_cast<std::size_t>(m) * nActive + k] = down[m] * s;
+              }
+              baseStrainSpec[k] = factor * md[n - 1].slowness * (up[n - 1] - down[n - 1]);
+            }
+          }
+        },
+        static_cast<long>(nActive) * n > 20000);
   }
 
   // Each worker's chunk of strain spectra [layer][frequency], kept from sweep to sweep.
@@ -710,7 +779,12 @@ struct SiteResponse::Impl {
           v = strain(k) * g[m];
           break;
         case Quantity::kDampedStress:
-          v = strain(k) * media[m].gStar;
+          v = strain(k) *
+              (varying
+                   ? ComplexModulus(options.modulusForm,
+                                    g[m],
+                                    DampingAt(options.layers[m], options.modulusForm, h[m], omega))
+                   : media[m].gStar);
           break;
       }
       bins[k] = v;
@@ -857,15 +931,22 @@ void SiteResponse::Amplitudes(double omega,
                               std::vector<Complex>& down) const {
   const Impl& s = *impl_;
   const int n = s.nLayers;
+  std::vector<Medium> varyingMedia;
+  const Medium* md = s.media.data();
+  if (s.varying) {
+    varyingMedia.resize(n);
+    s.MediaAt(omega, varyingMedia.data());
+    md = varyingMedia.data();
+  }
   std::vector<Complex> full(n), fullInv(n);
   for (int m = 0; m < n; ++m) {
-    const Complex phase = kI * omega * s.media[m].tau;
+    const Complex phase = kI * omega * md[m].tau;
     full[m] = std::exp(phase);
     fullInv[m] = std::exp(-phase);
   }
   up.resize(n);
   down.resize(n);
-  s.Recurse(full.data(), fullInv.data(), up.data(), down.data());
+  s.Recurse(md, full.data(), fullInv.data(), up.data(), down.data());
 }
 
 std::vector<std::vector<double>> SiteResponse::TransferAmplitudes(
@@ -873,6 +954,20 @@ std::vector<std::vector<double>> SiteResponse::TransferAmplitudes(
   const Impl& s = *impl_;
   std::vector<std::vector<double>> out(pairs.size(), std::vector<double>(count, 0.0));
   const double omegaStep = 2 * std::numbers::pi * step;
+  if (s.varying) {
+    // No uniform phase steps: each frequency on its own.
+    WorkerPool::Shared().For(
+        count,
+        [&](int k, int) {
+          std::vector<Complex> up, down;
+          Amplitudes(k * omegaStep, up, down);
+          for (std::size_t p = 0; p < pairs.size(); ++p) {
+            out[p][k] = Ratio(pairs[p].first, pairs[p].second, up.data(), down.data());
+          }
+        },
+        count > 2000);
+    return out;
+  }
   s.UniformSweep(
       count,
       omegaStep,

@@ -95,8 +95,7 @@ bool SolverOptions::validate(int sampleCount, std::string* error) const {
   if (!(strainRatio > 0 && strainRatio <= 1)) {
     return Fail(error, "有効ひずみ比 ALPHA " + Num(strainRatio) + ": 0より大きく1以下にして下さい");
   }
-  // Form 3 divides by 1 - 4h^2; form 2 takes sqrt(1 - h^2).
-  const double dampingLimit = modulusForm == ModulusForm::kScaled ? 0.5 : 1.0;
+  const double dampingLimit = DampingLimit(modulusForm);
   const std::string dampingRule = modulusForm == ModulusForm::kScaled
                                       ? "%: 0以上50%未満にして下さい"
                                       : "%: 0以上100%未満にして下さい";
@@ -180,6 +179,24 @@ std::complex<double> ComplexModulus(ModulusForm form, double g, double h) {
       return std::complex<double>(g, 2 * g * h) / (1 - 4 * h * h);
   }
   return {g, 2 * g * h};
+}
+
+double DampingLimit(ModulusForm form) {
+  // Form 3 divides by 1 - 4h^2; form 2 takes sqrt(1 - h^2).
+  return form == ModulusForm::kScaled ? 0.5 : 1.0;
+}
+
+AddedDamping InverseAndProportionalDamping(double alpha, double beta) {
+  return [alpha, beta](double omega) { return alpha / omega + beta * omega; };
+}
+
+double DampingAt(const SoilLayer& layer, ModulusForm form, double hysteretic, double omega) {
+  if (layer.addedDamping.empty() || !(omega > 0)) return hysteretic;
+  double h = hysteretic;
+  for (const AddedDamping& term : layer.addedDamping) h += term(omega);
+  const double cap = 0.99 * DampingLimit(form);
+  if (!(h < cap)) return cap;  // also a non-finite sum
+  return h > 0 ? h : 0.0;
 }
 
 int NextPowerOfTwo(int n) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <complex>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,13 @@ struct StrainCurve {
   bool validate(const std::string& name, std::string* error) const;
 };
 
+// A damping ratio that depends on the circular frequency omega (rad/s, > 0) and is added to a
+// layer's hysteretic damping at each frequency (theory.md, section 11).
+using AddedDamping = std::function<double(double omega)>;
+
+// The added term alpha / omega + beta * omega (theory.md, eq. 11.2); alpha in rad/s, beta in s.
+AddedDamping InverseAndProportionalDamping(double alpha, double beta);
+
 struct SoilLayer {
   double thickness = 0;       // m; not used for the base layer (a half-space)
   double unitWeight = 0;      // tf/m3
@@ -45,6 +53,9 @@ struct SoilLayer {
   double initialDamping = 0;  // ratio used in the first (or the only linear) pass
   int curve = 0;              // index into SolverOptions::curves
   double strainRatio = 0;     // effective strain / maximum strain; 0 takes the options' ratio
+  // Terms added to the hysteretic damping per frequency; none keeps the layer's properties
+  // independent of frequency (and the sweep on its fast path).
+  std::vector<AddedDamping> addedDamping;
 };
 
 struct SolverOptions {
@@ -70,6 +81,13 @@ struct SolverOptions {
 
 // Complex modulus of the chosen form (theory.md, equations 2.1 to 2.3).
 std::complex<double> ComplexModulus(ModulusForm form, double g, double damping);
+
+// The damping that the chosen form accepts stays below this ratio.
+double DampingLimit(ModulusForm form);
+
+// The layer's damping at circular frequency omega: the hysteretic ratio plus its added terms,
+// held at 0.99 of the form's limit (theory.md, eq. 11.1). At omega <= 0 the hysteretic ratio.
+double DampingAt(const SoilLayer& layer, ModulusForm form, double hysteretic, double omega);
 
 // The smallest power of two that is at least n (n >= 1).
 int NextPowerOfTwo(int n);
