@@ -1,6 +1,8 @@
 // The fixed names of the files through which the program and the solver talk, in one place.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace grova::solver_files {
@@ -27,12 +29,26 @@ inline constexpr std::string_view kWorkCopySuffix = ".m.tmp";
 
 namespace grova {
 
-// Whether a request output file name (time history, transfer function, spectrum, Fourier) may
-// be used: a plain name (no "/", "\", ":"; not empty, "." or "..") that is none of the run's
-// own files. The dialogs, the pre-run check and the solver all use this one function.
-// The comparison ignores the case of letters (a case written on Windows may spell them
-// differently); a name holding a control character is refused too, and so are the names of
-// the application and the sample wave, which share the program folder with the solver's files.
+// The deck's field for a request output file name holds this many characters.
+inline constexpr std::size_t kMaxRequestFileNameCharacters = 20;
+
+// Why a request output file name (time history, transfer function, spectrum, Fourier) cannot be
+// used, as a short Japanese reason ("20文字を超えています"), or an empty text when it can. A
+// usable name is a plain name (no "/", "\", ":"; not empty, "." or "..") of at most 20
+// characters (the deck's field; a longer one would be cut), not blanks only and without a
+// trailing blank (the deck reader drops trailing blanks, so the solver would write another
+// name), that is none of the run's own files. The comparison ignores the case of letters (a
+// case written on Windows may spell them differently); a name holding a control character is
+// refused too, and so are the names of the application and the sample wave, which share the
+// program folder with the solver's files. The windows, the pre-run checks and the solver all use
+// this one function.
+std::string RequestFileNameProblem(std::string_view name);
+
+// RequestFileNameProblem(name) is empty.
 bool IsAcceptableRequestFileName(std::string_view name);
+
+// A name as a message shows it: control characters written as "\n", "\r", "\t" or "\x1B", and
+// a backslash doubled, so a refused name cannot break or hide the message's lines.
+std::string ShownName(std::string_view name);
 
 }  // namespace grova

@@ -75,14 +75,14 @@ std::optional<RunCheckFailure> CheckRequestNames(const AnalysisCase& c) {
     if (r.name.empty()) {
       return RunCheckFailure{std::string(r.kind) + "の出力ファイル名を設定して下さい", r.window};
     }
-    if (!IsAcceptableRequestFileName(r.name)) {
-      return RunCheckFailure{
-          std::string(r.kind) + "の出力ファイル名「" + std::string(r.name) + "」は使用できません",
-          r.window};
+    if (std::string problem = RequestFileNameProblem(r.name); !problem.empty()) {
+      return RunCheckFailure{std::string(r.kind) + "の出力ファイル名「" + ShownName(r.name) +
+                                 "」は使用できません（" + problem + "）",
+                             r.window};
     }
     for (std::size_t j = 0; j < i; ++j) {
       if (Lower(names[j].name) == Lower(r.name)) {
-        return RunCheckFailure{"出力ファイル名「" + std::string(r.name) + "」が重複しています",
+        return RunCheckFailure{"出力ファイル名「" + ShownName(r.name) + "」が重複しています",
                                r.window};
       }
     }

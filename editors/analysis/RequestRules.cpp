@@ -49,7 +49,8 @@ std::string RangeRefusalText(std::string_view label, int low, int high) {
 }
 
 std::string FileNameRefusalText(std::string_view name) {
-  return "「" + std::string(name) + "」は出力ファイル名に使用できません";
+  return "「" + ShownName(name) + "」は出力ファイル名に使用できません（" +
+         RequestFileNameProblem(name) + "）";
 }
 
 // ---- Time histories --------------------------------------------------------------------------

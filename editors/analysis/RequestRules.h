@@ -26,7 +26,7 @@ bool SignedLayerMissing(std::int16_t layer, std::int16_t layerCount);
 
 // "<label>は<low>から<high>の範囲で入力して下さい": a count field that cannot take the value.
 std::string RangeRefusalText(std::string_view label, int low, int high);
-// "<name>は出力ファイル名に使用できません".
+// "「<name>」は出力ファイル名に使用できません（<why>）", the name's control characters escaped.
 std::string FileNameRefusalText(std::string_view name);
 
 // ---- Time histories --------------------------------------------------------------------------

@@ -49,7 +49,47 @@ INSTANTIATE_TEST_SUITE_P(Table,
                                          NameCase{"GROVA-L.exe", false},
                                          NameCase{"grova-l.EXE", false},
                                          NameCase{"GROVA-Zude", false},
-                                         NameCase{"ELCenNS.acc", false}));
+                                         NameCase{"ELCenNS.acc", false},
+                                         NameCase{"abcdefghij0123456789", true},
+                                         NameCase{"abcdefghij0123456789x", false},
+                                         NameCase{"応答応答応答応答応答応答応答応答応答応答", true},
+                                         NameCase{"応答応答応答応答応答応答応答応答応答応答応",
+                                                  false},
+                                         NameCase{" lead.out", true},
+                                         NameCase{"trail.out ", false},
+                                         NameCase{"   ", false}));
+
+struct ProblemCase {
+  const char* name;
+  const char* problem;
+};
+
+class RequestFileNameProblemTest : public testing::TestWithParam<ProblemCase> {};
+
+TEST_P(RequestFileNameProblemTest, SaysWhy) {
+  EXPECT_EQ(RequestFileNameProblem(GetParam().name), GetParam().problem) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table,
+    RequestFileNameProblemTest,
+    testing::Values(ProblemCase{"time.out", ""},
+                    ProblemCase{"", "名前がありません"},
+                    ProblemCase{"  ", "空白だけの名前です"},
+                    ProblemCase{"a.out ", "末尾に空白があります"},
+                    ProblemCase{"123456789012345678901", "20文字を超えています"},
+                    ProblemCase{"..", "「.」と「..」は使用できません"},
+                    ProblemCase{"a/b", "「/」「\\」「:」は使用できません"},
+                    ProblemCase{"a\tb", "制御文字が含まれています"},
+                    ProblemCase{"Fort.tmp", "解析で使用するファイルと同じ名前です"},
+                    ProblemCase{"x.m.tmp", "「.m.tmp」で終わる名前は使用できません"}));
+
+TEST(ShownName, EscapesControlCharactersAndBackslashes) {
+  EXPECT_EQ(ShownName("time.out"), "time.out");
+  EXPECT_EQ(ShownName("a\nb\rc\td"), "a\\nb\\rc\\td");
+  EXPECT_EQ(ShownName(std::string("e\x1b[2Jf\x7f\\")), "e\\x1B[2Jf\\x7F\\\\");
+  EXPECT_EQ(ShownName("応答.csv"), "応答.csv");
+}
 
 // The build puts the project's sample wave, unchanged, beside the executables.
 TEST(ProgramFolder, HoldsTheSampleWave) {

@@ -140,14 +140,16 @@ INSTANTIATE_TEST_SUITE_P(
                     TimeRequest(c, 1);
                     c.timeRequests.TimeFileName[1] = "../time.out";
                   },
-                  "時刻歴波形の出力ファイル名「../time.out」は使用できません",
+                  "時刻歴波形の出力ファイル名「../time.out」は使用できません（「/"
+                  "」「\\」「:」は使用できません）",
                   StepWindow::TimeResponse},
         CheckCase{"transfer_named_like_the_solver_file",
                   [](AnalysisCase& c, CasePaths&) {
                     TransferRequest(c, 1, 2);
                     c.transferRequests.TransferFileName[1] = "FORT.TMP";
                   },
-                  "伝達関数の出力ファイル名「FORT.TMP」は使用できません",
+                  "伝達関数の出力ファイル名「FORT."
+                  "TMP」は使用できません（解析で使用するファイルと同じ名前です）",
                   StepWindow::AmpResponse},
         CheckCase{"spectrum_name_empty",
                   [](AnalysisCase& c, CasePaths&) {
@@ -164,12 +166,45 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "出力ファイル名「Time.out」が重複しています",
                   StepWindow::SpecOut},
+        // Names the deck cannot carry as they stand: longer than its 20 columns, a trailing
+        // blank (dropped by the deck reader), blanks only; a control character is shown escaped.
+        CheckCase{"history_name_of_21_characters",
+                  [](AnalysisCase& c, CasePaths&) {
+                    TimeRequest(c, 1);
+                    c.timeRequests.TimeFileName[1] = "abcdefghij0123456.out";
+                  },
+                  "時刻歴波形の出力ファイル名「abcdefghij0123456.out」は使用できません"
+                  "（20文字を超えています）",
+                  StepWindow::TimeResponse},
+        CheckCase{"transfer_name_with_trailing_blank",
+                  [](AnalysisCase& c, CasePaths&) {
+                    TransferRequest(c, 1, 2);
+                    c.transferRequests.TransferFileName[1] = "tf.out ";
+                  },
+                  "伝達関数の出力ファイル名「tf.out 」は使用できません（末尾に空白があります）",
+                  StepWindow::AmpResponse},
+        CheckCase{"spectrum_name_of_blanks",
+                  [](AnalysisCase& c, CasePaths&) {
+                    SpectrumRequest(c, 1);
+                    c.spectrumRequests.SpectrumFileName[1] = "   ";
+                  },
+                  "応答スペクトルの出力ファイル名「   」は使用できません（空白だけの名前です）",
+                  StepWindow::SpecOut},
+        CheckCase{
+            "history_name_with_line_end_shown_escaped",
+            [](AnalysisCase& c, CasePaths&) {
+              TimeRequest(c, 1);
+              c.timeRequests.TimeFileName[1] = "a\r\nb";
+            },
+            "時刻歴波形の出力ファイル名「a\\r\\nb」は使用できません（制御文字が含まれています）",
+            StepWindow::TimeResponse},
         CheckCase{"fourier_name_refused",
                   [](AnalysisCase& c, CasePaths&) {
                     c.fourierRequests.FourierFileCount = 1;
                     c.fourierRequests.FourierFileName[1] = "result.max";
                   },
-                  "フーリエスペクトルの出力ファイル名「result.max」は使用できません",
+                  "フーリエスペクトルの出力ファイル名「result."
+                  "max」は使用できません（解析で使用するファイルと同じ名前です）",
                   StepWindow::None},
         // Checks 6 and 7.
         CheckCase{"not_saved",

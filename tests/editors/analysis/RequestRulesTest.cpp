@@ -87,8 +87,11 @@ TEST_F(TimeHistoryStore, MoreThanAHundredEntriesAreRefusedAndNothingStored) {
 TEST_F(TimeHistoryStore, UnusableNameIsRefused) {
   working.rows[0] = "1";
   working.fileName = "result.max";
-  EXPECT_EQ(StoreTimeHistoryRequests(working, 10, *requests),
-            (Refusal{"「result.max」は出力ファイル名に使用できません", "txtOUTFIL"}));
+  EXPECT_EQ(
+      StoreTimeHistoryRequests(working, 10, *requests),
+      (Refusal{
+          "「result.max」は出力ファイル名に使用できません（解析で使用するファイルと同じ名前です）",
+          "txtOUTFIL"}));
   working.fileName = "out/time.out";
   EXPECT_NE(StoreTimeHistoryRequests(working, 10, *requests), std::nullopt);
   EXPECT_EQ(requests->TimeFileCount, 0);
@@ -192,8 +195,11 @@ TEST_F(TransferStore, EmptyNameBecomesTheDefaultAndABadNameIsRefused) {
   ASSERT_EQ(StoreTransferRequests(working, 10, *requests), std::nullopt);
   EXPECT_EQ(requests->TransferFileName[1], "transf.out");
   working.fileName = "data.dat";
-  EXPECT_EQ(StoreTransferRequests(working, 10, *requests),
-            (Refusal{"「data.dat」は出力ファイル名に使用できません", "txtOUTFIL"}));
+  EXPECT_EQ(
+      StoreTransferRequests(working, 10, *requests),
+      (Refusal{
+          "「data.dat」は出力ファイル名に使用できません（解析で使用するファイルと同じ名前です）",
+          "txtOUTFIL"}));
 }
 
 // ---- Response spectra ------------------------------------------------------------------------

@@ -252,12 +252,39 @@ TEST_F(RequestWindowTest, SpectrumUnusableNameIsRefused) {
   TypeInto(Field(*w, QStringLiteral("txtDMP(0)")), QStringLiteral("0.05"));
   TypeInto(Field(*w, QStringLiteral("txtOUTFIL")), QStringLiteral("fort.tmp"));
   Click(*w, "comClose");
-  EXPECT_EQ(MessageTexts(dialogs),
-            QStringList{QStringLiteral("「fort.tmp」は出力ファイル名に使用できません")});
+  EXPECT_EQ(
+      MessageTexts(dialogs),
+      QStringList{QStringLiteral(
+          "「fort.tmp」は出力ファイル名に使用できません（解析で使用するファイルと同じ名前です）")});
   EXPECT_TRUE(steps.calls.empty());
   TypeInto(Field(*w, QStringLiteral("txtOUTFIL")), QStringLiteral(" "));
   Click(*w, "comClose");
   EXPECT_EQ(kase->spectrumRequests.SpectrumFileName[1], "resp.out");
+}
+
+// The deck carries 20 characters of a name and drops trailing blanks: such names are refused
+// where they are typed, with the reason, and nothing is stored.
+TEST_F(RequestWindowTest, TimeHistoryNameTheDeckCannotCarryIsRefused) {
+  struct Typed {
+    QString name;
+    QString message;
+  };
+  for (const Typed& t :
+       {Typed{QStringLiteral("hist.out "),
+              QStringLiteral(
+                  "「hist.out 」は出力ファイル名に使用できません（末尾に空白があります）")},
+        Typed{QStringLiteral("abcdefghij0123456.out"),
+              QStringLiteral("「abcdefghij0123456.out」は出力ファイル名に使用できません"
+                             "（20文字を超えています）")}}) {
+    auto w = Open<frmTIMERESP>();
+    dialogs.ClearRecord();
+    TypeInto(Field(*w, QStringLiteral("txtTime(2)")), QStringLiteral("2"));
+    TypeInto(Field(*w, QStringLiteral("txtOUTFIL")), t.name);
+    Click(*w, "comClose");
+    EXPECT_EQ(MessageTexts(dialogs), QStringList{t.message});
+    EXPECT_TRUE(steps.calls.empty());
+    EXPECT_EQ(kase->timeRequests.TimeFileCount, 0);
+  }
 }
 
 TEST_F(RequestWindowTest, EveryRequestWindowSaysWhenItClosesWithoutStoring) {
