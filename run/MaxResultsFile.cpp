@@ -24,7 +24,11 @@ class MaxFileReader {
 
   bool Number(double& value) {
     std::string bad;
-    if (reader_.ReadNumber(value, &bad)) return true;
+    if (reader_.ReadNumber(value, &bad)) {
+      if (std::isfinite(static_cast<float>(value))) return true;
+      error_ = UnreadableOutputMessage(path_, reader_.LineNumber(), "数値が大きすぎます");
+      return false;
+    }
     if (bad.empty()) {
       error_ = TruncatedOutputMessage(path_);
     } else {
@@ -38,6 +42,24 @@ class MaxFileReader {
     if (reader_.ReadLine(line)) return true;
     error_ = TruncatedOutputMessage(path_);
     return false;
+  }
+
+  // The value fields of a line, 15 columns each from column 1; a field that holds text which is
+  // no number fails the file.
+  bool Fields(const std::string& line, double* values, int count) {
+    for (int f = 0; f < count; ++f) {
+      const std::optional<double> v = ValueField(line, 15 * f + 1, 15 * f + 15);
+      if (!v) {
+        error_ = UnreadableOutputMessage(
+            path_,
+            reader_.LineNumber(),
+            "「" + std::string(TrimBlanks(Columns(line, 15 * f + 1, 15 * f + 15))) +
+                "」は数値ではありません");
+        return false;
+      }
+      values[f] = *v;
+    }
+    return true;
   }
 
  private:
@@ -137,13 +159,14 @@ bool ReadMaxResultFile(const std::string& path,
   // Block 2: per soil layer, six fields of 15 columns.
   std::string line;
   for (int i = 1; i < nlay; ++i) {
-    if (!in.Line(line)) return false;
-    out.ResDamping[i] = static_cast<float>(FieldNumber(line, 1, 15));
-    out.ResShearModulus[i] = static_cast<float>(FieldNumber(line, 16, 30));
-    table[MaxStrain][i] = Abs(FieldNumber(line, 31, 45));
-    table[MaxStress][i] = Abs(FieldNumber(line, 46, 60));
-    table[MaxFifthValue][i] = Abs(FieldNumber(line, 61, 75));
-    table[MaxSixthValue][i] = Abs(FieldNumber(line, 76, 90));
+    double field[6];
+    if (!in.Line(line) || !in.Fields(line, field, 6)) return false;
+    out.ResDamping[i] = static_cast<float>(field[0]);
+    out.ResShearModulus[i] = static_cast<float>(field[1]);
+    table[MaxStrain][i] = Abs(field[2]);
+    table[MaxStress][i] = Abs(field[3]);
+    table[MaxFifthValue][i] = Abs(field[4]);
+    table[MaxSixthValue][i] = Abs(field[5]);
     table[MaxStress][i] = static_cast<float>(table[MaxStress][i] * kGravity);
     table[ConvVs][i] = ConvergedVs(out.ResShearModulus[i], out.ResUnitWeight[i]);
     table[InitDamping][i] = layerDamping[i];
@@ -151,10 +174,11 @@ bool ReadMaxResultFile(const std::string& path,
   }
   // Block 3: per layer top, acceleration, relative displacement and velocity.
   for (int i = 1; i <= nlay; ++i) {
-    if (!in.Line(line)) return false;
-    table[MaxAcc][i] = static_cast<float>(std::fabs(FieldNumber(line, 1, 15)) * 100);
-    table[MaxDisp][i] = static_cast<float>(std::fabs(FieldNumber(line, 16, 30)) * 100);
-    table[MaxVel][i] = static_cast<float>(std::fabs(FieldNumber(line, 31, 45)) * 100);
+    double field[3];
+    if (!in.Line(line) || !in.Fields(line, field, 3)) return false;
+    table[MaxAcc][i] = static_cast<float>(std::fabs(field[0]) * 100);
+    table[MaxDisp][i] = static_cast<float>(std::fabs(field[1]) * 100);
+    table[MaxVel][i] = static_cast<float>(std::fabs(field[2]) * 100);
   }
   out.ResMidDepth[nlay] = 0;
   table[ConvDamping][nlay] = 0;

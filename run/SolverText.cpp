@@ -114,6 +114,12 @@ double FieldNumber(std::string_view line, int first, int last) {
   return NumberFromText(Columns(line, first, last));
 }
 
+std::optional<double> ValueField(std::string_view line, int first, int last) {
+  const std::string_view text = TrimBlanks(Columns(line, first, last));
+  if (text.empty()) return 0.0;
+  return WholeNumberFromText(text);
+}
+
 std::string SolverTextToUtf8(std::string_view cp932) {
   if (std::optional<std::string> text = Cp932ToUtf8(cp932)) return *text;
   std::string ascii(cp932);

@@ -63,6 +63,10 @@ class ItemReader {
 std::string_view Columns(std::string_view line, int first, int last);
 // NumberFromText of columns first..last: a field without a number, or beyond the line, is 0.
 double FieldNumber(std::string_view line, int first, int last);
+// The number of a value field of a result file: a blank field (or one beyond the line) is 0, any
+// other text must be one whole decimal number; nullopt for text that is none ("NaN", "INF",
+// asterisks), so that the reader refuses the file.
+std::optional<double> ValueField(std::string_view line, int first, int last);
 
 // A CP932 line of a solver file as UTF-8 text; bytes that are not CP932 become "?".
 std::string SolverTextToUtf8(std::string_view cp932);

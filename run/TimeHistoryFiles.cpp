@@ -102,7 +102,16 @@ class HistoryReader {
       }
       for (int field = 1; field <= 8 && s < h.steps; ++field) {
         ++s;
-        float v = static_cast<float>(FieldNumber(line, 10 * field - 9, 10 * field) * factor);
+        const std::optional<double> number = ValueField(line, 10 * field - 9, 10 * field);
+        if (!number) {
+          error_ = UnreadableOutputMessage(
+              path_,
+              in_.LineNumber(),
+              "「" + std::string(TrimBlanks(Columns(line, 10 * field - 9, 10 * field))) +
+                  "」は数値ではありません");
+          return false;
+        }
+        float v = static_cast<float>(*number * factor);
         if (!std::isfinite(v)) {
           error_ = UnreadableOutputMessage(path_, in_.LineNumber(), "数値が大きすぎます");
           return false;

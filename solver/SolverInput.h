@@ -86,6 +86,10 @@ struct SolverInput {
 
 // The largest FFT length the program takes.
 inline constexpr int kMaxFftLength = 262144;
+// The largest input acceleration, m/s2 (a thousand times gravity, far beyond any record):
+// above it the results could leave the range of the single-precision numbers the application
+// reads.
+inline constexpr double kLargestInputPeak = 1e4;
 // The transfer-function and spectrum files list at most this many frequencies.
 inline constexpr int kMaxListedFrequencies = 30000;
 

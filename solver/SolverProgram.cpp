@@ -1,6 +1,7 @@
 #include "solver/SolverProgram.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -86,6 +87,22 @@ SolverRunReport Fail(const std::string& folder,
   return report;
 }
 
+// The scaled record's peak must be finite and no larger than kLargestInputPeak, so that every
+// result stays a finite number in single precision (theory.md, section 3).
+bool CheckInputPeak(const std::vector<double>& acceleration,
+                    const SolverInput& input,
+                    std::string& error) {
+  double peak = 0;
+  for (double v : acceleration) peak = std::fabs(v) > peak || v != v ? std::fabs(v) : peak;
+  if (peak <= kLargestInputPeak) return true;
+  const std::string by = input.targetPeak > 0
+                             ? "目標最大加速度 EQMAX " + ShortNumberText(input.targetPeak) + " m/s2"
+                             : "振幅倍率 EQMULT " + ShortNumberText(input.multiplier);
+  error = "入力波の最大加速度 " + ShortNumberText(peak * 100) + " gal（" + by +
+          "）: " + ShortNumberText(kLargestInputPeak * 100) + " gal以下にして下さい";
+  return false;
+}
+
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -144,7 +161,8 @@ SolverRunReport Run(const std::string& folder) {
                 std::move(log));
   }
   std::vector<double> acceleration;
-  if (!ScaleWaveToSI(wave, input.targetPeak, input.multiplier, acceleration, error)) {
+  if (!ScaleWaveToSI(wave, input.targetPeak, input.multiplier, acceleration, error) ||
+      !CheckInputPeak(acceleration, input, error)) {
     return Fail(folder, kExitInputError, error, std::move(log));
   }
 
@@ -153,6 +171,9 @@ SolverRunReport Run(const std::string& folder) {
   SiteResponse response(input.options, std::move(acceleration));
   SolverRunReport report;
   report.summary = response.Run();
+  if (report.summary.termination == Termination::kFailed) {
+    return Fail(folder, kExitInputError, report.summary.failure, std::move(log));
+  }
   const double analysisSeconds = SecondsSince(start) - readSeconds;
   const double analysisCpu = ProcessCpuSeconds() - cpuStart - readCpu;
 

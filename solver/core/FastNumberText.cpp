@@ -100,6 +100,17 @@ inline void WriteDigits(std::uint64_t v, int count, char* out) {
   }
 }
 
+// A value that is not finite is written as a word that no reader takes for a number ("NaN",
+// "INF", "-INF"), right-aligned in the width of a positive number of that many decimals.
+int NonFiniteText(double value, int decimals, char* out) {
+  const char* word = std::isnan(value) ? "NaN" : value < 0 ? "-INF" : "INF";
+  const int length = static_cast<int>(std::strlen(word));
+  const int width = std::max(length, decimals + (decimals > 0 ? 6 : 5));
+  std::memset(out, ' ', static_cast<std::size_t>(width - length));
+  std::memcpy(out + width - length, word, static_cast<std::size_t>(length));
+  return width;
+}
+
 // The body of WriteScientific, inlined into each caller so that a constant `decimals` (the
 // history files' 3, the tables' 6) folds into the digit loops and the table offsets.
 [[gnu::always_inline]] inline int ScientificText(double value,
@@ -108,7 +119,8 @@ inline void WriteDigits(std::uint64_t v, int count, char* out) {
                                                  char* out) {
   const double a = std::fabs(value);
   char* o = out;
-  if (!(a >= 1e-99) || !(a <= std::numeric_limits<double>::max())) {
+  if (!(a <= std::numeric_limits<double>::max())) return NonFiniteText(value, decimals, out);
+  if (!(a >= 1e-99)) {
     *o++ = '0';
     if (decimals > 0) {
       *o++ = '.';
@@ -155,7 +167,12 @@ int WriteScientific(double value, int decimals, char* out) {
 
 void WriteScientificField(double value, char* out) {
   const double a = std::fabs(value);
-  if (!(a >= 1e-99) || !(a <= std::numeric_limits<double>::max())) {
+  if (!(a <= std::numeric_limits<double>::max())) {
+    out[0] = ' ';
+    NonFiniteText(value, 3, out + 1);
+    return;
+  }
+  if (!(a >= 1e-99)) {
     std::memcpy(out, " 0.000E+00", 10);
     return;
   }
@@ -183,7 +200,12 @@ int WriteFixed(double value, int decimals, char* out) {
   if (decimals < 0) decimals = 0;
   if (decimals > 9) decimals = 9;
   double a = std::fabs(value);
-  if (!std::isfinite(a)) a = 0;
+  if (!std::isfinite(a)) {
+    const char* word = std::isnan(value) ? "NaN" : value < 0 ? "-INF" : "INF";
+    const auto length = std::strlen(word);
+    std::memcpy(out, word, length);
+    return static_cast<int>(length);
+  }
   if (a > 9.99e14) a = 9.99e14;
   const auto scaled = static_cast<std::uint64_t>(
       static_cast<std::int64_t>(a * static_cast<double>(kIntPow10[decimals]) + 0.5));

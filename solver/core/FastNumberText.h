@@ -9,9 +9,11 @@
 namespace grova::solver {
 
 // Scientific form with `decimals` decimals (0..15): "-1.234E-03", "1.234E+02"; no sign place
-// for a positive value; at least two exponent digits. A value whose magnitude is below 1e-99,
-// and a value that is not finite, is written as zero ("0.000E+00"); magnitudes of 1e100 and
-// more are written as 9.999E+99 with their sign (no result of the solver comes near).
+// for a positive value; at least two exponent digits. A value whose magnitude is below 1e-99
+// is written as zero ("0.000E+00"); magnitudes of 1e100 and more are written as 9.999E+99 with
+// their sign (no result of the solver comes near). A value that is not finite is never written
+// as a number: it becomes "NaN", "INF" or "-INF", right-aligned in the width of a positive
+// number ("      NaN" for three decimals), so that every reader refuses it.
 // Writes at most decimals + 8 characters; returns the count.
 int WriteScientific(double value, int decimals, char* out);
 
@@ -21,7 +23,8 @@ int WriteScientific(double value, int decimals, char* out);
 void WriteScientificField(double value, char* out);
 
 // Fixed form with `decimals` decimals (0..9): "-12.35", "0.50". A value that would print as
-// zero has no minus sign. |value| must stay below 1e15 (larger magnitudes are clamped).
+// zero has no minus sign. |value| must stay below 1e15 (larger magnitudes are clamped); a
+// value that is not finite is written as "NaN", "INF" or "-INF".
 int WriteFixed(double value, int decimals, char* out);
 
 // Decimal integer.

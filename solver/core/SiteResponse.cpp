@@ -6,7 +6,9 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <string>
 
+#include "solver/core/FastNumberText.h"
 #include "solver/core/RealFft.h"
 #include "solver/core/WorkerPool.h"
 
@@ -27,6 +29,12 @@ constexpr double kRescaleAbove = 1e150;
 constexpr double kRescaleBy = 1e-150;
 // A reference motion smaller than this share of its wave amplitudes counts as zero.
 constexpr double kVanishingReference = 1e-10;
+// The largest growth (natural logarithm of the amplitude ratio) of a wave across one layer at
+// the highest computed frequency: with amplitudes kept below kRescaleAbove, a layer's product
+// then stays far inside the range of a double (theory.md, section 7).
+constexpr double kLargestLayerGrowth = 300;
+// The largest impedance ratio of two neighbouring layers, for the same reason.
+constexpr double kLargestImpedanceRatio = 1e20;
 
 // The per-layer constants of one set of properties (theory.md, section 1).
 struct Medium {
@@ -286,7 +294,8 @@ struct SiteResponse::Impl {
         peakFft(options.fftLength) {
     df = 1.0 / (nFft * options.dt);
     dOmega = 2 * std::numbers::pi * df;
-    nActive = std::min(nSpec, static_cast<int>(std::floor(options.cutoffHz / df + 1e-9)) + 1);
+    nActive =
+        std::min(nSpec, static_cast<int>(std::floor(options.cutoffHz / df + kBinTolerance)) + 1);
     density.resize(nLayers);
     g.resize(nLayers);
     h.resize(nLayers);
@@ -309,6 +318,46 @@ struct SiteResponse::Impl {
   }
 
   int SoilLayers() const { return nLayers - 1; }
+
+  // Why the current properties cannot be computed in doubles, naming the layer, or empty: a
+  // wave that would grow across a layer beyond what the recursion can carry.
+  std::string Unrepresentable() const {
+    const double omegaMax = (nActive - 1) * dOmega;
+    for (int m = 0; m + 1 < nLayers; ++m) {
+      const Medium& md = media[m];
+      const double growth = omegaMax * std::fabs(md.tau.imag());
+      if (!(growth <= kLargestLayerGrowth) || !std::isfinite(std::abs(md.slowness))) {
+        return std::to_string(m + 1) + "層目の波の減衰が大きすぎて計算できません（層厚 " +
+               ShortNumberText(options.layers[m].thickness) + " m，せん断波速度 " +
+               ShortNumberText(std::sqrt(g[m] / density[m])) + " m/s，減衰定数 " +
+               ShortNumberText(h[m] * 100) + " %）";
+      }
+      if (!(std::abs(md.halfAlpha) <= kLargestImpedanceRatio)) {
+        return std::to_string(m + 1) + "層目と" + std::to_string(m + 2) +
+               "層目のせん断剛性の差が大きすぎて計算できません";
+      }
+    }
+    return {};
+  }
+
+  // The first layer (0-based) of `rows` rows of nActive values that holds a value that is not
+  // finite, or -1; the rows are looked at in parallel.
+  int FirstNonFiniteRow(const std::vector<Complex>& spectra, int rows) const {
+    std::vector<char> bad(static_cast<std::size_t>(rows), 0);
+    WorkerPool::Shared().For(
+        rows,
+        [&](int m, int) {
+          const Complex* row = spectra.data() + static_cast<std::size_t>(m) * nActive;
+          double sum = 0;
+          for (int k = 0; k < nActive; ++k) sum += Magnitude1(row[k]);
+          bad[static_cast<std::size_t>(m)] = !std::isfinite(sum);
+        },
+        static_cast<long>(rows) * nActive > 50000);
+    for (int m = 0; m < rows; ++m) {
+      if (bad[static_cast<std::size_t>(m)]) return m;
+    }
+    return -1;
+  }
 
   void UpdateMedia() {
     media.resize(nLayers);
@@ -724,8 +773,9 @@ struct SiteResponse::Impl {
                       s.spectrum,
                       s.real,
                       s.history.data());
+            // A value that is not a number stays the peak, so that it cannot pass unseen.
             double peak = 0;
-            for (double v : s.history) peak = std::max(peak, std::fabs(v));
+            for (double v : s.history) peak = std::fabs(v) > peak || v != v ? std::fabs(v) : peak;
             peaks[m] = peak;
             return;
           }
@@ -737,7 +787,9 @@ struct SiteResponse::Impl {
           peakFft.Inverse(bins, s.singleReal.get());
           const float* r = s.singleReal.get();
           float peak = 0;
-          for (int i = 0; i < nSamples; ++i) peak = std::max(peak, std::fabs(r[i]));
+          for (int i = 0; i < nSamples; ++i) {
+            peak = std::fabs(r[i]) > peak || r[i] != r[i] ? std::fabs(r[i]) : peak;
+          }
           peaks[m] = static_cast<double>(peak) / nFft;
         },
         parallel);
@@ -803,7 +855,22 @@ SolverSummary SiteResponse::Run() {
   summary.tolerancePercent = s.options.tolerancePercent;
   const int soil = s.SoilLayers();
   auto curveAt = [&](int m, double strain, double& gRatio, double& damping) {
-    s.options.curves[s.options.layers[m].curve].At(strain, gRatio, damping);
+    return s.options.curves[s.options.layers[m].curve].At(strain, gRatio, damping);
+  };
+  // Every value computed stays finite, or the run stops naming the layer (theory.md, section 7).
+  auto fail = [&](std::string why) {
+    summary.termination = Termination::kFailed;
+    summary.failure = std::move(why);
+    return summary;
+  };
+  auto sweep = [&](bool wantStrain, bool wantMotion) {
+    s.UpdateMedia();
+    std::string why = s.Unrepresentable();
+    if (why.empty()) s.Sweep(wantStrain, wantMotion);
+    return why;
+  };
+  auto nonFinite = [](int m) {
+    return std::to_string(m + 1) + "層目の応答が数値で表せない大きさになりました";
   };
   auto strainRatio = [&](int m) {
     const double r = s.options.layers[m].strainRatio;
@@ -811,13 +878,13 @@ SolverSummary SiteResponse::Run() {
   };
   std::vector<double> maxStrain;
   if (s.options.iterations == 0) {
-    s.Sweep(true, false);
+    if (std::string why = sweep(true, false); !why.empty()) return fail(why);
     maxStrain = s.MaxStrains(false);
     summary.termination = Termination::kLinear;
     summary.iterations = 1;
   } else {
     for (int iteration = 1;; ++iteration) {
-      s.Sweep(true, false);
+      if (std::string why = sweep(true, false); !why.empty()) return fail(why);
       maxStrain = s.MaxStrains(true);
       IterationRecord record;
       record.iteration = iteration;
@@ -832,7 +899,7 @@ SolverSummary SiteResponse::Run() {
         record.effectiveStrain.push_back(effective);
         double gRatio = 1;
         double damping = 0;
-        curveAt(m, effective, gRatio, damping);
+        if (!curveAt(m, effective, gRatio, damping)) return fail(nonFinite(m));
         nextG[m] = gRatio * g0;
         nextH[m] = damping;
         // Relative changes in percent (theory.md, eq. 5.3).
@@ -862,8 +929,15 @@ SolverSummary SiteResponse::Run() {
     // searched again in double precision.
     maxStrain = s.MaxStrains(false);
   }
+  for (int m = 0; m < soil; ++m) {
+    if (!std::isfinite(maxStrain[m])) return fail(nonFinite(m));
+  }
   // The strain spectra are those of the final properties; add the waves of every layer top.
-  s.Sweep(false, true);
+  if (std::string why = sweep(false, true); !why.empty()) return fail(why);
+  for (const std::vector<Complex>* spectra : {&s.upSpec, &s.downSpec}) {
+    if (const int m = s.FirstNonFiniteRow(*spectra, s.nLayers); m >= 0) return fail(nonFinite(m));
+  }
+  if (s.FirstNonFiniteRow(s.baseStrainSpec, 1) >= 0) return fail(nonFinite(s.nLayers - 1));
   for (int m = 0; m < s.nLayers; ++m) {
     LayerResult& r = s.results[m];
     r.g = s.g[m];

@@ -1,6 +1,7 @@
 #include "solver/core/SolverOptions.h"
 
 #include <cmath>
+#include <limits>
 
 #include "solver/core/FastNumberText.h"
 
@@ -25,22 +26,27 @@ std::string LayerName(std::size_t index) {
 
 }  // namespace
 
-void StrainCurve::At(double shearStrain, double& gRatioOut, double& dampingOut) const {
+bool StrainCurve::At(double shearStrain, double& gRatioOut, double& dampingOut) const {
+  if (!std::isfinite(shearStrain)) {
+    gRatioOut = std::numeric_limits<double>::quiet_NaN();
+    dampingOut = gRatioOut;
+    return false;
+  }
   const std::size_t n = strain.size();
   if (n == 0) {
     gRatioOut = 1;
     dampingOut = 0;
-    return;
+    return true;
   }
   if (n == 1 || !(shearStrain > strain.front())) {
     gRatioOut = gRatio.front();
     dampingOut = damping.front();
-    return;
+    return true;
   }
   if (shearStrain >= strain.back()) {
     gRatioOut = gRatio.back();
     dampingOut = damping.back();
-    return;
+    return true;
   }
   // Linear in log10 strain between the two points around the strain (theory.md, eq. 4.2).
   std::size_t hi = 1;
@@ -49,6 +55,7 @@ void StrainCurve::At(double shearStrain, double& gRatioOut, double& dampingOut) 
   const double t = std::log(shearStrain / strain[lo]) / std::log(strain[hi] / strain[lo]);
   gRatioOut = gRatio[lo] + t * (gRatio[hi] - gRatio[lo]);
   dampingOut = damping[lo] + t * (damping[hi] - damping[lo]);
+  return true;
 }
 
 bool StrainCurve::validate(const std::string& name, std::string* error) const {
@@ -161,7 +168,7 @@ bool SolverOptions::validate(int sampleCount, std::string* error) const {
                     std::to_string(sampleCount) + "以上の2のべき乗にして下さい");
   }
   const double frequencyStep = 1.0 / (fftLength * dt);
-  if (!(cutoffHz >= frequencyStep) || !std::isfinite(cutoffHz)) {
+  if (!(cutoffHz >= frequencyStep * (1 - kBinTolerance)) || !std::isfinite(cutoffHz)) {
     return Fail(error,
                 "カットオフ振動数 CUTFQ " + Num(cutoffHz) + "Hz: " + Num(frequencyStep) +
                     "Hz以上にして下さい");

@@ -34,7 +34,9 @@ struct StrainCurve {
   std::vector<double> gRatio;   // G/G0, > 0
   std::vector<double> damping;  // ratio, 0 <= h < 1
 
-  void At(double shearStrain, double& gRatioOut, double& dampingOut) const;
+  // False, with both values NaN, for a strain that is not a number or not finite: no point of
+  // the curve belongs to it.
+  bool At(double shearStrain, double& gRatioOut, double& dampingOut) const;
   // `name` is put in front of the message ("材料 3").
   bool validate(const std::string& name, std::string* error) const;
 };
@@ -78,6 +80,11 @@ struct SolverOptions {
   // Names the field, its value and the rule it broke, in the program's words.
   bool validate(int sampleCount, std::string* error) const;
 };
+
+// A frequency bin counts as below the cut-off when it lies within this share of the frequency
+// step above it: DT and CUTFQ come as single-precision numbers, so a cut-off written as the
+// Nyquist frequency 1/(2 DT) may lie a few millionths of a step below the computed last bin.
+inline constexpr double kBinTolerance = 1e-2;
 
 // Complex modulus of the chosen form (theory.md, equations 2.1 to 2.3).
 std::complex<double> ComplexModulus(ModulusForm form, double g, double damping);

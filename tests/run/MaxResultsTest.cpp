@@ -153,6 +153,14 @@ TEST_P(BadMaxFile, FailsWithItsMessageAndWritesNoTable) {
   EXPECT_FALSE(std::filesystem::exists(results.path() + "ResultMx.csv"));
 }
 
+// The fixture with one text in place of the number at `from` (a solver that wrote a value it
+// could not compute).
+std::string FixtureWith(const std::string& from, const std::string& to) {
+  std::string full = FileBytes(FixtureFolder() + "result.max");
+  full.replace(full.find(from), from.size(), to);
+  return full;
+}
+
 std::string Truncated() {
   std::string full = FileBytes(FixtureFolder() + "result.max");
   return full.substr(0, full.rfind("\n", full.size() - 2) + 1);  // the last line cut off
@@ -176,7 +184,21 @@ INSTANTIATE_TEST_SUITE_P(
             "not_a_number",
             "3\n1 2.0 x 0 150\n",
             false,
-            "解析結果ファイル「result.max」の2行目が読み取れません：「x」は数値ではありません"}),
+            "解析結果ファイル「result.max」の2行目が読み取れません：「x」は数値ではありません"},
+        BadMaxCase{
+            "not_a_number_strain",
+            FixtureWith("        -0.0123", "            NaN"),
+            false,
+            "解析結果ファイル「result.max」の5行目が読み取れません：「NaN」は数値ではありません"},
+        BadMaxCase{
+            "infinite_acceleration",
+            FixtureWith("          3.456", "            INF"),
+            false,
+            "解析結果ファイル「result.max」の7行目が読み取れません：「INF」は数値ではありません"},
+        BadMaxCase{"beyond_single_precision",
+                   FixtureWith("    2.0    1.8", "  1E+39    1.8"),
+                   false,
+                   "解析結果ファイル「result.max」の2行目が読み取れません：数値が大きすぎます"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

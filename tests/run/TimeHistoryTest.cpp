@@ -206,6 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
                         Label("Displacement(E+F)", 2, 0) + "\n",
                     2,
                     "解析結果ファイル「fort.tmp」に1層目のせん断ひずみの時刻歴がありません"},
+        BadFileCase{
+            "not_a_number",
+            "t\n" + Label("Acceleration(E+F)", 1, 2) + "\n 1.000E+00       NaN\n",
+            0,
+            "解析結果ファイル「fort.tmp」の3行目が読み取れません：「NaN」は数値ではありません"},
         BadFileCase{"empty_file",
                     "",
                     2,

@@ -40,7 +40,27 @@ INSTANTIATE_TEST_SUITE_P(Values,
                                            FormatRow{3e120, 3, "9.999E+99"},
                                            FormatRow{1e-99, 3, "1.000E-99"},
                                            FormatRow{0.1, 0, "1E-01"},
-                                           FormatRow{NAN, 3, "0.000E+00"}));
+                                           // Never a number: every reader refuses these.
+                                           FormatRow{NAN, 3, "      NaN"},
+                                           FormatRow{INFINITY, 6, "         INF"},
+                                           FormatRow{-INFINITY, 3, "     -INF"}));
+
+// A value that is not finite never becomes a number on its way through the writer and the
+// application's number reader.
+TEST(Scientific, NonFiniteValuesReadAsNoNumber) {
+  char buffer[32];
+  for (double v : {NAN, INFINITY, -INFINITY}) {
+    for (int decimals : {3, 6}) {
+      const std::string text(buffer, WriteScientific(v, decimals, buffer));
+      EXPECT_FALSE(StrictNumberFromText(text)) << text;
+      EXPECT_FALSE(WholeNumberFromText(text)) << text;
+    }
+    WriteScientificField(v, buffer);
+    EXPECT_FALSE(WholeNumberFromText(std::string(buffer, 10))) << std::string(buffer, 10);
+    const std::string fixed(buffer, WriteFixed(v, 2, buffer));
+    EXPECT_FALSE(StrictNumberFromText(fixed)) << fixed;
+  }
+}
 
 TEST(Fixed, WritesTheDigits) {
   char buffer[40];

@@ -383,6 +383,35 @@ TEST(StrainCurve, InterpolatesInLogStrainAndHoldsTheEnds) {
   EXPECT_DOUBLE_EQ(h, 0.12);
 }
 
+// A strain that is not a number belongs to no point of the curve: the iteration cannot take the
+// first point for it and carry on.
+TEST(StrainCurve, NoPointForAStrainThatIsNotANumber) {
+  const StrainCurve c{{1e-5, 1e-3}, {1.0, 0.5}, {0.02, 0.12}};
+  for (double strain : {NAN, INFINITY}) {
+    double g = 0;
+    double h = 0;
+    EXPECT_FALSE(c.At(strain, g, h)) << strain;
+    EXPECT_TRUE(std::isnan(g));
+    EXPECT_TRUE(std::isnan(h));
+  }
+  double g = 0;
+  double h = 0;
+  EXPECT_TRUE(c.At(1e-4, g, h));
+}
+
+// A layer across which the waves of the cut-off would grow beyond a double's range stops the
+// run with its number, instead of results of zeros (the amplitudes were underflowing) or NaN.
+TEST(SiteResponseLimits, ThickDampedLayerStopsTheRunNamingIt) {
+  SolverOptions o = UniformLayer(ModulusForm::kUnitModulus, 0.05, 0.0);
+  o.layers[0].thickness = 1e5;
+  SiteResponse response(o, Pulse(2000, o.dt));
+  const SolverSummary summary = response.Run();
+  EXPECT_EQ(summary.termination, Termination::kFailed);
+  EXPECT_EQ(summary.failure.rfind("1層目の波の減衰が大きすぎて計算できません（層厚 100000 m", 0),
+            0u)
+      << summary.failure;
+}
+
 struct InvalidRow {
   const char* change;
   void (*apply)(SolverOptions&);

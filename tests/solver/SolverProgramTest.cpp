@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "case/AnalysisCase.h"
+#include "case/NumberText.h"
 #include "case/SolverDeck.h"
 #include "case/TextFile.h"
 #include "solver/core/SolverSummary.h"
@@ -312,6 +314,52 @@ TEST(SolverProgram, NonConvergenceStillWritesEverythingAndSaysSo) {
   EXPECT_EQ(last.rfind("収束しませんでした（反復回数 1 回，最終変化率 ", 0), 0u) << last;
 }
 
+void RewriteDeck(const TestFolder& folder, AnalysisCase& c) {
+  std::string error;
+  ASSERT_TRUE(WriteSolverDeck(c, folder.File("data.dat"), error)) << error;
+}
+
+// The sample wave with its first value replaced (the file's first data line, 8F10.2).
+void ReplaceFirstWaveValue(const TestFolder& folder, const std::string& field) {
+  std::string bytes;
+  std::string error;
+  ASSERT_TRUE(ReadFileBytes(folder.File("inp.wav"), bytes, error));
+  std::size_t line = 0;
+  for (int i = 0; i < 2; ++i) line = bytes.find('\n', line) + 1;  // past the two header lines
+  bytes.replace(line, 10, field);
+  ASSERT_TRUE(WriteFileAtomically(folder.File("inp.wav"), bytes, error));
+}
+
+// Every number of "result.max" is finite.
+void ExpectFiniteMaxFile(const TestFolder& folder) {
+  std::string bytes;
+  std::string error;
+  ASSERT_TRUE(ReadFileBytes(folder.File("result.max"), bytes, error)) << error;
+  std::size_t at = 0;
+  int numbers = 0;
+  while ((at = bytes.find_first_not_of(" \r\n", at)) != std::string::npos) {
+    const std::size_t end = bytes.find_first_of(" \r\n", at);
+    const std::string item = bytes.substr(at, end - at);
+    const std::optional<double> v = WholeNumberFromText(item);
+    ASSERT_TRUE(v && std::isfinite(*v)) << item;
+    ++numbers;
+    at = end;
+  }
+  EXPECT_GT(numbers, 5 * 5);
+}
+
+// A value of 1e38 gal under a target peak leaves the rest of the record near zero: the run
+// succeeds with finite results, the surface peak being the target's scale.
+TEST(SolverProgram, HugeWaveValueUnderATargetPeakGivesFiniteResults) {
+  TestFolder folder;
+  auto c = ContractCase();
+  PrepareFolder(folder, *c);
+  ReplaceFirstWaveValue(folder, "     1E+38");
+  const ProgramRun run = RunProgram(folder);
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  ExpectFiniteMaxFile(folder);
+}
+
 struct BadInputRow {
   const char* name;
   void (*spoil)(const TestFolder&, AnalysisCase&);  // after the folder is prepared
@@ -395,6 +443,54 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_TRUE(WriteSolverDeck(c, f.File("data.dat"), error));
                     },
                     "フーリエスペクトルの出力（FOURIE）はこの解析プログラムでは扱えません"},
+        // Values that would leave the range of the numbers computed: refused, naming the
+        // layer or the value, never written as numbers.
+        BadInputRow{"VsInKilometresPerSecond",
+                    [](const TestFolder& f, AnalysisCase& c) {
+                      c.profile.LayerVs[1] = 0.12f;
+                      RewriteDeck(f, c);
+                    },
+                    "1層目の波の減衰が大きすぎて計算できません"},
+        BadInputRow{"TinyG0",
+                    [](const TestFolder& f, AnalysisCase& c) {
+                      c.profile.LayerG0[2] = 1e-4f;
+                      RewriteDeck(f, c);
+                    },
+                    "2層目の波の減衰が大きすぎて計算できません"},
+        BadInputRow{"HundredKilometreLayer",
+                    [](const TestFolder& f, AnalysisCase& c) {
+                      c.profile.LayerThickness[3] = 1e5f;
+                      RewriteDeck(f, c);
+                    },
+                    "3層目の波の減衰が大きすぎて計算できません"},
+        BadInputRow{"LargestTargetPeak",
+                    [](const TestFolder& f, AnalysisCase& c) {
+                      c.motion.EQMAX = 3.4e38f;
+                      RewriteDeck(f, c);
+                    },
+                    "（目標最大加速度 EQMAX 3.4E+38 m/s2）: 1E+06 gal以下にして下さい"},
+        BadInputRow{"LargeMultiplier",
+                    [](const TestFolder& f, AnalysisCase& c) {
+                      c.motion.EQMAX = 0;
+                      c.motion.EQMULT = 1e38f;
+                      RewriteDeck(f, c);
+                    },
+                    "（振幅倍率 EQMULT 1E+38）: 1E+06 gal以下にして下さい"},
+        BadInputRow{"LargeNegativeMultiplier",
+                    [](const TestFolder& f, AnalysisCase& c) {
+                      c.motion.EQMAX = 0;
+                      c.motion.EQMULT = -1e38f;
+                      RewriteDeck(f, c);
+                    },
+                    "（振幅倍率 EQMULT -1E+38）: 1E+06 gal以下にして下さい"},
+        BadInputRow{"LargeWaveValue",
+                    [](const TestFolder& f, AnalysisCase& c) {
+                      c.motion.EQMAX = 0;
+                      c.motion.EQMULT = 0.01f;
+                      RewriteDeck(f, c);
+                      ReplaceFirstWaveValue(f, "     1E+38");
+                    },
+                    "入力波の最大加速度 1E+38 gal（振幅倍率 EQMULT 0.01）"},
         BadInputRow{
             "RequestNameWithAFolder",
             [](const TestFolder& f, AnalysisCase&) { ReplaceInDeck(f, "transf.out", "../tr.out"); },
