@@ -323,8 +323,11 @@ struct SiteResponse::Impl {
   // wave that would grow across a layer beyond what the recursion can carry.
   std::string Unrepresentable() const {
     const double omegaMax = (nActive - 1) * dOmega;
+    // The growth rises with frequency, also where damping is added per frequency.
+    std::vector<Medium> highest(static_cast<std::size_t>(nLayers));
+    MediaAt(omegaMax, highest.data());
     for (int m = 0; m + 1 < nLayers; ++m) {
-      const Medium& md = media[m];
+      const Medium& md = highest[static_cast<std::size_t>(m)];
       const double growth = omegaMax * std::fabs(md.tau.imag());
       if (!(growth <= kLargestLayerGrowth) || !std::isfinite(std::abs(md.slowness))) {
         return std::to_string(m + 1) + "層目の波の減衰が大きすぎて計算できません（層厚 " +
@@ -864,7 +867,6 @@ SolverSummary SiteResponse::Run() {
     return summary;
   };
   auto sweep = [&](bool wantStrain, bool wantMotion) {
-    s.UpdateMedia();
     std::string why = s.Unrepresentable();
     if (why.empty()) s.Sweep(wantStrain, wantMotion);
     return why;
