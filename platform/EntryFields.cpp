@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
@@ -51,6 +52,11 @@ EditUndoValue& TheEditUndoValue() {
 }
 
 namespace {
+
+// A focus change that only activates or deactivates the window (or opens a popup over it).
+bool IsActivationChange(Qt::FocusReason reason) {
+  return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
 
 QLineEdit* LineEditOf(QWidget* field) {
   if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit;
@@ -254,15 +260,35 @@ bool EntryFieldRule::eventFilter(QObject* watched, QEvent* event) {
   Field& field = const_cast<Field&>(*found);
   switch (event->type()) {
     case QEvent::FocusIn:
+      if (heldWhileInactive_ && IsActivationChange(static_cast<QFocusEvent*>(event)->reason())) {
+        // The window is active again and the field never lost the focus inside it: what it
+        // remembered is what Esc brings back, whatever another window remembered meanwhile.
+        TheEditUndoValue() = *heldWhileInactive_;
+        heldWhileInactive_.reset();
+        break;
+      }
+      heldWhileInactive_.reset();
       if (field.remember) {
         field.remember();
       } else {
         TheEditUndoValue().SetText(FieldText(field.widget.data()));
       }
       break;
-    case QEvent::FocusOut:
-      if (field.leave) field.leave();
-      break;
+    case QEvent::FocusOut: {
+      if (IsActivationChange(static_cast<QFocusEvent*>(event)->reason())) {
+        // Another window (or a popup) takes the keyboard: no take-in, the field keeps its focus
+        // inside this window.
+        heldWhileInactive_ = TheEditUndoValue();
+        break;
+      }
+      if (!field.leave) break;
+      // The field finishes losing the focus first (a line edit drops its selection there), so
+      // a take-in that refuses the value and selects the text again keeps that selection.
+      const QPointer<QObject> alive = watched;
+      const bool handled = watched->event(event);
+      if (!alive.isNull() && Find(watched) == &field && field.leave) field.leave();
+      return handled;
+    }
     case QEvent::ShortcutOverride: {
       // Enter and Esc belong to the field, not to a shortcut of the window.
       const int key = static_cast<QKeyEvent*>(event)->key();

@@ -10,7 +10,11 @@
 //    with the caret at the end of the text. The key itself is not swallowed.
 //  - A move goes only to a field that is enabled and visible (by default it then does not
 //    happen at all; a window may ask to go on along its order to the next available field).
-//  - Losing the focus: the field's leave function takes the value into the working copy.
+//  - Losing the focus to another control of the window: the field's leave function takes the
+//    value into the working copy, after the field has handled its focus-out (so a refusal that
+//    selects the text again keeps it selected). A window that is merely deactivated, or a popup,
+//    takes nothing in, and what the field remembered is given back when the window is active
+//    again.
 //
 // A field is a QLineEdit, an editable QComboBox or another widget; text and selection are
 // read through the helpers below, so a non-editable combo box or a button can stand in an
@@ -32,6 +36,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace grova {
@@ -98,7 +103,7 @@ class EntryFieldRule : public QObject {
 
   // What Enter does where the target is not available (disabled or hidden).
   enum class UnavailableTarget {
-    Stay,        // no move (the Part's rule for most windows)
+    Stay,        // no move (most windows)
     SkipToNext,  // go on along the field order to the next available field
   };
 
@@ -164,6 +169,8 @@ class EntryFieldRule : public QObject {
   std::vector<QWidget*> order_;
   bool arrowKeys_ = true;
   UnavailableTarget unavailable_ = UnavailableTarget::Stay;
+  // What the focused field remembered when the window was deactivated.
+  std::optional<EditUndoValue> heldWhileInactive_;
 };
 
 }  // namespace grova

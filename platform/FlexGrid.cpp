@@ -96,16 +96,23 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent), corner_(new QLabel(t
   corner_->setBackgroundRole(QPalette::Button);
   setColumnCount(1);
   setRowCount(1);
+  // Only the user's scrolling (the scroll bar's own actions: arrows, page clicks, dragging, the
+  // wheel) is reported. A value change that follows a smaller range, which the view applies
+  // when it next lays itself out, is the program's.
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+    const QScrollBar* bar = verticalScrollBar();
+    userScrolling_ = bar->sliderPosition() != bar->value();
+  });
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-    if (!scrollingByProgram_) Q_EMIT scrolled();
+    if (!userScrolling_) return;
+    userScrolling_ = false;
+    Q_EMIT scrolled();
   });
   PlaceCorner();
 }
 
 void FlexGrid::SetRows(int rows) {
-  scrollingByProgram_ = true;
   setRowCount(std::max(rows, 1) - 1);
-  scrollingByProgram_ = false;
   if (row_ > rowCount()) row_ = std::max(rowCount(), 1);
   SyncCurrent();
 }
@@ -143,9 +150,7 @@ int FlexGrid::TopRow() const {
 }
 
 void FlexGrid::SetTopRow(int topRow) {
-  scrollingByProgram_ = true;
   verticalScrollBar()->setValue(std::max(topRow, 1) - 1);
-  scrollingByProgram_ = false;
 }
 
 QTableWidgetItem* FlexGrid::ItemAt(int row, int col, bool create) {
@@ -217,13 +222,11 @@ void FlexGrid::SetColWidthTwips(int col, int twips) {
 
 void FlexGrid::SetRowHeightTwips(int row, int twips) {
   const int pixels = TwipsToPixels(twips);
-  scrollingByProgram_ = true;
   if (row == 0) {
     horizontalHeader()->setFixedHeight(pixels);
   } else if (row <= rowCount()) {
     setRowHeight(row - 1, pixels);
   }
-  scrollingByProgram_ = false;
   PlaceCorner();
 }
 
@@ -298,9 +301,7 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void FlexGrid::resizeEvent(QResizeEvent* event) {
-  scrollingByProgram_ = true;
   QTableWidget::resizeEvent(event);
-  scrollingByProgram_ = false;
   PlaceCorner();
 }
 
@@ -322,6 +323,10 @@ void GridEntryBox::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
     Q_EMIT gotFocus();
+  } else if (heldWhileInactive_) {
+    // Back from another window: Esc brings back this cell's text, not what that window kept.
+    TheEditUndoValue() = *heldWhileInactive_;
+    heldWhileInactive_.reset();
   }
 }
 
@@ -329,12 +334,26 @@ void GridEntryBox::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
     Q_EMIT lostFocus();
+  } else {
+    heldWhileInactive_ = TheEditUndoValue();
   }
 }
 
 void GridEntryBox::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
   if (mods == Qt::NoModifier && keyHandler_ && keyHandler_(event->key())) {
+    event->accept();
+    return;
+  }
+  // Left with text selected only drops the selection, leaving the caret at its start, so the
+  // next Left (caret at 0, nothing selected) leaves the cell; Right likewise ends at the
+  // selection's end. The line edit alone would step the caret from where it stood.
+  const int key = event->key();
+  if (mods == Qt::NoModifier && hasSelectedText() &&
+      (key == Qt::Key_Left || key == Qt::Key_Right)) {
+    const int start = selectionStart();
+    const int end = start + static_cast<int>(selectedText().size());
+    setCursorPosition(key == Qt::Key_Left ? start : end);
     event->accept();
     return;
   }

@@ -6,7 +6,8 @@
 //
 // A left click on a data cell makes it the current cell, then the grid takes the focus. A
 // right click is reported with its position in twips (mouseDown); the window decides. Scrolling
-// by the user (scroll bar, wheel) is reported by scrolled(); TopRow set by the program is not.
+// by the user (scroll bar, wheel) is reported by scrolled(); TopRow set by the program, and a
+// move forced by fewer rows, is not.
 // The current cell never scrolls the grid by itself: the window keeps it in view via TopRow.
 // A fixed cell given a background colour shows it flat; a heading too long for one line of its
 // column is shown on two, broken before its opening parenthesis.
@@ -20,6 +21,9 @@
 #include <QString>
 #include <QTableWidget>
 #include <functional>
+#include <optional>
+
+#include "platform/EntryFields.h"
 
 namespace grova {
 
@@ -96,12 +100,13 @@ class FlexGrid : public QTableWidget {
   QLabel* corner_;
   int row_ = 1;
   int col_ = 1;
-  bool scrollingByProgram_ = false;
+  bool userScrolling_ = false;  // a scroll-bar action is moving the rows
 };
 
 // The floating entry box over a grid's current cell. It reports getting and losing the focus
 // (not when only the window's activation changes) and hands every key press to the window's
-// handler first; a handler that returns true has consumed the key.
+// handler first; a handler that returns true has consumed the key. Left or Right with text
+// selected drops the selection (the caret at its start or end) and moves nothing else.
 class GridEntryBox : public QLineEdit {
   Q_OBJECT
 
@@ -125,6 +130,7 @@ class GridEntryBox : public QLineEdit {
 
  private:
   std::function<bool(int key)> keyHandler_;
+  std::optional<EditUndoValue> heldWhileInactive_;  // kept while another window is active
 };
 
 }  // namespace grova

@@ -162,7 +162,8 @@ SpectrumWorking LoadSpectrumWorking(SpectrumRequests& requests, std::int16_t lay
   working.spectrumCount = std::min<std::int16_t>(requests.SpectrumCount[1], kMaxRequestEntries);
   for (int j = 1; j <= TableBound(working.spectrumCount); ++j) {
     working.layer[j] = AdjustSignedLayer(requests.SpectrumLayer[1][j], layerCount);
-    working.type[j] = requests.ITYP[1][j] == 0 ? std::int16_t{1} : requests.ITYP[1][j];
+    // A type of 0 gets its default only when the dialog shows that spectrum.
+    working.type[j] = requests.ITYP[1][j];
     for (int k = 1; k <= working.dampingCount; ++k) {
       working.damping[j][k - 1] = requests.SpectrumDamping[k][1][j] / 100;
     }

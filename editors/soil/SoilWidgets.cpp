@@ -53,8 +53,10 @@ void SetOuterSizeFittingControls(FormWindow* window, int outerWidth, int outerHe
   window->SetOuterSizeTwips(outerWidth, std::max(outerHeight, neededHeight));
 }
 
-void TakeFocusForButton(QWidget* button) {
-  if (button != nullptr && !button->hasFocus()) button->setFocus(Qt::OtherFocusReason);
+bool TakeFocusForButton(QWidget* button) {
+  if (button == nullptr) return false;
+  if (!button->hasFocus()) button->setFocus(Qt::OtherFocusReason);
+  return button->window()->focusWidget() == button;
 }
 
 bool GridEntryBoxKey(int key,

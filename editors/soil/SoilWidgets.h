@@ -38,7 +38,8 @@ void SetOuterSizeFittingControls(FormWindow* window, int outerWidth, int outerHe
 
 // Buttons give themselves the focus before they act, as a mouse click does, so the field
 // that had the focus has taken its value in first whichever way the button was pressed.
-void TakeFocusForButton(QWidget* button);
+// False when that field refused its value and took the focus back: the button does not act.
+bool TakeFocusForButton(QWidget* button);
 
 // A key pressed in the floating entry box over a grid (the strain table, the layer grid): Enter
 // and the arrows put the box's text into the current cell, let `store` take it into the working
@@ -53,6 +54,8 @@ bool GridEntryBoxKey(int key,
                      bool storeOnEnter);
 
 // Shows the floating entry box over the grid's current cell with that cell's text, above the grid.
+// Also after a count change has moved the current cell: the box then edits the cell it stands
+// on, with that cell's text, so what is stored is what is shown.
 void PlaceEntryBoxOverCurrentCell(FlexGrid& grid, GridEntryBox& box);
 
 // After the grid scrolled: brings the current cell back into the visible rows (as `walk` counts

@@ -97,8 +97,7 @@ frmLAYER::frmLAYER(ProgramState& state, StepProtocol& steps, QWidget* parent)
   entry_->SetLeave(txtWlay_, [this] { TakeInWaterLayer(); });
 
   connect(comClose, &QPushButton::clicked, this, [this, comClose] {
-    TakeFocusForButton(comClose);
-    Accept();
+    if (TakeFocusForButton(comClose)) Accept();
   });
   connect(comCansel, &QPushButton::clicked, this, [this, comCansel] {
     TakeFocusForButton(comCansel);
@@ -288,6 +287,8 @@ bool frmLAYER::TakeInLayerCount() {
       copy_.count = result.count;
       ResizeLayerGrid();
       ShowRowsAfterCountChange(oldCount);
+      PlaceEntryBoxOverCurrentCell(*grid_, *txtGridData_);
+      cmbMAT_->move(txtGridData_->pos());
       return true;
     }
     case LayerCountTakeIn::Outcome::Unchanged:
@@ -336,7 +337,7 @@ void frmLAYER::Scrolled() {
 }
 
 void frmLAYER::Accept() {
-  TakeInLayerCount();
+  if (!TakeInLayerCount()) return;
   TakeInWaterLayer();
   StoreCell(layerCellRow_, layerCellCol_);
   AnalysisCase& kase = state_.analysisCase();

@@ -199,7 +199,10 @@ frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* pare
   onClick(comMSample, [this] { LoadSamples(); });
   onClick(comSample_, [this] { LoadSampleTable(); });
   onClick(comView, [this] { PlotMaterialGraph(); });
-  onClick(comClose, [this] { Close(); });
+  // A point count refused as "Close" takes the focus stops the Close.
+  connect(comClose, &QPushButton::clicked, this, [this, comClose] {
+    if (TakeFocusForButton(comClose)) Close();
+  });
   onClick(comCancel, [this] { Cancel(); });
   connect(CmbMTYP_, &QComboBox::activated, this, &frmMATERIAL::ChooseType);
   connect(grid_, &FlexGrid::gotFocus, this, &frmMATERIAL::PlaceEntryBox);
@@ -399,6 +402,7 @@ void frmMATERIAL::TakeInPointCount() {
   }
   work_->NTAB[currentMaterial_] = result.count;
   LayoutStrainGrid();
+  PlaceEntryBoxOverCurrentCell(*grid_, *txtGridData_);
 }
 
 void frmMATERIAL::PlaceEntryBox() {

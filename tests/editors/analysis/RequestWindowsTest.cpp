@@ -246,6 +246,24 @@ TEST_F(RequestWindowTest, SpectrumTypeWithoutAnOptionShowsNone) {
   EXPECT_TRUE(Child<QRadioButton>(w.get(), QStringLiteral("optITYP(2)"))->isChecked());
 }
 
+TEST_F(RequestWindowTest, SpectrumTypeZeroGetsItsDefaultOnlyWhenShown) {
+  SpectrumRequests& r = kase->spectrumRequests;
+  r.SpectrumFileCount = 1;
+  r.SpectrumCount[1] = 3;
+  for (int j = 1; j <= 3; ++j) {
+    r.SpectrumLayer[1][j] = 1;
+    r.ITYP[1][j] = 0;
+    r.SpectrumDamping[1][1][j] = 5;
+  }
+  auto w = Open<frmSPECOUT>();
+  Click(*w, "comNextR");  // spectrum 2 is shown; spectrum 3 never
+  Click(*w, "comClose");
+  EXPECT_TRUE(MessageTexts(dialogs).isEmpty()) << MessageTexts(dialogs).join(u'|').toStdString();
+  EXPECT_EQ(r.ITYP[1][1], 1);
+  EXPECT_EQ(r.ITYP[1][2], 1);
+  EXPECT_EQ(r.ITYP[1][3], 0);
+}
+
 TEST_F(RequestWindowTest, SpectrumUnusableNameIsRefused) {
   auto w = Open<frmSPECOUT>();
   Choose(*w, "cmbLAYER", 1);

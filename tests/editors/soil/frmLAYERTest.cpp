@@ -1,8 +1,11 @@
 // The soil-layer editor driven offscreen by its control names.
 #include <QComboBox>
+#include <QScrollBar>
+#include <QTest>
 
 #include "SoilWindowFixture.h"
 #include "editors/soil/frmLAYER.h"
+#include "platform/EntryFields.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 
@@ -162,6 +165,150 @@ TEST_F(frmLAYERTest, LayerCountIsRefusedOutsideTheRangeAndRowsShowWhatWillBeStor
   EXPECT_EQ(Grid()->TextMatrix(12, 4), QStringLiteral("100"));
   EXPECT_EQ(Grid()->TextMatrix(10, 1), QStringLiteral("11.400"));
   EXPECT_EQ(Grid()->TextMatrix(18, 1), QStringLiteral("-"));
+}
+
+// A lower count pulls the open cell up into the grid: the entry box moves onto that cell and
+// takes its text, so what is stored is what the grid shows.
+TEST_F(frmLAYERTest, LowerCountMovesTheEntryBoxOntoTheCellItNowEdits) {
+  OpenLayer();
+  Click("comSample");
+  ClickCell(8, 4);
+  ASSERT_EQ(Box()->text(), QStringLiteral("110"));
+  auto* count = Find<QLineEdit>("txtNlay");
+  count->setFocus(Qt::MouseFocusReason);
+  count->selectAll();
+  QTest::keyClicks(count, QStringLiteral("5"));
+  QTest::keyClick(count, Qt::Key_Return);
+  EXPECT_EQ(Grid()->Row(), 5);
+  EXPECT_EQ(Box()->text(), Grid()->TextMatrix(5, 4));
+  EXPECT_EQ(Box()->pos(), Grid()->CellRectInParent(5, 4).topLeft());
+  Click("comClose");
+  ASSERT_EQ(steps.marked, std::vector<int>{3}) << Messages().size();
+  const SoilProfile& profile = state.analysisCase().profile;
+  EXPECT_EQ(profile.NLAY, 5);
+  EXPECT_FLOAT_EQ(profile.LayerVs[5], Grid()->TextMatrix(5, 4).toFloat());
+  EXPECT_NE(profile.LayerVs[5], 110.0f);
+}
+
+// A refused count is selected once the focus is back, so what is typed next replaces it.
+TEST_F(frmLAYERTest, RefusedCountIsSelectedSoTypingReplacesIt) {
+  OpenLayer();
+  Click("comSample");
+  auto* count = Find<QLineEdit>("txtNlay");
+  count->setFocus(Qt::MouseFocusReason);
+  count->selectAll();
+  QTest::keyClicks(count, QStringLiteral("150"));
+  QTest::keyClick(count, Qt::Key_Return);
+  EXPECT_EQ(Messages(), std::vector<QString>{QStringLiteral("層数は100以内にして下さい")});
+  EXPECT_EQ(QApplication::focusWidget(), count);
+  EXPECT_EQ(count->selectedText(), QStringLiteral("150"));
+  QTest::keyClicks(count, QStringLiteral("5"));
+  EXPECT_EQ(count->text(), QStringLiteral("5"));
+}
+
+// Another window taking the keyboard is no focus change inside this one: nothing is taken in,
+// and back in the field Esc still brings back what it held when it got the focus.
+TEST_F(frmLAYERTest, AnotherWindowTakingTheKeyboardTakesNothingIn) {
+  auto* layer = OpenLayer();
+  Click("comSample");
+  FocusField("txtWlay");
+  auto* count = Find<QLineEdit>("txtNlay");
+  count->setFocus(Qt::MouseFocusReason);
+  count->selectAll();
+  QTest::keyClicks(count, QStringLiteral("150"));
+
+  QWidget other;
+  auto* otherField = new QLineEdit(QStringLiteral("other"), &other);
+  EntryFieldRule otherRule(&other);
+  otherRule.AddField(otherField);
+  other.show();
+  other.activateWindow();
+  QApplication::processEvents();
+  otherField->setFocus(Qt::MouseFocusReason);
+  ASSERT_EQ(TheEditUndoValue().text(), QStringLiteral("other"));
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(layer->workingCopy().count, 18);
+
+  window->activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), count);
+  EXPECT_EQ(count->text(), QStringLiteral("150"));
+  QTest::keyClick(count, Qt::Key_Escape);
+  EXPECT_EQ(count->text(), QStringLiteral("18"));
+  EXPECT_EQ(count->selectedText(), QStringLiteral("18"));
+}
+
+// A lower count shrinks the grid's scroll range; that move is no user's scrolling and leaves
+// the focus where Enter put it.
+TEST_F(frmLAYERTest, LowerCountWithTheGridScrolledKeepsTheFocusInTheFields) {
+  OpenLayer();
+  Click("comSample");
+  ClickCell(18, 2);
+  Grid()->SetTopRow(9);
+  QApplication::processEvents();
+  ASSERT_EQ(Grid()->TopRow(), 9);
+  auto* count = Find<QLineEdit>("txtNlay");
+  count->setFocus(Qt::MouseFocusReason);
+  count->selectAll();
+  QTest::keyClicks(count, QStringLiteral("12"));
+  QTest::keyClick(count, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(Grid()->Rows(), 13);
+  EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("txtWlay"));
+  EXPECT_EQ(Find<QLineEdit>("txtWlay")->selectedText(), QStringLiteral("3"));
+}
+
+// The user's scrolling still pulls the current cell into view and gives the box the focus.
+TEST_F(frmLAYERTest, UserScrollingBringsTheBoxBackIntoView) {
+  OpenLayer();
+  Click("comSample");
+  ClickCell(2, 2);
+  Find<QWidget>("txtNlay")->setFocus(Qt::MouseFocusReason);
+  Grid()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  QApplication::processEvents();
+  EXPECT_GT(Grid()->TopRow(), 2);
+  EXPECT_EQ(Grid()->Row(), Grid()->TopRow());
+  EXPECT_EQ(QApplication::focusWidget(), Box());
+}
+
+// Left in a fully selected cell first drops the selection (caret at 0); the next Left moves
+// to the cell on the left.
+TEST_F(frmLAYERTest, LeftOnAFullySelectedCellFirstDropsTheSelection) {
+  OpenLayer();
+  Click("comSample");
+  ClickCell(3, 2);
+  const QString thickness = Grid()->TextMatrix(3, 2);
+  ASSERT_FALSE(thickness.isEmpty());
+  ASSERT_EQ(Box()->selectedText(), thickness);
+  QTest::keyClick(Box(), Qt::Key_Left);
+  EXPECT_EQ(Grid()->Col(), 2);
+  EXPECT_EQ(Box()->selectedText(), QString());
+  EXPECT_EQ(Box()->cursorPosition(), 0);
+  QTest::keyClick(Box(), Qt::Key_Left);
+  EXPECT_EQ(Grid()->Col(), 1);
+  EXPECT_EQ(Box()->text(), QStringLiteral("3.100"));
+  EXPECT_EQ(Box()->selectedText(), QStringLiteral("3.100"));
+  // Right with the whole text selected ends at the text's end; the next Right moves.
+  QTest::keyClick(Box(), Qt::Key_Right);
+  EXPECT_EQ(Grid()->Col(), 1);
+  EXPECT_EQ(Box()->cursorPosition(), 5);
+  QTest::keyClick(Box(), Qt::Key_Right);
+  EXPECT_EQ(Grid()->Col(), 2);
+}
+
+// A count refused as the Close button takes the focus stops the Close.
+TEST_F(frmLAYERTest, RefusedCountStopsTheClose) {
+  OpenLayer();
+  Click("comSample");
+  auto* count = Find<QLineEdit>("txtNlay");
+  count->setFocus(Qt::MouseFocusReason);
+  count->setText(QStringLiteral("150"));
+  Click("comClose");
+  EXPECT_EQ(Messages(), std::vector<QString>{QStringLiteral("層数は100以内にして下さい")});
+  EXPECT_TRUE(steps.marked.empty());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), count);
+  EXPECT_EQ(count->selectedText(), QStringLiteral("150"));
 }
 
 TEST_F(frmLAYERTest, RightClickOutsideTheDataCellsIsIgnored) {

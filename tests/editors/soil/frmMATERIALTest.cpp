@@ -1,6 +1,7 @@
 // The material editor driven offscreen by its control names, and the graph on the recording
 // canvas.
 #include <QComboBox>
+#include <QTest>
 
 #include "SoilWindowFixture.h"
 #include "editors/soil/MaterialEditing.h"
@@ -164,6 +165,46 @@ TEST_F(frmMATERIALTest, PointCountOutsideTheTableIsRefused) {
   EXPECT_EQ(Messages(),
             std::vector<QString>{QStringLiteral("表入力のデータ数は100以内にして下さい")});
   EXPECT_EQ(material->workingCopy().NTAB[1], 20);
+}
+
+// "Close" takes the focus from the point count first; a refused count stops it there.
+TEST_F(frmMATERIALTest, PointCountRefusedAtCloseStopsTheClose) {
+  auto* material = OpenMaterial();
+  Click("comMSample");
+  auto* count = Find<QLineEdit>("txtNTAB");
+  count->setFocus(Qt::MouseFocusReason);
+  count->setText(QStringLiteral("150"));
+  Click("comClose");
+  EXPECT_EQ(Messages(),
+            std::vector<QString>{QStringLiteral("表入力のデータ数は100以内にして下さい")});
+  EXPECT_TRUE(steps.marked.empty());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), count);
+  EXPECT_EQ(count->selectedText(), QStringLiteral("150"));
+  EXPECT_EQ(material->workingCopy().NTAB[1], 20);
+  EXPECT_EQ(state.analysisCase().materials.NMAT, 1);  // the opening's, not the samples' 4
+}
+
+// A lower count pulls the open cell up: the box moves onto that cell with its text, and
+// "Close" stores what the grid shows.
+TEST_F(frmMATERIALTest, LowerPointCountMovesTheEntryBoxOntoTheCellItNowEdits) {
+  OpenMaterial();
+  Click("comMSample");
+  ClickCell(15, 2);
+  const QString row10 = Grid()->TextMatrix(10, 2);
+  ASSERT_NE(Box()->text(), row10);
+  auto* count = Find<QLineEdit>("txtNTAB");
+  count->setFocus(Qt::MouseFocusReason);
+  count->selectAll();
+  QTest::keyClicks(count, QStringLiteral("10"));
+  QTest::keyClick(count, Qt::Key_Return);
+  EXPECT_EQ(Grid()->Row(), 10);
+  EXPECT_EQ(Box()->text(), row10);
+  EXPECT_EQ(Box()->pos(), Grid()->CellRectInParent(10, 2).topLeft());
+  Click("comClose");
+  ASSERT_EQ(steps.marked, std::vector<int>{2});
+  EXPECT_FLOAT_EQ(state.analysisCase().materials.GRatioTable[1][10], row10.toFloat());
+  EXPECT_EQ(state.analysisCase().materials.NTAB[1], 10);
 }
 
 TEST_F(frmMATERIALTest, LoweredAndRaisedPointCountShowsTheHeldValues) {
