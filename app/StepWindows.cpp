@@ -8,6 +8,7 @@
 #include "editors/soil/frmLAYER.h"
 #include "editors/soil/frmMATERIAL.h"
 #include "report/frmAllPrint.h"
+#include "viewers/frmResDep.h"
 
 namespace grova {
 
@@ -39,7 +40,7 @@ WindowFactory FactoryFor(AppWindow kind) {
     case AppWindow::FreqProp:
       return {};
     case AppWindow::ResDep:
-      return {};
+      return [](WindowContext& c) { return new frmResDep(c.state); };
     case AppWindow::ResWav:
       return {};
   }

@@ -43,6 +43,8 @@ class frmMain : public FormWindow, public StepProtocol {
   // Shows a window of the registry modeless (created on first use, raised when open).
   QWidget* ShowWindow(AppWindow kind);
   QWidget* OpenWindow(AppWindow kind) const;  // the open instance, or nullptr
+  // The result viewers, as their buttons in the hidden result frame show them.
+  QWidget* ShowDepthViewer() { return ShowWindow(AppWindow::ResDep); }
 
   // Replaces the registry's factory for one kind (tests, and the e2e harness).
   void SetWindowFactory(AppWindow kind, WindowFactory factory);

@@ -125,10 +125,11 @@ class Column {
   // The frame: left, top and right edges from the plot bottom up to H, then the bottom of the
   // header box (in the depth column only a tick of a fifth of its width). Gives back its end.
   float DrawFrame(float w, bool shortTop) {
+    const float right = L_ + w - s_.frameRightInset;
     c_.Line(L_, g_.B, L_, g_.H);
-    c_.LineTo(L_ + w, g_.H);
-    c_.LineTo(L_ + w, g_.B);
-    const float e = shortTop ? L_ + 0.2f * w : L_ + w;
+    c_.LineTo(right, g_.H);
+    c_.LineTo(right, g_.B);
+    const float e = shortTop ? L_ + 0.2f * w : right;
     c_.Line(L_, g_.T, e, g_.T);
     return e;
   }
@@ -157,6 +158,9 @@ class Column {
     return f;
   }
 
+  // y where a text starts so that it stands centred on the row.
+  float TextRowY(float row) const { return row - s_.rowOffsetFactor * c_.FontSize(); }
+
   void CentredLine(float centre, const QString& text) {
     c_.SetCurrentX(CentreTextX(centre, text, c_.FontSize(), s_.centreFactor));
     c_.PrintText(text, true);
@@ -165,13 +169,17 @@ class Column {
   void DrawHeader(const ColumnRow& row, float size) {
     const float keep = c_.FontSize();
     c_.SetFontSize(size);
-    c_.SetCurrentY(g_.H + 5);
+    c_.SetCurrentY(g_.H + s_.headerDrop);
     CentredLine(L_ + w_ / 2, Text(row.title));
     CentredLine(L_ + w_ / 2, Text(row.unit));
     c_.SetFontSize(keep);
   }
 
   void DrawVsHeader(const ColumnRow& row, float size) {
+    if (!s_.vsLegend) {
+      DrawHeader(row, size);
+      return;
+    }
     const float keep = c_.FontSize();
     c_.SetFontSize(size);
     c_.SetCurrentY(g_.H + 1.5f);
@@ -203,8 +211,8 @@ class Column {
   }
 
   void DepthLabel(float e, float row, float value, bool leadingBlank) {
-    c_.SetCurrentX(e);
-    c_.SetCurrentY(CentreTextY(row, c_.FontSize()));
+    c_.SetCurrentX(s_.depthLabelsAtLeft ? L_ : e);
+    c_.SetCurrentY(TextRowY(row));
     if (leadingBlank && value < 10) c_.PrintText(QStringLiteral(" "), false);
     c_.PrintText(ToQString(FormatMaskSingle(value, "  0.00")), true);
   }
@@ -225,8 +233,8 @@ class Column {
         DepthLabel(e, g_.Row(Bc(i)), Finite(d_.max.ResBottomDepth[Index(i)]), true);
       }
     }
-    c_.SetFontSize(s_.depthLabelSize);
-    c_.SetCurrentY(g_.H + 5);
+    c_.SetFontSize(s_.depthHeaderSize);
+    c_.SetCurrentY(g_.H + s_.headerDrop);
     CentredLine(L_ + w_ / 2, Text(RowOf(ItemDepth).title));
     CentredLine(L_ + w_ / 2, Text(RowOf(ItemDepth).unit));
     c_.SetFontSize(keep);
@@ -241,13 +249,13 @@ class Column {
   void NumberAt(float row, int layer, const char* mask) {
     const QString t = ToQString(FormatMaskSingle(LayerValue(layer), mask));
     c_.SetCurrentX(CentreTextX(L_ + w_ / 2, t, c_.FontSize(), s_.centreFactor));
-    c_.SetCurrentY(CentreTextY(row, c_.FontSize()));
+    c_.SetCurrentY(TextRowY(row));
     c_.PrintText(t, true);
   }
 
   void DrawLayerValues(const ColumnRow& row) {
-    DrawFrame(w_, false);
-    const int f = DrawLayerRules(L_ + w_);
+    const float e = DrawFrame(w_, false);
+    const int f = DrawLayerRules(e);
     const float keepSize = c_.FontSize();
     const std::int16_t keepWidth = c_.DrawWidth();
     c_.SetDrawWidth(1);
@@ -274,12 +282,14 @@ class Column {
         // The whole range lies inside layer f: its value stands in the middle of the range.
         NumberAt(g_.Row((g_.depthMin + g_.depthMax) / 2), f, row.mask);
       } else {
-        NumberAt(g_.Row((g_.depthMin + Bc(f)) / 2), f, row.mask);
+        if (!s_.firstValueOnlyBelowTop || Bc(f) - g_.depthMin > 0.00001f) {
+          NumberAt(g_.Row((g_.depthMin + Bc(f)) / 2), f, row.mask);
+        }
         for (int i = f + 1;; ++i) {
           if (i > nlay_ - 1) {
             if (std::fabs(g_.depthMax - Bc(nlay_ - 1)) < 0.00001f) {
-              NumberAt(g_.B + 3.2f, nlay_, row.mask);
-              c_.Box(L_, g_.T, L_ + w_, g_.B + 6.4f);
+              NumberAt(g_.B + s_.baseRowDrop, nlay_, row.mask);
+              c_.Box(L_, s_.baseBoxFromHeaderTop ? g_.H : g_.T, e, g_.B + s_.baseBoxDrop);
             }
             break;
           }
@@ -416,8 +426,8 @@ class Column {
       mmPerUnit_ = w_ / (axisMax_ - axisMin_);
     }
 
-    DrawFrame(w_, false);
-    const int f = DrawLayerRules(L_ + w_);
+    const float e = DrawFrame(w_, false);
+    const int f = DrawLayerRules(e);
     const float keepSize = c_.FontSize();
     const std::int16_t keepWidth = c_.DrawWidth();
     c_.SetDrawWidth(1);
@@ -485,6 +495,7 @@ DepthPageStyle DepthPageStyle::ReportPaper() {
   DepthPageStyle s;
   s.centreFactor = kCentreFactorPaper;
   s.depthLabelSize = 9;
+  s.depthHeaderSize = 9;
   s.numberHeaderSize = 8;
   s.profileHeaderSize = 9;
   s.numberValueSize = 9;
@@ -499,6 +510,65 @@ DepthPageStyle DepthPageStyle::ReportPaper() {
   s.legendSampleY2 = 13;
   s.titleY = 185;
   s.titleSize = 12;
+  return s;
+}
+
+namespace {
+
+// Twips of the viewer's pictures in the viewer's millimetres (296 mm over its 8000 twips).
+constexpr float ViewerTwips(float twips) {
+  return twips * 296.0f / 8000.0f;
+}
+
+DepthPageStyle ViewerCommon() {
+  DepthPageStyle s;
+  s.numberHeaderSize = 7;
+  s.profileHeaderSize = 7;
+  s.depthHeaderSize = 7;
+  s.vsLegend = false;
+  s.firstGridIndex = 1;
+  s.axisRule = DepthAxisRule::FillAutomatic;
+  return s;
+}
+
+}  // namespace
+
+DepthPageStyle DepthPageStyle::ViewerScreen() {
+  DepthPageStyle s = ViewerCommon();
+  // Text is centred by 10 twips per point and byte, as on the pictures of the viewer.
+  s.centreFactor = ViewerTwips(10);
+  s.rowOffsetFactor = ViewerTwips(10);
+  s.headerDrop = ViewerTwips(50);
+  s.frameRightInset = ViewerTwips(15);
+  s.depthLabelsAtLeft = true;
+  s.firstValueOnlyBelowTop = true;
+  s.baseRowDrop = ViewerTwips(100);
+  s.baseBoxDrop = ViewerTwips(200);
+  s.baseBoxFromHeaderTop = true;
+  s.boundaryLabelSize = 6;
+  s.profileLabelSize = 6;
+  s.gridLabelRise = ViewerTwips(130);
+  s.gridDashOn = s.gridDashOff = ViewerTwips(20);
+  s.initialVsDashOn = ViewerTwips(60);
+  s.initialVsDashOff = ViewerTwips(30);
+  s.curveWidth = 2;
+  s.initialVsWidth = 1;
+  return s;
+}
+
+DepthPageStyle DepthPageStyle::ViewerPaper() {
+  DepthPageStyle s = ViewerCommon();
+  s.centreFactor = kCentreFactorPaper;
+  s.depthLabelSize = 9;
+  s.depthHeaderSize = 9;
+  s.numberHeaderSize = 9;
+  s.profileHeaderSize = 9;
+  s.numberValueSize = 9;
+  s.boundaryLabelSize = 9;
+  s.profileLabelSize = 9;
+  s.curveWidth = 6;
+  s.initialVsWidth = 1;
+  s.axisRule = DepthAxisRule::FillAutomaticMaximum;
   return s;
 }
 
@@ -544,12 +614,25 @@ DepthGeometry DepthGeometryFor(const DepthScaleSettings& scale, const DepthPageF
   return g;
 }
 
-void ApplyAutomaticAxis(
-    DepthViewSettings& view, int n, float dataMax, float niceArgument, const DepthPageStyle&) {
+void ApplyAutomaticAxis(DepthViewSettings& view,
+                        int n,
+                        float dataMax,
+                        float niceArgument,
+                        const DepthPageStyle& style) {
   const auto i = static_cast<std::size_t>(n);
   // Capped so that 1.3 x the maximum stays a finite single; a maximum too small to give the
   // column a finite scale counts as none.
   const float m = std::min(Finite(dataMax), 1e37f);
+  if (style.axisRule != DepthAxisRule::RecomputeEveryDrawing) {
+    // A stored axis is the user's (or another window's) and is used as it stands; a column
+    // without a positive value keeps its automatic axis and is drawn on 0 .. 1.
+    if (view.AxisMax[i] != 0 || m < kSmallestAxisMaximum) return;
+    view.AxisMax[i] = 1.3f * m;
+    if (style.axisRule == DepthAxisRule::FillAutomatic && view.TickStep[i] == 0) {
+      view.TickStep[i] = NiceCeiling(std::min(m, 2e19f)) / 2;
+    }
+    return;
+  }
   if (m >= kSmallestAxisMaximum) {
     view.AxisMax[i] = 1.3f * m;
   } else {
@@ -581,17 +664,26 @@ void DrawDepthColumn(PlotCanvas& canvas,
   }
 }
 
-void DrawDepthColumns(PlotCanvas& canvas,
-                      const DepthFigureData& data,
-                      const DepthPageFrame& frame,
-                      const DepthPageStyle& style) {
-  float left = 15;
-  for (int p = 1; p <= kDepthItemCount; ++p) {
-    const int n = data.view.ColumnOrder[static_cast<std::size_t>(p)];
+void DrawDepthColumnsInOrder(PlotCanvas& canvas,
+                             const DepthFigureData& data,
+                             const DepthPageFrame& frame,
+                             const DepthPageStyle& style,
+                             std::span<const std::int16_t> items,
+                             float firstLeft) {
+  float left = firstLeft;
+  for (const std::int16_t n : items) {
     DrawDepthColumn(canvas, data, frame, style, n, left);
     const int widthIndex = n >= 0 && n <= 20 ? n : 0;
     left += Finite(data.view.ItemWidthMm[static_cast<std::size_t>(widthIndex)]);
   }
+}
+
+void DrawDepthColumns(PlotCanvas& canvas,
+                      const DepthFigureData& data,
+                      const DepthPageFrame& frame,
+                      const DepthPageStyle& style) {
+  const std::span<const std::int16_t> order(data.view.ColumnOrder);
+  DrawDepthColumnsInOrder(canvas, data, frame, style, order.subspan(1, kDepthItemCount), 15);
 }
 
 void DrawDepthPage(PlotCanvas& canvas,
@@ -606,15 +698,19 @@ void DrawDepthPage(PlotCanvas& canvas,
   canvas.SetFontSize(keep);
 }
 
+void SetUpDepthPaper(PlotCanvas& canvas, const DepthScaleSettings& scale) {
+  canvas.ScaleMillimetres();
+  const std::int16_t paper = scale.DepthAxisLengthMm > 150 ? PageSetup::kA3 : PageSetup::kA4;
+  canvas.SetPaperSize(paper);
+  canvas.SetOrientation(paper == PageSetup::kA3 ? PageSetup::kPortrait : PageSetup::kLandscape);
+  canvas.SetFontName(GothicName());
+}
+
 void PrintDepthPage(PlotCanvas& canvas,
                     const DepthFigureData& data,
                     const DepthPageFrame& frame,
                     const DepthPageStyle& style) {
-  canvas.ScaleMillimetres();
-  const std::int16_t paper = data.scale.DepthAxisLengthMm > 150 ? PageSetup::kA3 : PageSetup::kA4;
-  canvas.SetPaperSize(paper);
-  canvas.SetOrientation(static_cast<std::int16_t>(paper - 7));
-  canvas.SetFontName(GothicName());
+  SetUpDepthPaper(canvas, data.scale);
   DrawDepthPage(canvas, data, frame, style);
   canvas.NewPage();
 }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "plot/PlotCanvas.h"
 #include "run/DisplaySettings.h"
@@ -25,19 +26,35 @@ enum class DepthAxisRule {
   // Every drawing: AxisMax := 1.3 x the data maximum, AxisMin := -0.15 x AxisMax; a TickStep
   // of 0 (or one that no longer fits the axis) := NiceCeiling(...) / 2.
   RecomputeEveryDrawing,
+  // Only an automatic axis (AxisMax 0) is chosen: AxisMax := 1.3 x the data maximum and, when
+  // TickStep was 0 as well, TickStep := NiceCeiling(the data maximum) / 2. AxisMin is never
+  // written. A column without a positive value keeps its automatic axis.
+  FillAutomatic,
+  // As FillAutomatic, but the tick step is never chosen (a stored 0 draws no grid).
+  FillAutomaticMaximum,
 };
 
 struct DepthPageStyle {
   float centreFactor = kCentreFactorScreen;  // C of CentreTextX
-  float depthLabelSize = 6;                  // depth labels and the depth column's header
-  float numberHeaderSize = 4.5;              // header of the Vs and unit-weight columns
-  float profileHeaderSize = 6;               // header of the profile columns
-  float numberValueSize = 6;                 // values of the number columns
-  float numberGridLabelSize = 9;             // grid labels of the number columns
-  float boundaryLabelSize = 6;               // grid labels of acceleration, velocity, displacement
-  float profileLabelSize = 6;                // grid labels of the other profile columns
-  std::int16_t curveWidth = 3;               // profiles, converged Vs, damping
-  std::int16_t initialVsWidth = 2;           // the dashed initial Vs staircase
+  float rowOffsetFactor = 0.16f;             // a text stands centred on a row this x size above
+  float depthLabelSize = 6;                  // depth labels
+  float depthHeaderSize = 6;                 // the depth column's header
+  float headerDrop = 5;                      // first header line, mm below the header top H
+  float frameRightInset = 0;                 // the right edge stands this far inside the column
+  bool depthLabelsAtLeft = false;       // labels from the column's left edge (else the ticks' end)
+  bool firstValueOnlyBelowTop = false;  // a first layer ending at DepthMin shows no value
+  float baseRowDrop = 3.2f;             // the base layer's value, below the plot bottom B
+  float baseBoxDrop = 6.4f;             // the box around such a column ends this far below B
+  bool baseBoxFromHeaderTop = false;    // that box starts at H (else at the plot top T)
+  bool vsLegend = true;                 // the Vs pair's legend samples "初期値" / "収束値"
+  float numberHeaderSize = 4.5;         // header of the Vs and unit-weight columns
+  float profileHeaderSize = 6;          // header of the profile columns
+  float numberValueSize = 6;            // values of the number columns
+  float numberGridLabelSize = 9;        // grid labels of the number columns
+  float boundaryLabelSize = 6;          // grid labels of acceleration, velocity, displacement
+  float profileLabelSize = 6;           // grid labels of the other profile columns
+  std::int16_t curveWidth = 3;          // profiles, converged Vs, damping
+  std::int16_t initialVsWidth = 2;      // the dashed initial Vs staircase
   float gridDashOn = 1, gridDashOff = 0.5;
   float numberGridDashOn = 20, numberGridDashOff = 20;
   float initialVsDashOn = 3, initialVsDashOff = 0.75;
@@ -55,6 +72,10 @@ struct DepthPageStyle {
 
   static DepthPageStyle ReportScreen();
   static DepthPageStyle ReportPaper();
+  // The depth viewer: each column on its own picture (millimetres of the viewer, 0.037 mm per
+  // twip, the column's left edge at 0 and its header at the top), and its printed page.
+  static DepthPageStyle ViewerScreen();
+  static DepthPageStyle ViewerPaper();
 };
 
 // The page state the report window holds for the depth page.
@@ -119,6 +140,15 @@ void DrawDepthColumn(PlotCanvas& canvas,
                      int item,
                      float left);
 
+// Draws the items in the order given from x = `firstLeft` mm, each ItemWidthMm right of the
+// one before (an item outside 1..10 draws nothing and takes the width of item 0).
+void DrawDepthColumnsInOrder(PlotCanvas& canvas,
+                             const DepthFigureData& data,
+                             const DepthPageFrame& frame,
+                             const DepthPageStyle& style,
+                             std::span<const std::int16_t> items,
+                             float firstLeft);
+
 // Draws every column of ColumnOrder 1..10 from x = 15 mm (the column placing of all page
 // operations).
 void DrawDepthColumns(PlotCanvas& canvas,
@@ -133,9 +163,12 @@ void DrawDepthPage(PlotCanvas& canvas,
                    const DepthPageFrame& frame,
                    const DepthPageStyle& style);
 
-// The printed page inside an open job: millimetres, A3 portrait for an axis above 150 mm or
-// else A4 landscape, "ＭＳ ゴシック", the columns, the title at 12 points, and the end of
-// the page.
+// The paper of a depth page inside an open job: millimetres, A3 portrait for an axis above
+// 150 mm or else A4 landscape (the size set before the orientation), "ＭＳ ゴシック".
+void SetUpDepthPaper(PlotCanvas& canvas, const DepthScaleSettings& scale);
+
+// The printed page inside an open job: the paper above, the columns, the title at 12 points,
+// and the end of the page.
 void PrintDepthPage(PlotCanvas& canvas,
                     const DepthFigureData& data,
                     const DepthPageFrame& frame,

@@ -1,13 +1,9 @@
 #include "report/frmAllPrint.h"
 
 #include <QEvent>
-#include <QFile>
-#include <QPrinter>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "app/ProgramState.h"
 #include "platform/DialogService.h"
@@ -15,7 +11,7 @@
 #include "platform/QtText.h"
 #include "platform/Twips.h"
 #include "plot/DisplaySettingsRules.h"
-#include "plot/PagedCanvasBackend.h"
+#include "plot/PrintJob.h"
 #include "report/SameTimeProfile.h"
 
 namespace grova {
@@ -44,10 +40,6 @@ QPushButton* AddButton(QWidget* parent,
 }
 
 }  // namespace
-
-QString PrintFailedMessage() {
-  return QString::fromUtf8("印刷できませんでした．");
-}
 
 QString SameTimeProfileNotice(const QString& folder) {
   return folder + QString::fromUtf8(kSameTimeProfileName) +
@@ -258,39 +250,13 @@ void frmAllPrint::CloseReport() {
 
 void frmAllPrint::PrintReport() {
   RefreshIfResultsChanged();
-  QPrinter printer(QPrinter::HighResolution);
-  if (!Dialogs().ShowPrintDialog(this, printer)) return;  // cancelled: nothing has changed
-
-  // A PDF is written beside its file and put in its place only when the whole job succeeded,
-  // so a failed print never leaves a half-written file (nor spoils an older one).
-  const QString target =
-      printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-  const QString partial = target.isEmpty() ? QString() : target + QStringLiteral(".part");
-  if (!partial.isEmpty()) printer.setOutputFileName(partial);
-
-  bool ok = false;
-  {
-    PagedCanvasBackend backend(printer);
-    PlotCanvas paper(backend);
+  PrintOrReport(this, 1, [this](PlotCanvas& paper, int) {
     const RunResults& r = Results();
     const DepthFigureData data{r.max, r.NLAY, state_.display.depthView, state_.display.depthScale};
     PrintDepthPage(paper, data, frame_, DepthPageStyle::ReportPaper());
     paper.SetOrientation(PageSetup::kPortrait);
     PrintWaveSheets(paper, state_.display.waveSheets, SheetData(), WaveSheetStyle::ReportPaper());
-    if (!backend.Failed()) paper.EndDoc();
-    ok = !backend.Failed();
-    if (!ok) backend.Abandon();
-  }
-  if (!partial.isEmpty()) {
-    if (ok) {
-      std::error_code error;
-      std::filesystem::rename(
-          QFile::encodeName(partial).toStdString(), QFile::encodeName(target).toStdString(), error);
-      ok = !error;
-    }
-    if (!ok) QFile::remove(partial);
-  }
-  if (!ok) ShowMessage(this, PrintFailedMessage(), MessageButtons::Ok, MessageIcon::Exclamation);
+  });
 }
 
 void frmAllPrint::WriteSameTimeProfile() {

@@ -15,6 +15,7 @@
 #include "platform/FormWindow.h"
 #include "plot/DepthPanel.h"
 #include "plot/PlotCanvasBackends.h"
+#include "plot/PrintJob.h"
 #include "plot/WaveSheet.h"
 #include "run/Results.h"
 
@@ -84,7 +85,6 @@ class frmAllPrint : public FormWindow {
 };
 
 // Messages of the report.
-QString PrintFailedMessage();                          // "印刷できませんでした．"
 QString SameTimeProfileNotice(const QString& folder);  // "<folder>RDisp.out に相対変位値…"
 
 }  // namespace grova

@@ -1,12 +1,16 @@
-// Reads a PDF back with poppler's pdfinfo: the page count and every page's size in points.
+// Reads a PDF back with poppler's pdfinfo: the page count and every page's size in points;
+// and the scripted print dialog's answer that prints into a PDF file.
 #pragma once
 
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+#include "platform/ScriptedDialogService.h"
 
 namespace grova::testing {
 
@@ -50,6 +54,14 @@ inline bool IsSize(QSizeF points, double widthMm, double heightMm) {
   const double mm = 72 / 25.4;
   return std::abs(points.width() - widthMm * mm) < 1.5 &&
          std::abs(points.height() - heightMm * mm) < 1.5;
+}
+
+// The next print dialog is accepted with a PDF file as its printer.
+inline void QueuePdfPrint(ScriptedDialogService& dialogs, const QString& path) {
+  dialogs.QueuePrint(true, [path](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+  });
 }
 
 }  // namespace grova::testing

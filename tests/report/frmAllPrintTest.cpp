@@ -38,12 +38,7 @@ class ReportWindow : public ::testing::Test {
   }
   QString Label() const { return window_->PageLabelText(); }
   QString PdfPath() const { return dir_.filePath(QStringLiteral("report.pdf")); }
-  void QueuePdf(const QString& path) {
-    dialogs_.QueuePrint(true, [path](QPrinter& printer) {
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(path);
-    });
-  }
+  void QueuePdf(const QString& path) { testing::QueuePdfPrint(dialogs_, path); }
 
   QTemporaryDir dir_;
   ScriptedDialogService dialogs_;
