@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "case/ItemReader.h"
 #include "case/NumberText.h"
 #include "case/TextFile.h"
 
@@ -273,154 +274,6 @@ void WriteRequests(CaseWriter& w, const AnalysisCase& c) {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-// The file as a stream of print items over its lines. Every failure names the line.
-class ItemReader {
- public:
-  explicit ItemReader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-
-  bool failed() const { return failed_; }
-  int failedLine() const { return failedLine_; }
-  const std::string& problem() const { return problem_; }
-
-  std::int16_t Int16(const char* what) {
-    std::optional<double> v = Number(what);
-    if (!v) return 0;
-    std::optional<std::int16_t> r = ToInt16(*v);
-    if (!r) OutOfRange(what);
-    return r.value_or(0);
-  }
-  std::int32_t Int32(const char* what) {
-    std::optional<double> v = Number(what);
-    if (!v) return 0;
-    std::optional<std::int32_t> r = ToInt32(*v);
-    if (!r) OutOfRange(what);
-    return r.value_or(0);
-  }
-  float Single(const char* what) {
-    std::optional<double> v = Number(what);
-    if (!v) return 0;
-    std::optional<float> r = ToSingle(*v);
-    if (!r) OutOfRange(what);
-    return r.value_or(0);
-  }
-  // A count that bounds the lines that follow: beyond the array it fails the read.
-  std::int16_t Count(const char* what, int bound) {
-    std::int16_t n = Int16(what);
-    if (!failed_ && n > bound) {
-      Fail(itemLine_,
-           std::string(what) + " " + std::to_string(n) + " が上限の " + std::to_string(bound) +
-               " を超えています");
-    }
-    return failed_ ? 0 : n;
-  }
-
-  // The whole rest of the current line.
-  std::string TextLine(const char* what) {
-    if (failed_) return {};
-    if (line_ >= lines_.size()) {
-      EndOfFile(what);
-      return {};
-    }
-    std::string text = lines_[line_].substr(std::min(column_, lines_[line_].size()));
-    NextLine();
-    return text;
-  }
-
-  // The status item: a quoted text, or the text up to a comma or the line end.
-  std::string Status(const char* what) {
-    if (failed_) return {};
-    if (line_ >= lines_.size()) {
-      EndOfFile(what);
-      return {};
-    }
-    SkipBlanks();
-    const std::string& line = lines_[line_];
-    std::string text;
-    if (column_ < line.size() && line[column_] == '"') {
-      std::size_t close = line.find('"', column_ + 1);
-      text = line.substr(column_ + 1,
-                         close == std::string::npos ? std::string::npos : close - column_ - 1);
-    } else {
-      std::size_t end = line.find(',', column_);
-      text = line.substr(column_, end == std::string::npos ? std::string::npos : end - column_);
-      while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-    }
-    NextLine();
-    return text;
-  }
-
-  // An empty line at the reading position (the thickness line of a profile without layers).
-  void SkipEmptyLine() {
-    if (!failed_ && line_ < lines_.size() && column_ == 0 && lines_[line_].empty()) NextLine();
-  }
-
- private:
-  static bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
-
-  void NextLine() {
-    ++line_;
-    column_ = 0;
-  }
-  void SkipBlanks() {
-    const std::string& line = lines_[line_];
-    while (column_ < line.size() && IsBlank(line[column_])) ++column_;
-  }
-
-  std::optional<double> Number(const char* what) {
-    if (failed_) return std::nullopt;
-    // Blanks and line ends before the item.
-    while (line_ < lines_.size()) {
-      SkipBlanks();
-      if (column_ < lines_[line_].size()) break;
-      NextLine();
-    }
-    if (line_ >= lines_.size()) {
-      EndOfFile(what);
-      return std::nullopt;
-    }
-    const std::string& line = lines_[line_];
-    std::size_t end = column_;
-    while (end < line.size() && !IsBlank(line[end]) && line[end] != ',') ++end;
-    std::string item = line.substr(column_, end - column_);
-    itemLine_ = line_ + 1;
-    column_ = end;
-    // Blanks after it, then one comma or the line end belongs to it.
-    SkipBlanks();
-    if (column_ < line.size() && line[column_] == ',') {
-      ++column_;
-    } else if (column_ >= line.size()) {
-      NextLine();
-    }
-    std::optional<double> value = WholeNumberFromText(item);
-    if (!value) {
-      Fail(itemLine_, std::string(what) + "の位置に数値でない項目「" + item + "」があります");
-    }
-    return value;
-  }
-
-  void OutOfRange(const char* what) {
-    if (!failed_) Fail(itemLine_, std::string(what) + "の値が範囲を超えています");
-  }
-  void EndOfFile(const char* what) {
-    Fail(static_cast<int>(lines_.size()) + 1,
-         std::string("ファイルが途中で終わっています：") + what + "がありません");
-  }
-  void Fail(int line, std::string problem) {
-    if (failed_) return;
-    failed_ = true;
-    failedLine_ = line;
-    problem_ = std::move(problem);
-  }
-
-  std::vector<std::string> lines_;
-  std::size_t line_ = 0;
-  std::size_t column_ = 0;
-  int itemLine_ = 0;
-  bool failed_ = false;
-  int failedLine_ = 0;
-  std::string problem_;
-};
-
 void ReadScatterTail(ItemReader& r, ScatteringPattern& p) {
   p.COEFB = r.Single("COEFB");
   p.FLOW = r.Single("FLOW");
@@ -637,12 +490,6 @@ void ClearMaterialOptions(MaterialTable& m, int i) {
   m.GMXPWR[i] = 0;
 }
 
-std::string CannotRead(const std::string& path, int line, const std::string& problem) {
-  std::string where = "「" + path + "」";
-  if (line > 0) where += "の" + std::to_string(line) + "行目";
-  return where + "を読み込めませんでした（" + problem + "）";
-}
-
 }  // namespace
 
 bool WriteCaseFile(const AnalysisCase& c, const std::string& path, std::string& error) {
@@ -677,7 +524,8 @@ bool ReadCaseFile(const std::string& path, AnalysisCase& c, CaseFileError& error
     std::optional<std::string> text = Cp932ToUtf8(lines[i]);
     if (!text) {
       error.line = static_cast<int>(i + 1);
-      error.message = CannotRead(path, error.line, "Shift_JISの文字ではないデータがあります");
+      error.message =
+          CannotReadMessage(path, error.line, "Shift_JISの文字ではないデータがあります");
       return false;
     }
     lines[i] = std::move(*text);
@@ -703,10 +551,10 @@ bool ReadCaseFile(const std::string& path, AnalysisCase& c, CaseFileError& error
   ReadProfile(r, fresh->profile);
   ReadMotionAndResponse(r, fresh->motion, fresh->response);
   ReadRequests(r, *fresh);
-  std::string status = r.Status("設定状況");
+  std::string status = r.TextItem("設定状況");
   if (r.failed()) {
     error.line = r.failedLine();
-    error.message = CannotRead(path, error.line, r.problem());
+    error.message = CannotReadMessage(path, error.line, r.problem());
     return false;
   }
   fresh->CaseStatus = status;

@@ -40,8 +40,9 @@ class DeckParser {
   DeckParser(const std::vector<std::string>& lines,
              const std::string& path,
              SolverDeckData& deck,
-             SolverDeckError& error)
-      : lines_(lines), path_(path), deck_(deck), error_(error) {}
+             SolverDeckError& error,
+             const DeckReadRules& rules)
+      : lines_(lines), path_(path), deck_(deck), error_(error), rules_(rules) {}
 
   bool Run() {
     while (next_ < lines_.size()) {
@@ -103,6 +104,7 @@ class DeckParser {
   bool Fail(int line, const std::string& what) {
     error_.path = path_;
     error_.line = line;
+    error_.problem = what;
     error_.message = "解析データ「" + path_ + "」の" + IntegerText(line) + "行目: " + what;
     return false;
   }
@@ -265,7 +267,7 @@ class DeckParser {
     block_ = "MATERIAL";
     if (!NextCard() || !Int16(1, 5, "材料数", deck_.NMAT) ||
         !Int16(6, 10, "材料ヘッダーの値", deck_.MaterialHeaderExtra) ||
-        !CheckCount(deck_.NMAT, kMaxDeckMaterials, "材料数")) {
+        !CheckCount(deck_.NMAT, rules_.maxMaterials, "材料数")) {
       return false;
     }
     deck_.materials.assign(static_cast<std::size_t>(std::max<int>(deck_.NMAT, 0)), DeckMaterial{});
@@ -374,9 +376,11 @@ class DeckParser {
           !Real(71, 80, "LayerField7", layer.LayerField7)) {
         return false;
       }
-      // The card also stands for the layers above it that have no thickness yet.
-      for (int j = number - 1; j >= 1 && !(deck_.layers[j - 1].LayerThickness > 0); --j) {
-        deck_.layers[j - 1] = layer;
+      if (rules_.layersFillUpwards) {
+        // The card also stands for the layers above it that have no thickness yet.
+        for (int j = number - 1; j >= 1 && !(deck_.layers[j - 1].LayerThickness > 0); --j) {
+          deck_.layers[j - 1] = layer;
+        }
       }
     }
     float depth = 0;
@@ -456,9 +460,11 @@ class DeckParser {
       files.emplace_back();
       files.back().*count = n;
       files.back().*name = fileName;
-      if (n < 1) return true;
+      files.back().headerLine = cardLine_;
     }
     File& file = files.back();
+    file.headerExtra = headerExtra;
+    if (n < 1) return true;
     const int first = continues ? file.*count : 0;
     if (!CheckCount(static_cast<long long>(first) + n, kMaxRequestEntries, "出力数")) {
       return false;
@@ -488,7 +494,7 @@ class DeckParser {
     block_ = "TIMERESP";
     return GroupedRequest(deck_.timeFiles,
                           seenTimeHeader_,
-                          kMaxDeckTimeFiles,
+                          rules_.maxTimeFiles,
                           deck_.TimeHeaderExtra,
                           &DeckTimeFile::TimeEntryCount,
                           &DeckTimeFile::TimeFileName,
@@ -522,6 +528,7 @@ class DeckParser {
     DeckTransferFile& file = deck_.transferFiles.emplace_back();
     file.TransferCount = n;
     file.TransferFileName = std::string(TrimRight(Columns(11, 30)));
+    file.headerLine = cardLine_;
     if (n <= 0) return NextCard();  // the writer's empty line
     file.TransferTarget.resize(static_cast<std::size_t>(n));
     file.TransferBase.resize(static_cast<std::size_t>(n));
@@ -551,6 +558,7 @@ class DeckParser {
     file.SpectrumCount = n;
     file.NDMP = deck_.NDMP;
     file.SpectrumFileName = std::string(TrimRight(Columns(11, 30)));
+    file.headerLine = cardLine_;
     const int spectra = std::max<int>(n, 0);
     const int dampings = std::max<int>(deck_.NDMP, 0);
     file.SpectrumLayer.resize(static_cast<std::size_t>(spectra));
@@ -575,6 +583,7 @@ class DeckParser {
   const std::string& path_;
   SolverDeckData& deck_;
   SolverDeckError& error_;
+  const DeckReadRules& rules_;
   std::size_t next_ = 0;  // index of the next line to read
   std::string_view card_;
   int cardLine_ = 0;
@@ -589,22 +598,27 @@ class DeckParser {
 bool ParseSolverDeck(const std::vector<std::string>& lines,
                      const std::string& path,
                      SolverDeckData& deck,
-                     SolverDeckError& error) {
+                     SolverDeckError& error,
+                     const DeckReadRules& rules) {
   deck = SolverDeckData{};
-  return DeckParser(lines, path, deck, error).Run();
+  return DeckParser(lines, path, deck, error, rules).Run();
 }
 
-bool ReadSolverDeckFile(const std::string& path, SolverDeckData& deck, SolverDeckError& error) {
+bool ReadSolverDeckFile(const std::string& path,
+                        SolverDeckData& deck,
+                        SolverDeckError& error,
+                        const DeckReadRules& rules) {
   deck = SolverDeckData{};
   TextLines text;
   std::string message;
   if (!ReadTextLines(path, text, message)) {
     error.path = path;
     error.line = 0;
+    error.problem = message;
     error.message = message;
     return false;
   }
-  return ParseSolverDeck(text.lines, path, deck, error);
+  return ParseSolverDeck(text.lines, path, deck, error, rules);
 }
 
 }  // namespace grova

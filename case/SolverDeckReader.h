@@ -136,6 +136,8 @@ struct DeckResponse {
 struct DeckTimeFile {
   std::int16_t TimeEntryCount = 0;      // entries, or -k for all layers of kind k
   std::string TimeFileName;             // columns 11-30 right-trimmed of its first header
+  std::int16_t headerExtra = 0;         // columns 6-10 of its last header
+  int headerLine = 0;                   // the 1-based line of its first header
   std::vector<std::int16_t> TimeLayer;  // TimeEntryCount entries when the count is above 0
   std::vector<std::int16_t> TimeKind;   // as read (a kind 5 stays 5)
 };
@@ -143,6 +145,7 @@ struct DeckTimeFile {
 struct DeckTransferFile {
   std::int16_t TransferCount = 0;
   std::string TransferFileName;
+  int headerLine = 0;
   std::vector<std::int16_t> TransferTarget;  // signed layers
   std::vector<std::int16_t> TransferBase;
 };
@@ -151,6 +154,7 @@ struct DeckSpectrumFile {
   std::int16_t SpectrumCount = 0;
   std::int16_t NDMP = 0;  // the dampings per spectrum of this file's header
   std::string SpectrumFileName;
+  int headerLine = 0;
   std::vector<std::int16_t> SpectrumLayer;  // signed layers
   std::vector<std::int16_t> ITYP;
   std::vector<std::vector<float>> SpectrumDamping;  // [spectrum][damping], percent
@@ -161,6 +165,8 @@ struct DeckSpectrumFile {
 struct DeckFourierFile {
   std::int16_t FourierEntryCount = 0;
   std::string FourierFileName;
+  std::int16_t headerExtra = 0;
+  int headerLine = 0;
   std::vector<std::int16_t> FourierLayer;
   std::vector<std::int16_t> FourierKind;
 };
@@ -198,12 +204,23 @@ struct SolverDeckData {
   std::vector<DeckFourierFile> fourierFiles;
 };
 
-// Where reading failed: the file, the 1-based line (0 when the file itself failed) and the
-// whole Japanese message, which names the file and the line.
+// Where reading failed: the file, the 1-based line (0 when the file itself failed), what was
+// wrong, and the whole Japanese message, which names the file and the line.
 struct SolverDeckError {
   std::string path;
   int line = 0;
+  std::string problem;
   std::string message;
+};
+
+// Where readers of a deck differ.
+struct DeckReadRules {
+  // A layer card also stands for the layers above it that have no thickness above 0 yet, so a
+  // deck may list only the last layer of each group of equal layers.
+  bool layersFillUpwards = true;
+  // At most this many materials and time-history files.
+  int maxMaterials = kMaxDeckMaterials;
+  int maxTimeFiles = kMaxDeckTimeFiles;
 };
 
 // Reads deck lines (UTF-8, without line ends) into a fresh record. Blocks may come in any order and
@@ -215,9 +232,13 @@ struct SolverDeckError {
 bool ParseSolverDeck(const std::vector<std::string>& lines,
                      const std::string& path,
                      SolverDeckData& deck,
-                     SolverDeckError& error);
+                     SolverDeckError& error,
+                     const DeckReadRules& rules = {});
 
 // Reads the deck file (code page 932, CR LF or LF) into a fresh record.
-bool ReadSolverDeckFile(const std::string& path, SolverDeckData& deck, SolverDeckError& error);
+bool ReadSolverDeckFile(const std::string& path,
+                        SolverDeckData& deck,
+                        SolverDeckError& error,
+                        const DeckReadRules& rules = {});
 
 }  // namespace grova

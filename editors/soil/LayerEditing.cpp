@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "case/NumberText.h"
 #include "case/SampleData.h"
@@ -261,55 +262,98 @@ void ApplySampleProfile(LayerWorkingCopy& copy, std::int16_t materialCount) {
   UpdateBelowWater(copy);
 }
 
+namespace {
+
+LayerCheck Refusal(std::string message, bool focusCount = false) {
+  LayerCheck check;
+  check.outcome = LayerCheck::Outcome::Refuse;
+  check.message = std::move(message);
+  check.focusCount = focusCount;
+  return check;
+}
+
+// The checks both stores make of layer i before its damping: a thickness above 0 (not for the
+// base layer), a material number the table holds (equivalent-linear analysis), a unit weight
+// and a Vs of its own or of its material.
+std::optional<std::string> LayerValueProblem(const LayerWorkingCopy& copy,
+                                             int i,
+                                             const MaterialTable& materials,
+                                             bool linear) {
+  const int materialCount = std::min<int>(materials.NMAT, kMaxMaterials);
+  if (i < copy.count && !(copy.thickness[i] > 0)) {
+    return LayerText(i, "層目の層厚を設定して下さい");
+  }
+  if (!linear && (copy.material[i] < 0 || copy.material[i] > materialCount)) {
+    return LayerText(i, "層目の材料No.は材料数以内にして下さい");
+  }
+  const std::optional<int> m = MaterialOfLayer(copy.material[i], materials);
+  const float materialRow = m ? materials.ROW[*m] : 0.0f;
+  const float materialGmax = m ? materials.GMAX[*m] : 0.0f;
+  const float materialVs = m ? materials.VS[*m] : 0.0f;
+  if (!(copy.unitWeight[i] > 0) && !(materialRow > 0)) {
+    return LayerText(i, "層目の単位体積重量を設定して下さい");
+  }
+  if (!(copy.g0[i] > 0) && !(copy.vs[i] > 0) && !(materialGmax > 0) && !(materialVs > 0)) {
+    return LayerText(i, "層目のVsを設定して下さい");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 LayerCheck ValidateLayers(const LayerWorkingCopy& copy,
                           const MaterialTable& materials,
                           std::int16_t iter0) {
-  LayerCheck check;
-  auto refuse = [&check](std::string message, bool focusCount = false) {
-    check.outcome = LayerCheck::Outcome::Refuse;
-    check.message = std::move(message);
-    check.focusCount = focusCount;
-    return check;
-  };
   const int count = copy.count;
-  if (count < 2) return refuse("層の数が少ないです", true);
-  if (count > kMaxLayers) return refuse("層の数が多すぎます（100以内）", true);
+  if (count < 2) return Refusal("層の数が少ないです", true);
+  if (count > kMaxLayers) return Refusal("層の数が多すぎます（100以内）", true);
   const bool linear = iter0 == 0;
-  const int materialCount = std::min<int>(materials.NMAT, kMaxMaterials);
   for (int i = 1; i <= count; ++i) {
-    if (i < count && !(copy.thickness[i] > 0)) {
-      return refuse(LayerText(i, "層目の層厚を設定して下さい"));
-    }
-    if (!linear && (copy.material[i] < 0 || copy.material[i] > materialCount)) {
-      return refuse(LayerText(i, "層目の材料No.は材料数以内にして下さい"));
-    }
-    const std::optional<int> m = MaterialOfLayer(copy.material[i], materials);
-    const float materialRow = m ? materials.ROW[*m] : 0.0f;
-    const float materialGmax = m ? materials.GMAX[*m] : 0.0f;
-    const float materialVs = m ? materials.VS[*m] : 0.0f;
-    if (!(copy.unitWeight[i] > 0) && !(materialRow > 0)) {
-      return refuse(LayerText(i, "層目の単位体積重量を設定して下さい"));
-    }
-    if (!(copy.g0[i] > 0) && !(copy.vs[i] > 0) && !(materialGmax > 0) && !(materialVs > 0)) {
-      return refuse(LayerText(i, "層目のVsを設定して下さい"));
+    if (std::optional<std::string> problem = LayerValueProblem(copy, i, materials, linear)) {
+      return Refusal(std::move(*problem));
     }
     if (linear) {
       if (copy.damping[i] >= 1) {
-        return refuse(LayerText(i, "層目の初期減衰定数は1より小さい実数にして下さい"));
+        return Refusal(LayerText(i, "層目の初期減衰定数は1より小さい実数にして下さい"));
       }
       if (i != count && !(copy.damping[i] > 0)) {
-        return refuse(LayerText(i, "層目の初期減衰定数に正の実数を入力して下さい"));
+        return Refusal(LayerText(i, "層目の初期減衰定数に正の実数を入力して下さい"));
       }
     }
   }
+  LayerCheck check;
   if (linear && copy.damping[count] == 0) {
     if (copy.material[count] != 0) {
-      return refuse(LayerText(count, "層目の初期減衰定数に正の実数を入力して下さい"));
+      return Refusal(LayerText(count, "層目の初期減衰定数に正の実数を入力して下さい"));
     }
     check.outcome = LayerCheck::Outcome::AskBaseDamping;
     check.message = std::string(kBaseDampingQuestion);
   }
   return check;
+}
+
+LayerCheck ValidateLayersQuiet(const LayerWorkingCopy& copy,
+                               const MaterialTable& materials,
+                               std::int16_t iter0) {
+  if (copy.count < 1) return Refusal("層数を設定して下さい", true);
+  for (int i = 1; i <= LayerLoopEnd(copy.count); ++i) {
+    if (std::optional<std::string> problem = LayerValueProblem(copy, i, materials, iter0 == 0)) {
+      return Refusal(std::move(*problem));
+    }
+    if (copy.damping[i] >= 1) {
+      return Refusal(LayerText(i, "層目の初期減衰定数は1以下の実数にして下さい"));
+    }
+  }
+  return LayerCheck{};
+}
+
+void RoundThicknessesFromDepths(LayerWorkingCopy& copy) {
+  // Each depth rounded to 0.0001 m, so the thicknesses add up to the depths shown.
+  auto rounded = [](float depth) { return std::floor(static_cast<double>(depth) * 10000 + 0.5); };
+  for (int i = 1; i <= LayerLoopEnd(copy.count); ++i) {
+    copy.thickness[i] =
+        static_cast<float>((rounded(copy.depth[i]) - rounded(copy.depth[i - 1])) / 10000);
+  }
 }
 
 }  // namespace grova

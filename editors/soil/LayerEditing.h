@@ -32,6 +32,7 @@ struct LayerWorkingCopy {
   Numbered<float, kMaxLayers> damping{};  // fraction
   Numbered<float, kMaxLayers> field7{};   // fraction
   Numbered<float, kMaxLayers> extra{};
+  friend bool operator==(const LayerWorkingCopy&, const LayerWorkingCopy&) = default;
 };
 
 // The grid's columns.
@@ -111,6 +112,19 @@ struct LayerCheck {
 LayerCheck ValidateLayers(const LayerWorkingCopy& copy,
                           const MaterialTable& materials,
                           std::int16_t iter0);
+
+// The checks of the store without a step mark: a count of at least 1, then per layer the
+// thickness, material number, unit weight and Vs checks of the accept and an initial damping
+// below 1, in linear and equivalent-linear analysis alike. No upper count limit, no positive
+// damping check, no base-damping question.
+LayerCheck ValidateLayersQuiet(const LayerWorkingCopy& copy,
+                               const MaterialTable& materials,
+                               std::int16_t iter0);
+
+// FillLayerGridRounded's thicknesses: layer i's thickness becomes the difference of the depths
+// of layers i and i - 1, each rounded to 0.0001 m (depth 0 is the surface); every layer 1..count,
+// the base layer's included, is rewritten.
+void RoundThicknessesFromDepths(LayerWorkingCopy& copy);
 
 // ResizeLayerGrid's size of the layer grid in twips: 8170 wide (8420 with the vertical scroll
 // bar, above 10 layers), 300 x count + 600 high below 10 layers, else 3600.
