@@ -7,6 +7,7 @@
 
 #include "app/CaseNaming.h"
 #include "case/CaseFile.h"
+#include "case/SolverDeckImport.h"
 #include "platform/Fonts.h"
 #include "platform/ModelessWindow.h"
 #include "platform/ProgramFolder.h"
@@ -215,6 +216,7 @@ void frmMain::BuildControls() {
   }
   onClick(response, [this] { ShowWindow(AppWindow::Response); });
   onClick(freqProp, [this] { ShowWindow(AppWindow::FreqProp); });
+  onClick(deckImport, [this] { ImportSolverDeck(); });
 }
 
 void frmMain::ShowState() {
@@ -359,6 +361,25 @@ void frmMain::Open() {
   if (motion.WaveFolder.empty()) motion.WaveFolder = state_.paths.CaseFolder;
   steps_.AfterOpen();
   ShowState();
+}
+
+void frmMain::ImportSolverDeck() {
+  if (steps_.running()) return;
+  // The dialog shows what the last file operation of the window left (filter, name, flags).
+  if (dialog_.initialDir.isEmpty()) dialog_.initialDir = ProgramFolder();
+  if (!ChooseOpenFile(this, dialog_)) return;
+  dialog_.filter = QStringLiteral("全てのファイル|*.*");
+  const QString path = dialog_.fileName;
+  // The deck is read into a copy that is assigned into the case only when it was read whole.
+  SolverDeckError error;
+  if (!ReadSolverDeck(ToUtf8(path), state_.analysisCase(), error)) {
+    QString text = QStringLiteral("解析データを読み込めませんでした\n") + path;
+    if (!error.message.empty()) text += QStringLiteral("\n") + ToQString(error.message);
+    ShowMessage(this, text, MessageButtons::Ok, MessageIcon::Critical);
+    return;
+  }
+  state_.paths.CaseFolder = ToUtf8(FolderOfFile(path));
+  state_.analysisCase().motion.WaveFolder = state_.paths.CaseFolder;
 }
 
 void frmMain::SaveAs() {

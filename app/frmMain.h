@@ -40,6 +40,8 @@ class frmMain : public FormWindow, public StepProtocol {
   void Save();
   void End();
   void Run();
+  // comGROVA (hidden): reads a solver deck into the case; no button, mark or step changes.
+  void ImportSolverDeck();
   // Shows a window of the registry modeless (created on first use, raised when open).
   QWidget* ShowWindow(AppWindow kind);
   QWidget* OpenWindow(AppWindow kind) const;  // the open instance, or nullptr

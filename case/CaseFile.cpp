@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "case/ItemReader.h"
 #include "case/NumberText.h"
+#include "case/PrintItemReader.h"
 #include "case/TextFile.h"
 
 namespace grova {
@@ -274,7 +274,7 @@ void WriteRequests(CaseWriter& w, const AnalysisCase& c) {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-void ReadScatterTail(ItemReader& r, ScatteringPattern& p) {
+void ReadScatterTail(PrintItemReader& r, ScatteringPattern& p) {
   p.COEFB = r.Single("COEFB");
   p.FLOW = r.Single("FLOW");
   p.FUNDR = r.Single("FUNDR");
@@ -283,7 +283,7 @@ void ReadScatterTail(ItemReader& r, ScatteringPattern& p) {
   p.HUPER = r.Single("HUPER");
 }
 
-void ReadMaterials(ItemReader& r, MaterialTable& m) {
+void ReadMaterials(PrintItemReader& r, MaterialTable& m) {
   m.NMAT = r.Count("材料数", kMaxMaterials);
   m.MaterialHeaderExtra = r.Int16("材料のヘッダ");
   for (int i = 1; i <= m.NMAT && !r.failed(); ++i) {
@@ -373,7 +373,7 @@ void ReadMaterials(ItemReader& r, MaterialTable& m) {
   }
 }
 
-void ReadProfile(ItemReader& r, SoilProfile& s) {
+void ReadProfile(PrintItemReader& r, SoilProfile& s) {
   s.NLAY = r.Count("層数", kMaxLayers);
   s.WLAY = r.Int16("地下水位の層");
   s.WLAYView = s.WLAY;
@@ -393,7 +393,7 @@ void ReadProfile(ItemReader& r, SoilProfile& s) {
   }
 }
 
-void ReadMotionAndResponse(ItemReader& r, InputMotion& m, ResponseOptions& o) {
+void ReadMotionAndResponse(PrintItemReader& r, InputMotion& m, ResponseOptions& o) {
   m.WaveFolder = r.TextLine("波形ファイルのフォルダ");
   m.NACC = r.Int32("NACC");
   m.NT1 = r.Int32("NT1");
@@ -423,7 +423,7 @@ void ReadMotionAndResponse(ItemReader& r, InputMotion& m, ResponseOptions& o) {
   ReadScatterTail(r, o.GroundScatter);
 }
 
-void ReadRequests(ItemReader& r, AnalysisCase& c) {
+void ReadRequests(PrintItemReader& r, AnalysisCase& c) {
   TimeHistoryRequests& t = c.timeRequests;
   t.TimeFileCount = r.Count("時刻歴の出力ファイル数", kMaxRequestFiles);
   for (int f = 1; f <= t.TimeFileCount && !r.failed(); ++f) {
@@ -534,7 +534,7 @@ bool ReadCaseFile(const std::string& path, AnalysisCase& c, CaseFileError& error
   // Read into a copy, so that fields the file does not hold keep their values and a failed
   // read leaves the caller's case as it was.
   auto fresh = std::make_unique<AnalysisCase>(c);
-  ItemReader r(std::move(lines));
+  PrintItemReader r(std::move(lines));
   ControlData& k = fresh->control;
   k.NNUM = r.Int16("NNUM");
   k.ITER0 = r.Int16("ITER0");

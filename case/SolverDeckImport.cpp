@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "case/CaseFile.h"
-#include "case/ItemReader.h"
+#include "case/PrintItemReader.h"
 #include "case/SolverFiles.h"
 #include "case/TextFile.h"
 

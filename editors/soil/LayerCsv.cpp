@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "case/ItemReader.h"
 #include "case/NumberText.h"
+#include "case/PrintItemReader.h"
 #include "case/TextFile.h"
 
 namespace grova {
@@ -15,13 +15,13 @@ constexpr const char* kUnits = ",(m),(m),(t/m3),(m/s),,";
 
 // Line 1 holds the counts; cells a spreadsheet pads it with (18,3,,,,,) are passed over with
 // the rest of that line, then the two heading lines.
-void SkipHeadings(ItemReader& r) {
+void SkipHeadings(PrintItemReader& r) {
   if (r.InsideLine()) r.TextLine("1行目");
   r.TextLine("見出しの行");
   r.TextLine("見出しの行");
 }
 
-bool Finish(const ItemReader& r, const std::string& path, LayerFileError& error) {
+bool Finish(const PrintItemReader& r, const std::string& path, LayerFileError& error) {
   if (!r.failed()) return true;
   error.line = r.failedLine();
   error.message = CannotReadMessage(path, error.line, r.problem());
@@ -29,7 +29,7 @@ bool Finish(const ItemReader& r, const std::string& path, LayerFileError& error)
 }
 
 // A count outside 1..100 fails before any row is read, so no array is indexed past its end.
-void CheckCount(ItemReader& r, int count, const char* what, int low, int high) {
+void CheckCount(PrintItemReader& r, int count, const char* what, int low, int high) {
   if (r.failed() || (count >= low && count <= high)) return;
   r.Fail(r.itemLine(),
          std::string(what) + " " + std::to_string(count) + " が" + std::to_string(low) + "～" +
@@ -83,7 +83,7 @@ bool ParseLayerCsv(const std::vector<std::string>& lines,
                    LayerWorkingCopy& table,
                    LayerFileError& error) {
   auto read = std::make_unique<LayerWorkingCopy>(table);
-  ItemReader r(lines, ItemReader::NonNumber::ReadsZero);
+  PrintItemReader r(lines, PrintItemReader::NonNumber::ReadsZero);
   read->count = r.Int16("層数");
   CheckCount(r, read->count, "層数", 1, kMaxLayers);
   read->waterLayer = r.Int16("水位の層番号");
@@ -113,7 +113,7 @@ bool ParseLayerProfile24(const std::vector<std::string>& lines,
                          LayerWorkingCopy& table,
                          LayerFileError& error) {
   auto read = std::make_unique<LayerWorkingCopy>(table);
-  ItemReader r(lines, ItemReader::NonNumber::ReadsZero);
+  PrintItemReader r(lines, PrintItemReader::NonNumber::ReadsZero);
   const std::int16_t above = r.Int16("基盤より上の層数");
   CheckCount(r, above, "基盤より上の層数", 0, kMaxLayers - 1);
   read->waterLayer = r.Int16("水位の層番号");

@@ -7,10 +7,12 @@
 
 #include "case/NumberText.h"
 #include "editors/soil/GridWalk.h"
+#include "editors/soil/LayerCsv.h"
 #include "editors/soil/SoilWidgets.h"
 #include "platform/DialogService.h"
 #include "platform/Fonts.h"
 #include "platform/Hourglass.h"
+#include "platform/ProgramFolder.h"
 #include "platform/QtText.h"
 #include "platform/Twips.h"
 
@@ -240,8 +242,7 @@ void frmLAYER::ResizeLayerGrid() {
   grid_->SetCell(layerCellRow_, layerCellCol_);
 }
 
-void frmLAYER::FillLayerGrid() {
-  const HourglassGuard hourglass;
+void frmLAYER::WriteLayerRows() {
   const bool equivalentLinear = EquivalentLinear();
   const int count = LayerLoopEnd(copy_.count);
   for (int i = 1; i <= count; ++i) {
@@ -250,6 +251,17 @@ void frmLAYER::FillLayerGrid() {
       grid_->SetTextMatrix(i, c, ToQString(texts[static_cast<std::size_t>(c - 1)]));
     }
   }
+}
+
+void frmLAYER::FillLayerGridRounded() {
+  const HourglassGuard hourglass;
+  RoundThicknessesFromDepths(copy_);
+  WriteLayerRows();
+}
+
+void frmLAYER::FillLayerGrid() {
+  const HourglassGuard hourglass;
+  WriteLayerRows();
   // The box shows the current cell as it now reads (the base row included), so a later store
   // never takes an older text back into the copy.
   txtGridData_->setText(grid_->Text());
@@ -402,6 +414,120 @@ void frmLAYER::closeEvent(QCloseEvent* event) {
   if (!event->isAccepted()) return;
   ClearLayers(copy_);
   if (!layersAccepted_) ShowMessage(this, QStringLiteral("設定値を更新しないで閉じます"));
+}
+
+// ---- The layer table file and the operations no control calls ------------------------------
+
+void frmLAYER::TakeInLayerFields() {
+  TakeInLayerCount();
+  TakeInWaterLayer();
+}
+
+void frmLAYER::RefillLayerGrid() {
+  TakeInLayerFields();
+  FillLayerGrid();
+}
+
+void frmLAYER::RefillLayerGridRounded() {
+  TakeInLayerFields();
+  FillLayerGridRounded();
+  txtGridData_->setText(grid_->TextMatrix(layerCellRow_, layerCellCol_));
+}
+
+bool frmLAYER::WriteLayerCsv() {
+  // A value still in the entry box is part of the table.
+  StoreCell(layerCellRow_, layerCellCol_);
+  const QString path = dialog_.fileName;
+  std::string error;
+  if (WriteLayerCsvFile(ToUtf8(path), copy_, error)) return true;
+  ShowMessage(this,
+              QStringLiteral("地盤データを保存できませんでした\n") + path + QStringLiteral("\n") +
+                  ToQString(error),
+              MessageButtons::Ok,
+              MessageIcon::Critical);
+  return false;
+}
+
+void frmLAYER::SaveLayerCsv() {
+  TakeInLayerFields();
+  dialog_.askOverwrite = true;
+  if (!ChooseSaveFile(this, dialog_)) return;
+  if (!WriteLayerCsv()) return;
+  state_.paths.CaseFolder = ToUtf8(FolderOfFile(dialog_.fileName));
+}
+
+void frmLAYER::OpenLayerCsv() {
+  dialog_.filter = QStringLiteral("CSVファイル (*.csv)|*.csv|全てのファイル|*.*");
+  dialog_.filterIndex = 1;
+  if (dialog_.initialDir.isEmpty()) dialog_.initialDir = ProgramFolder();
+  if (!ChooseOpenFile(this, dialog_)) return;
+  dialog_.filter = QStringLiteral("全てのファイル|*.*");
+  if (ReadLayerProfile24()) state_.paths.CaseFolder = ToUtf8(FolderOfFile(dialog_.fileName));
+}
+
+bool frmLAYER::ReadLayerProfile24() {
+  // The readers take the table over only when the whole file was read.
+  LayerFileError error;
+  if (!ReadLayerProfile24File(ToUtf8(dialog_.fileName), copy_, error)) {
+    return ReadLayerCsvAfter(error.message);
+  }
+  ShowReadLayers();
+  return true;
+}
+
+bool frmLAYER::ReadLayerCsv() {
+  return ReadLayerCsvAfter({});
+}
+
+bool frmLAYER::ReadLayerCsvAfter(const std::string& profileProblem) {
+  LayerFileError error;
+  if (!ReadLayerCsvFile(ToUtf8(dialog_.fileName), copy_, error)) {
+    QString text = QStringLiteral("地盤データを読み込めませんでした\n") + ToQString(error.message);
+    if (!profileProblem.empty() && profileProblem != error.message) {
+      text += QStringLiteral("\n") + ToQString(profileProblem);
+    }
+    ShowMessage(this, text, MessageButtons::Ok, MessageIcon::Critical);
+    return false;
+  }
+  ShowReadLayers();
+  return true;
+}
+
+void frmLAYER::ShowReadLayers() {
+  txtWlay_->setText(Number(copy_.waterLayer));
+  copy_.waterLayer = 0;
+  TakeInWaterLayer();
+  {
+    // The entry box leaves its cell here: its text belongs to the table that was replaced.
+    const bool armed = layerCellArmed_;
+    layerCellArmed_ = false;
+    txtNlay_->setFocus(Qt::OtherFocusReason);
+    layerCellArmed_ = armed;
+  }
+  txtNlay_->setText(Number(copy_.count));
+  ResizeLayerGrid();
+  FillLayerGrid();
+  txtGridData_->setText(grid_->TextMatrix(layerCellRow_, layerCellCol_));
+}
+
+void frmLAYER::ValidateLayersQuiet() {
+  TakeInLayerFields();
+  StoreCell(layerCellRow_, layerCellCol_);
+  AnalysisCase& kase = state_.analysisCase();
+  const LayerCheck check = grova::ValidateLayersQuiet(copy_, kase.materials, kase.control.ITER0);
+  if (check.outcome == LayerCheck::Outcome::Refuse) {
+    ShowMessage(this, ToQString(check.message));
+    if (check.focusCount) FocusSelectAll(txtNlay_);
+    return;
+  }
+  // The edited water-table layer goes into both WLAY and WLAYView, as the accept stores it.
+  CommitLayers(copy_, kase.profile);
+  layersAccepted_ = true;
+  CloseByProgram();
+}
+
+void frmLAYER::CancelLayerEdits() {
+  Cancel();
 }
 
 }  // namespace grova

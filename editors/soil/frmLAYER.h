@@ -13,6 +13,7 @@
 #include "app/ProgramState.h"
 #include "app/StepProtocol.h"
 #include "editors/soil/LayerEditing.h"
+#include "platform/DialogService.h"
 #include "platform/EntryFields.h"
 #include "platform/FlexGrid.h"
 #include "platform/FormWindow.h"
@@ -37,6 +38,20 @@ class frmLAYER : public FormWindow {
   void LoadSampleProfile();
   void ReturnToOpeningState();
 
+  // Operations on the working copy that no control calls: the layer table file (through the
+  // window's own file dialog), a store without the step mark, a close, and refills.
+  void SaveLayerCsv();
+  bool WriteLayerCsv();  // stores the open cell first; false (with a message) when not written
+  void OpenLayerCsv();
+  bool ReadLayerProfile24();  // the 24-column profile, else the layer table
+  bool ReadLayerCsv();
+  void ValidateLayersQuiet();
+  void CancelLayerEdits();
+  void RefillLayerGrid();
+  void RefillLayerGridRounded();
+  void TakeInLayerFields();
+  FileDialogState& fileDialog() { return dialog_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -47,6 +62,10 @@ class frmLAYER : public FormWindow {
   void StoreCell(int row, int col);
   void ResizeLayerGrid();
   void FillLayerGrid();
+  void FillLayerGridRounded();
+  void WriteLayerRows();
+  bool ReadLayerCsvAfter(const std::string& profileProblem);
+  void ShowReadLayers();
   void ShowRowsAfterCountChange(int oldCount);
   void ColourNumberCell(int row);
   bool TakeInLayerCount();
@@ -64,6 +83,7 @@ class frmLAYER : public FormWindow {
   bool layersAccepted_ = false;
   bool takingIn_ = false;
   std::int16_t iter0AtOpening_ = 0;
+  FileDialogState dialog_;
 
   EntryFieldRule* entry_ = nullptr;
   QLineEdit* txtNlay_ = nullptr;

@@ -16,6 +16,8 @@
 #include "app/RunWiring.h"
 #include "app/frmMain.h"
 #include "app/standins/StandinWindow.h"
+#include "case/CaseFile.h"
+#include "case/TextFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtText.h"
 #include "platform/ScriptedDialogService.h"
@@ -426,6 +428,109 @@ TEST_F(frmMainTest, FailedOpenChangesNothing) {
     EXPECT_TRUE(Enabled("comSend"));
     EXPECT_TRUE(MarkShown(6));
   }
+}
+
+// A deck file in `folder` under root, from the given lines (CP932, CR LF).
+QString WriteDeck(QTemporaryDir& root, const char* name, const std::vector<std::string>& lines) {
+  const QString path = root.filePath(QStringLiteral("decks/") + QString::fromUtf8(name));
+  EXPECT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("decks"))));
+  std::string error;
+  EXPECT_TRUE(WriteTextLines(ToUtf8(path), lines, error)) << error;
+  return path;
+}
+
+std::vector<std::string> WorkedExampleDeck() {
+  TextLines text;
+  std::string error;
+  EXPECT_TRUE(
+      ReadTextLines(GROVA_SOURCE_DIR "/tests/case/golden/deck_worked_example.dat", text, error))
+      << error;
+  return text.lines;
+}
+
+TEST_F(frmMainTest, ImportReadsTheDeckIntoTheOneCaseAndLeavesTheSteps) {
+  MakeRunnableCase("case1");
+  EXPECT_FALSE(Button("comGROVA")->isVisible());
+  const AnalysisCase* theCase = &state.analysisCase();
+  const QString deck = WriteDeck(root, "data.dat", WorkedExampleDeck());
+  dialogs.ClearRecord();
+  dialogs.QueueOpenFile(deck);
+  window->ImportSolverDeck();
+  EXPECT_TRUE(dialogs.messages().empty());
+  ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
+  EXPECT_FALSE(dialogs.fileDialogs()[0].save);
+  EXPECT_EQ(window->fileDialog().filter, QStringLiteral("全てのファイル|*.*"));
+  // The same object, assigned into: windows holding references see the imported case.
+  EXPECT_EQ(&state.analysisCase(), theCase);
+  const AnalysisCase& c = state.analysisCase();
+  EXPECT_EQ(c.AnalysisTitle, "Sample");
+  EXPECT_EQ(c.materials.NMAT, 2);
+  EXPECT_EQ(c.profile.NLAY, 3);
+  EXPECT_EQ(c.timeRequests.TimeFileCount, 1);
+  EXPECT_EQ(c.CaseStatus, "11110");
+  const std::string deckFolder = ToUtf8(root.filePath(QStringLiteral("decks"))) + "/";
+  EXPECT_EQ(state.paths.CaseFolder, deckFolder);
+  EXPECT_EQ(c.motion.WaveFolder, deckFolder);
+  EXPECT_TRUE(Enabled("comSend"));
+  EXPECT_TRUE(MarkShown(6));
+}
+
+TEST_F(frmMainTest, FailedImportChangesNothingAndNamesTheLine) {
+  MakeRunnableCase("case1");
+  state.analysisCase().AnalysisTitle = "in memory";
+  const std::string folderBefore = state.paths.CaseFolder;
+  const QString saved = CasePath("before.dat");
+  std::string error;
+  ASSERT_TRUE(WriteCaseFile(state.analysisCase(), ToUtf8(saved), error)) << error;
+  std::vector<std::string> lines = WorkedExampleDeck();
+  lines.resize(17);  // cut off inside the layer block, after layer 1's card
+  const QString deck = WriteDeck(root, "cut.dat", lines);
+  dialogs.ClearRecord();
+  dialogs.QueueOpenFile(deck);
+  window->ImportSolverDeck();
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  const QString text = dialogs.messages()[0].text;
+  EXPECT_TRUE(text.startsWith(QStringLiteral("解析データを読み込めませんでした\n")));
+  EXPECT_TRUE(text.contains(deck));
+  EXPECT_TRUE(text.contains(QStringLiteral("17行目")));
+  EXPECT_TRUE(text.contains(QStringLiteral("LAYERブロックの途中でファイルが終わっています")));
+  EXPECT_EQ(state.paths.CaseFolder, folderBefore);
+  const QString after = CasePath("after.dat");
+  ASSERT_TRUE(WriteCaseFile(state.analysisCase(), ToUtf8(after), error)) << error;
+  EXPECT_EQ(ReadAll(after), ReadAll(saved));
+}
+
+TEST_F(frmMainTest, ImportCopiesNothingIntoTheProgramFolder) {
+  // A deck of two input directions whose second wave names a file of the deck's folder.
+  std::vector<std::string> lines = {"CONTROL",
+                                    "   20   20    2    2",
+                                    "EARTHQUAKE",
+                                    "  100  128      0.01       20.",
+                                    "    0         3    3",
+                                    "first.acc           (8F10.2)",
+                                    "    0GROVA-L.exe         (8F10.2)"};
+  const QString deck = WriteDeck(root, "two.dat", lines);
+  QFile wave(root.filePath(QStringLiteral("decks/GROVA-L.exe")));
+  ASSERT_TRUE(wave.open(QIODevice::WriteOnly));
+  wave.write("not the solver\r\n");
+  wave.close();
+  state.analysisCase().motion.WaveFolder = ToUtf8(root.filePath(QStringLiteral("decks"))) + "/";
+  dialogs.QueueOpenFile(deck);
+  window->ImportSolverDeck();
+  EXPECT_TRUE(dialogs.messages().empty());
+  EXPECT_EQ(state.analysisCase().motion.LDTTL2, "GROVA-L.exe");
+  EXPECT_TRUE(QDir(programDir).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(frmMainTest, CancelledImportChangesNothing) {
+  MakeRunnableCase("case1");
+  const std::string folderBefore = state.paths.CaseFolder;
+  const QString filterBefore = window->fileDialog().filter;
+  dialogs.QueueCancelFile();
+  window->ImportSolverDeck();
+  EXPECT_EQ(state.paths.CaseFolder, folderBefore);
+  EXPECT_EQ(window->fileDialog().filter, filterBefore);
+  EXPECT_EQ(state.analysisCase().CaseStatus, "11110");
 }
 
 TEST_F(frmMainTest, OpenFillsAnEmptyWaveFolder) {

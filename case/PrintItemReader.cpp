@@ -1,4 +1,4 @@
-#include "case/ItemReader.h"
+#include "case/PrintItemReader.h"
 
 #include <algorithm>
 #include <utility>
@@ -20,10 +20,10 @@ std::string CannotReadMessage(const std::string& path, int line, const std::stri
   return where + "を読み込めませんでした（" + problem + "）";
 }
 
-ItemReader::ItemReader(std::vector<std::string> lines, NonNumber nonNumber)
+PrintItemReader::PrintItemReader(std::vector<std::string> lines, NonNumber nonNumber)
     : lines_(std::move(lines)), nonNumber_(nonNumber) {}
 
-std::int16_t ItemReader::Int16(const char* what) {
+std::int16_t PrintItemReader::Int16(const char* what) {
   std::optional<double> v = Number(what);
   if (!v) return 0;
   std::optional<std::int16_t> r = ToInt16(*v);
@@ -31,7 +31,7 @@ std::int16_t ItemReader::Int16(const char* what) {
   return r.value_or(0);
 }
 
-std::int32_t ItemReader::Int32(const char* what) {
+std::int32_t PrintItemReader::Int32(const char* what) {
   std::optional<double> v = Number(what);
   if (!v) return 0;
   std::optional<std::int32_t> r = ToInt32(*v);
@@ -39,7 +39,7 @@ std::int32_t ItemReader::Int32(const char* what) {
   return r.value_or(0);
 }
 
-float ItemReader::Single(const char* what) {
+float PrintItemReader::Single(const char* what) {
   std::optional<double> v = Number(what);
   if (!v) return 0;
   std::optional<float> r = ToSingle(*v);
@@ -47,7 +47,7 @@ float ItemReader::Single(const char* what) {
   return r.value_or(0);
 }
 
-std::int16_t ItemReader::Count(const char* what, int bound) {
+std::int16_t PrintItemReader::Count(const char* what, int bound) {
   std::int16_t n = Int16(what);
   if (!failed_ && n > bound) {
     Fail(itemLine_,
@@ -57,14 +57,14 @@ std::int16_t ItemReader::Count(const char* what, int bound) {
   return failed_ ? 0 : n;
 }
 
-std::string ItemReader::TextLine(const char* what) {
+std::string PrintItemReader::TextLine(const char* what) {
   if (AtEnd(what)) return {};
   std::string text = lines_[line_].substr(std::min(column_, lines_[line_].size()));
   NextLine();
   return text;
 }
 
-std::string ItemReader::TextItem(const char* what) {
+std::string PrintItemReader::TextItem(const char* what) {
   if (AtEnd(what)) return {};
   SkipBlanks();
   const std::string& line = lines_[line_];
@@ -93,35 +93,35 @@ std::string ItemReader::TextItem(const char* what) {
   return text;
 }
 
-void ItemReader::SkipEmptyLine() {
+void PrintItemReader::SkipEmptyLine() {
   if (!failed_ && line_ < lines_.size() && column_ == 0 && lines_[line_].empty()) NextLine();
 }
 
-void ItemReader::Fail(int line, std::string problem) {
+void PrintItemReader::Fail(int line, std::string problem) {
   if (failed_) return;
   failed_ = true;
   failedLine_ = line;
   problem_ = std::move(problem);
 }
 
-void ItemReader::NextLine() {
+void PrintItemReader::NextLine() {
   ++line_;
   column_ = 0;
 }
 
-void ItemReader::SkipBlanks() {
+void PrintItemReader::SkipBlanks() {
   const std::string& line = lines_[line_];
   while (column_ < line.size() && IsBlank(line[column_])) ++column_;
 }
 
-bool ItemReader::AtEnd(const char* what) {
+bool PrintItemReader::AtEnd(const char* what) {
   if (failed_) return true;
   if (line_ < lines_.size()) return false;
   EndOfFile(what);
   return true;
 }
 
-std::optional<double> ItemReader::Number(const char* what) {
+std::optional<double> PrintItemReader::Number(const char* what) {
   if (failed_) return std::nullopt;
   // Blanks and line ends before the item.
   while (line_ < lines_.size()) {
@@ -154,11 +154,11 @@ std::optional<double> ItemReader::Number(const char* what) {
   return value;
 }
 
-void ItemReader::OutOfRange(const char* what) {
+void PrintItemReader::OutOfRange(const char* what) {
   if (!failed_) Fail(itemLine_, std::string(what) + "の値が範囲を超えています");
 }
 
-void ItemReader::EndOfFile(const char* what) {
+void PrintItemReader::EndOfFile(const char* what) {
   Fail(static_cast<int>(lines_.size()) + 1,
        std::string("ファイルが途中で終わっています：") + what + "がありません");
 }

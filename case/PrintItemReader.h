@@ -16,13 +16,13 @@ namespace grova {
 // "「path」のN行目を読み込めませんでした（problem）"; without the line when it is 0.
 std::string CannotReadMessage(const std::string& path, int line, const std::string& problem);
 
-class ItemReader {
+class PrintItemReader {
  public:
   // How an item that is no number reads: the case file fails on it; the layer table reads it
   // as 0 (its "-" cells).
   enum class NonNumber { Fails, ReadsZero };
 
-  explicit ItemReader(std::vector<std::string> lines, NonNumber nonNumber = NonNumber::Fails);
+  explicit PrintItemReader(std::vector<std::string> lines, NonNumber nonNumber = NonNumber::Fails);
 
   // After the first failure every read returns 0 or an empty text and changes nothing.
   bool failed() const { return failed_; }
