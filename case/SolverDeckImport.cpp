@@ -183,11 +183,15 @@ bool EndsWithTrailer(const std::vector<DeckTimeFile>& files) {
          t[2].TimeFileName.empty();
 }
 
+// The one request-name check of the program: a name the windows and the run would refuse is
+// refused here, where the line that holds it can still be named.
 std::optional<ImportFailure> CheckName(const std::string& name, int line, const char* kind) {
-  if (IsAcceptableRequestFileName(name)) return std::nullopt;
   if (name.empty()) return ImportFailure{line, std::string(kind) + "の出力ファイル名がありません"};
+  const std::string problem = RequestFileNameProblem(name);
+  if (problem.empty()) return std::nullopt;
   return ImportFailure{line,
-                       std::string(kind) + "の出力ファイル名「" + name + "」は使用できません"};
+                       std::string(kind) + "の出力ファイル名「" + ShownName(name) +
+                           "」は使用できません（" + problem + "）"};
 }
 
 std::optional<ImportFailure> ImportTimeRequests(const SolverDeckData& deck,

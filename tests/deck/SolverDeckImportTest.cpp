@@ -369,11 +369,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedDeck{"RequestNamedLikeTheRunsOwnFile",
                     {"TIMERESP", Ints({1, 0}) + "result.max", Ints({1}), Ints({1})},
                     2,
-                    "時刻歴波形の出力ファイル名「result.max」は使用できません"},
+                    "時刻歴波形の出力ファイル名「result."
+                    "max」は使用できません（解析で使用するファイルと同じ名前です）"},
         RefusedDeck{"TransferFileWithAFolder",
                     {"AMPRESP", Ints({1, 0}) + "../x.out", Ints({1, -2})},
                     2,
-                    "伝達関数の出力ファイル名「../x.out」は使用できません"},
+                    "伝達関数の出力ファイル名「../x.out」は使用できません（「/"
+                    "」「\\」「:」は使用できません）"},
         // After an all-layers request an unnamed header opens a file of its own, which then
         // has no name.
         RefusedDeck{"UnnamedHeaderAfterAnAllLayersRequest",
