@@ -1,181 +1,28 @@
 // Speed of the whole solver run, files included: read the deck and the wave, iterate, write
-// every output. Two cases: a typical one (20 layers, the sample record of 2688 points, 20
-// iterations) and the largest the application allows (100 layers, 40000 points, NT1 65536,
-// 20 iterations, every output requested). The iterations are forced to run to their count.
-#include <benchmark/benchmark.h>
-
+// every output, for the typical and the largest case of BenchCases.h.
 #include <algorithm>
-#include <cmath>
-#include <ctime>
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <string>
 
-#include "case/AnalysisCase.h"
-#include "case/NumberText.h"
-#include "case/SolverDeck.h"
-#include "case/TextFile.h"
+#include "bench/BenchCases.h"
+#include "bench/BenchSupport.h"
 #include "solver/SolverProgram.h"
 
-namespace grova {
+namespace grova::bench {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string MakeFolder(const std::string& name) {
-  const fs::path path = fs::temp_directory_path() / ("grova-bench-" + name);
-  fs::remove_all(path);
-  fs::create_directories(path);
-  return path.string();
-}
-
-// A soft-to-stiff profile of `layers` layers over a base, alternating the standard clay and
-// sand curves; thin layers so that 100 layers stay a realistic 100 m.
-std::unique_ptr<AnalysisCase> Profile(int layers) {
-  auto c = std::make_unique<AnalysisCase>();
-  SetStartupDefaults(*c);
-  ResetCaseDefaults(*c);
-  c->AnalysisTitle = "benchmark";
-  c->control.ITER0 = 20;
-  c->control.ERR0 = 1e-6f;  // never met: all 20 iterations run
-  c->materials.NMAT = 3;
-  c->materials.MTYP[1] = MatStdClay;
-  c->materials.MTYP[2] = MatStdSand;
-  c->materials.MTYP[3] = MatElastic;
-  c->materials.DMP[3] = 2;
-  c->profile.NLAY = static_cast<std::int16_t>(layers);
-  const double depth = layers >= 50 ? 100.0 : 40.0;
-  for (int i = 1; i <= layers; ++i) {
-    c->profile.LayerThickness[i] = i < layers ? static_cast<float>(depth / (layers - 1)) : 0.0f;
-    c->profile.LayerVs[i] = i < layers ? static_cast<float>(120 + 280.0 * i / layers) : 600.0f;
-    c->profile.LayerUnitWeight[i] = i < layers ? 1.8f : 2.1f;
-    c->profile.LayerMaterial[i] = static_cast<std::int16_t>(i < layers ? 1 + i % 2 : 3);
-  }
-  c->motion.LIPT = static_cast<std::int16_t>(layers);
-  c->motion.LTYP = 3;
-  c->motion.FORMT = "(8F10.2)";
-  return c;
-}
-
-void WriteWave(const std::string& path, const std::vector<double>& gal) {
-  std::string text = "benchmark wave\r\n(8F10.2)\r\n";
-  for (std::size_t i = 0; i < gal.size(); ++i) {
-    text += RightAlign(FormatMask(gal[i], "0.00"), 10);
-    if (i % 8 == 7 || i + 1 == gal.size()) text += "\r\n";
-  }
-  std::string error;
-  WriteFileAtomically(path, text, error);
-}
-
-std::string TypicalCase() {
-  const std::string folder = MakeFolder("typical");
-  auto c = Profile(20);
-  c->motion.NACC = 2688;
-  c->motion.NT1 = 4096;
-  c->motion.DT = 0.02f;
-  c->motion.CUTFQ = 20;
-  c->motion.NSKP = 2;
-  c->motion.EQMAX = 3.0f;
-  c->timeRequests.TimeFileCount = 1;
-  c->timeRequests.TimeFileName[1] = "time.out";
-  c->timeRequests.TimeEntryCount[1] = 2;
-  c->timeRequests.TimeLayer[1][1] = 1;
-  c->timeRequests.TimeKind[1][1] = 1;
-  c->timeRequests.TimeLayer[1][2] = 20;
-  c->timeRequests.TimeKind[1][2] = 1;
-  c->transferRequests.TransferFileCount = 1;
-  c->transferRequests.TransferFileName[1] = "transf.out";
-  c->transferRequests.TransferCount[1] = 1;
-  c->transferRequests.TransferTarget[1][1] = 1;
-  c->transferRequests.TransferBase[1][1] = -20;
-  c->spectrumRequests.SpectrumFileCount = 1;
-  c->spectrumRequests.SpectrumFileName[1] = "resp.out";
-  c->spectrumRequests.SpectrumCount[1] = 1;
-  c->spectrumRequests.NDMP = 1;
-  c->spectrumRequests.SpectrumLayer[1][1] = 1;
-  c->spectrumRequests.ITYP[1][1] = 1;
-  c->spectrumRequests.SpectrumDamping[1][1][1] = 5;
-  std::string error;
-  WriteSolverDeck(*c, folder + "/data.dat", error);
-  fs::copy_file(std::string(GROVA_SOURCE_DIR) + "/data/ELCenNS.acc", folder + "/inp.wav");
-  return folder;
-}
-
-std::string LargestCase() {
-  const std::string folder = MakeFolder("largest");
-  auto c = Profile(100);
-  const int n = 40000;
-  c->motion.NACC = n;
-  c->motion.NT1 = 65536;
-  c->motion.DT = 0.01f;
-  c->motion.CUTFQ = 50;  // the Nyquist frequency: every FFT bin is computed
-  c->motion.NSKP = 2;
-  c->motion.EQMAX = 4.0f;
-  // A full request file (100 entries: every fourth layer in each of the four kinds) besides
-  // the all-layer file "fort.tmp"; 50 transfer pairs; 20 spectra of 3 dampings.
-  TimeHistoryRequests& t = c->timeRequests;
-  t.TimeFileCount = 1;
-  t.TimeFileName[1] = "time.out";
-  t.TimeEntryCount[1] = 100;
-  for (int e = 1; e <= 100; ++e) {
-    t.TimeLayer[1][e] = static_cast<std::int16_t>(1 + 4 * ((e - 1) % 25));
-    t.TimeKind[1][e] = static_cast<std::int16_t>(1 + (e - 1) / 25);
-  }
-  TransferRequests& a = c->transferRequests;
-  a.TransferFileCount = 1;
-  a.TransferFileName[1] = "transf.out";
-  a.TransferCount[1] = 50;
-  for (int p = 1; p <= 50; ++p) {
-    a.TransferTarget[1][p] = static_cast<std::int16_t>(2 * p - 1);
-    a.TransferBase[1][p] = -100;
-  }
-  SpectrumRequests& r = c->spectrumRequests;
-  r.SpectrumFileCount = 1;
-  r.SpectrumFileName[1] = "resp.out";
-  r.SpectrumCount[1] = 20;
-  r.NDMP = 3;
-  for (int k = 1; k <= 20; ++k) {
-    r.SpectrumLayer[1][k] = static_cast<std::int16_t>(k % 2 ? 5 * k : -5 * k);
-    r.ITYP[1][k] = static_cast<std::int16_t>(1 + k % 3);
-    r.SpectrumDamping[1][1][k] = 2;
-    r.SpectrumDamping[2][1][k] = 5;
-    r.SpectrumDamping[3][1][k] = 10;
-  }
-  std::string error;
-  WriteSolverDeck(*c, folder + "/data.dat", error);
-  std::mt19937 random(11);
-  std::normal_distribution<double> noise;
-  std::vector<double> gal(n);
-  double smooth = 0;
-  for (int i = 0; i < n; ++i) {
-    const double t = i * 0.01;
-    smooth = 0.8 * smooth + 0.2 * noise(random);
-    gal[i] = 150 * smooth * std::exp(-std::pow((t - 60) / 40, 2));
-  }
-  WriteWave(folder + "/inp.wav", gal);
-  return folder;
-}
-
-// CPU time of the whole process, every worker thread included (the benchmark's own CPU column
-// counts the main thread only).
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-void Run(benchmark::State& state, const std::string& folder) {
+void Run(benchmark::State& state, const std::string& folder, int iterations) {
   double cpu = 0;
   for (auto _ : state) {
     const double start = ProcessCpuSeconds();
     const solver::SolverRunReport report = solver::RunSolverInFolder(folder);
     cpu += ProcessCpuSeconds() - start;
-    if (report.exitCode != solver::kExitSuccess) {
-      state.SkipWithError(report.message.c_str());
+    if (!Check(state, report.exitCode == solver::kExitSuccess, report.message)) break;
+    // The iterations are forced to run to their count (the tolerance is never met).
+    if (!Check(state,
+               report.summary.iterations == iterations,
+               "iterations: " + std::to_string(report.summary.iterations))) {
       break;
     }
-    benchmark::DoNotOptimize(report.summary.iterations);
   }
   // Process CPU seconds per run (user + system of all threads), shown in ms.
   state.counters["process_cpu_ms"] =
@@ -183,18 +30,20 @@ void Run(benchmark::State& state, const std::string& folder) {
 }
 
 void BM_TypicalCase(benchmark::State& state) {
-  static const std::string folder = TypicalCase();
-  Run(state, folder);
+  static const std::string folder = TypicalSolverFolder();
+  Run(state, folder, 20);
 }
-BENCHMARK(BM_TypicalCase)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_TypicalCase)->Apply([](auto* b) { Timed(b, 2.0); });
 
 void BM_LargestCase(benchmark::State& state) {
-  static const std::string folder = LargestCase();
-  Run(state, folder);
+  static const std::string folder = LargestSolverFolder();
+  Run(state, folder, 20);
 }
-BENCHMARK(BM_LargestCase)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_LargestCase)->Apply([](auto* b) { Timed(b, 5.0); });
 
 }  // namespace
-}  // namespace grova
+}  // namespace grova::bench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return grova::bench::RunBenchmarks(argc, argv);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -108,7 +109,84 @@ std::optional<double> ReadDecimal(std::string_view s, std::size_t& consumed) {
   return value;
 }
 
+// The common forms of the solver's fields and the case file's items, read in place: at most 15
+// significant digits and a decimal exponent within ±22. There m × 10^e (or m / 10^-e) in double
+// arithmetic is correctly rounded, since both operands are exact and one rounding is made, so
+// the value is the one from_chars gives (Clinger 1990, the fast path). nullopt: another form
+// (or no number), which the general reading below decides. `end` is set to the index after the
+// number.
+std::optional<double> ReadSimpleDecimal(std::string_view text, std::size_t& end) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  // The next character that is not an ignored blank, or '\0' at the end.
+  auto peek = [&]() -> char {
+    while (i < n && IsIgnoredBlank(text[i])) ++i;
+    return i < n ? text[i] : '\0';
+  };
+  bool negative = false;
+  char ch = peek();
+  if (ch == '+' || ch == '-') {
+    negative = ch == '-';
+    ++i;
+    ch = peek();
+  }
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  int exponent = 0;
+  bool digits = false;
+  auto digit = [&](char d) {
+    digits = true;
+    if (mantissa == 0 && d == '0') return true;
+    if (++significant > 15) return false;
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(d - '0');
+    return true;
+  };
+  for (; IsDigit(ch); ++i, ch = peek()) {
+    if (!digit(ch)) return std::nullopt;
+  }
+  if (ch == '.') {
+    ++i;
+    for (ch = peek(); IsDigit(ch); ++i, ch = peek()) {
+      if (!digit(ch)) return std::nullopt;
+      --exponent;
+    }
+  }
+  if (!digits) return std::nullopt;
+  if (ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd') {
+    const std::size_t mark = i;
+    ++i;
+    char e = peek();
+    bool negativeExponent = false;
+    if (e == '+' || e == '-') {
+      negativeExponent = e == '-';
+      ++i;
+      e = peek();
+    }
+    if (IsDigit(e)) {
+      int value = 0;
+      for (; IsDigit(e); ++i, e = peek()) {
+        if (value > 1000) return std::nullopt;
+        value = value * 10 + (e - '0');
+      }
+      exponent += negativeExponent ? -value : value;
+    } else {
+      i = mark;  // an exponent without digits is not part of the number
+    }
+  }
+  end = i;
+  if (mantissa == 0) return negative ? -0.0 : 0.0;
+  if (exponent > 22 || exponent < -22) return std::nullopt;
+  const double m = static_cast<double>(mantissa);
+  const double value = exponent >= 0 ? m * kPowersOfTen[exponent] : m / kPowersOfTen[-exponent];
+  return negative ? -value : value;
+}
+
 std::optional<double> ReadNumber(std::string_view text) {
+  std::size_t end = 0;
+  if (std::optional<double> simple = ReadSimpleDecimal(text, end)) return simple;
   std::string s = WithoutBlanks(text);
   if (s.size() >= 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h' || s[1] == 'O' || s[1] == 'o')) {
     int base = (s[1] == 'H' || s[1] == 'h') ? 16 : 8;
@@ -118,10 +196,42 @@ std::optional<double> ReadNumber(std::string_view text) {
   return ReadDecimal(s, used);
 }
 
+// The digits of a decimal number, held in place: the forms written here have at most 17
+// significant digits and a carry, so no text is allocated on the way to a field.
+class DigitText {
+ public:
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  char operator[](std::size_t i) const { return digits_[i]; }
+  char& operator[](std::size_t i) { return digits_[i]; }
+  void push_back(char ch) {
+    if (size_ < kCapacity) digits_[size_++] = ch;
+  }
+  void push_front(char ch) {
+    if (size_ == kCapacity) --size_;
+    std::memmove(digits_ + 1, digits_, size_);
+    digits_[0] = ch;
+    ++size_;
+  }
+  void clear() { size_ = 0; }
+  void truncate(std::size_t n) { size_ = std::min(n, size_); }
+  void erase_front(std::size_t n) {
+    n = std::min(n, size_);
+    std::memmove(digits_, digits_ + n, size_ - n);
+    size_ -= n;
+  }
+  std::string_view view() const { return {digits_, size_}; }
+
+ private:
+  static constexpr std::size_t kCapacity = 40;
+  char digits_[kCapacity];
+  std::size_t size_ = 0;
+};
+
 // A decimal number as digits: value = 0.d1 d2 d3 ... x 10^point, with the sign apart.
 struct Decimal {
   bool negative = false;
-  std::string digits;  // without leading zeros; empty for zero
+  DigitText digits;  // without leading zeros; empty for zero
   int point = 0;
 
   bool IsZero() const { return digits.empty(); }
@@ -132,16 +242,16 @@ struct Decimal {
 };
 
 void StripZeros(Decimal& d) {
-  std::size_t lead = d.digits.find_first_not_of('0');
-  if (lead == std::string::npos) {
+  const std::string_view all = d.digits.view();
+  const std::size_t lead = all.find_first_not_of('0');
+  if (lead == std::string_view::npos) {
     d.digits.clear();
     d.point = 0;
     return;
   }
-  d.digits.erase(0, lead);
+  d.digits.truncate(all.find_last_not_of('0') + 1);
+  d.digits.erase_front(lead);
   d.point -= static_cast<int>(lead);
-  std::size_t trail = d.digits.find_last_not_of('0');
-  d.digits.erase(trail + 1);
 }
 
 // The value shown to `significant` digits (correctly rounded from the binary value).
@@ -180,7 +290,7 @@ void RoundToDigits(Decimal& d, int keep) {
   }
   if (keep >= static_cast<int>(d.digits.size())) return;
   bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
-  d.digits.resize(static_cast<std::size_t>(keep));
+  d.digits.truncate(static_cast<std::size_t>(keep));
   if (up) {
     int k = keep - 1;
     while (k >= 0 && d.digits[static_cast<std::size_t>(k)] == '9') {
@@ -190,7 +300,7 @@ void RoundToDigits(Decimal& d, int keep) {
     if (k >= 0) {
       ++d.digits[static_cast<std::size_t>(k)];
     } else {
-      d.digits.insert(d.digits.begin(), '1');
+      d.digits.push_front('1');
       ++d.point;
     }
   }
@@ -201,31 +311,35 @@ void RoundToDecimals(Decimal& d, int decimals) {
   RoundToDigits(d, d.point + decimals);
 }
 
-// Integer digits (at least `minDigits`, padded with zeros in front), the point and exactly
-// `decimals` fraction digits. A value that rounds to zero carries no minus sign.
-std::string FixedText(Decimal d, int minDigits, int decimals, bool point) {
+// Appends integer digits (at least `minDigits`, padded with zeros in front), the point and
+// exactly `decimals` fraction digits. A value that rounds to zero carries no minus sign.
+void AppendFixed(std::string& out, Decimal d, int minDigits, int decimals, bool point) {
   RoundToDecimals(d, decimals);
-  std::string out;
   if (d.negative && !d.IsZero()) out.push_back('-');
-  std::string integer;
-  for (int k = 0; k < d.point; ++k) integer.push_back(d.DigitAt(k));
-  while (static_cast<int>(integer.size()) < minDigits) integer.insert(integer.begin(), '0');
-  out += integer;
+  const int integerDigits = std::max(d.point, 0);
+  if (integerDigits < minDigits)
+    out.append(static_cast<std::size_t>(minDigits - integerDigits), '0');
+  for (int k = 0; k < d.point; ++k) out.push_back(d.DigitAt(k));
   if (point || decimals > 0) out.push_back('.');
   for (int k = 0; k < decimals; ++k) out.push_back(d.DigitAt(d.point + k));
+}
+
+std::string FixedText(const Decimal& d, int minDigits, int decimals, bool point) {
+  std::string out;
+  AppendFixed(out, d, minDigits, decimals, point);
   return out;
 }
 
-// Mantissa with `intDigits` digits before the point and `decimals` after, then "E", the
-// exponent's sign (always when `alwaysSign`, else only "-") and at least `expDigits` digits.
-std::string ExponentText(Decimal d, int intDigits, int decimals, bool alwaysSign, int expDigits) {
+// Appends the mantissa with `intDigits` digits before the point and `decimals` after, then "E",
+// the exponent's sign (always when `alwaysSign`, else only "-") and at least `expDigits` digits.
+void AppendExponent(
+    std::string& out, Decimal d, int intDigits, int decimals, bool alwaysSign, int expDigits) {
   if (intDigits < 1) intDigits = 1;
   int exponent = 0;
   if (!d.IsZero()) {
     RoundToDigits(d, intDigits + decimals);
     exponent = d.point - intDigits;
   }
-  std::string out;
   if (d.negative && !d.IsZero()) out.push_back('-');
   for (int k = 0; k < intDigits; ++k) out.push_back(d.DigitAt(k));
   if (decimals > 0) out.push_back('.');
@@ -236,21 +350,35 @@ std::string ExponentText(Decimal d, int intDigits, int decimals, bool alwaysSign
   } else if (alwaysSign) {
     out.push_back('+');
   }
-  std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
-  while (static_cast<int>(digits.size()) < expDigits) digits.insert(digits.begin(), '0');
-  return out + digits;
+  char digits[16];
+  const auto [end, ec] =
+      std::to_chars(digits, digits + sizeof digits, exponent < 0 ? -exponent : exponent);
+  const int count = static_cast<int>(end - digits);
+  if (count < expDigits) out.append(static_cast<std::size_t>(expDigits - count), '0');
+  out.append(digits, end);
+}
+
+std::string ExponentText(
+    const Decimal& d, int intDigits, int decimals, bool alwaysSign, int expDigits) {
+  std::string out;
+  AppendExponent(out, d, intDigits, decimals, alwaysSign, expDigits);
+  return out;
 }
 
 // The shortest form: at most the digits held, no trailing zeros. `leadingZero` writes "0.65"
 // rather than ".65". Exponent form below 1E-04 and from 8 integer digits on.
 std::string ShortestText(const Decimal& d, bool leadingZero) {
   if (d.IsZero()) return "0";
+  const std::string_view digits = d.digits.view();
   std::string out;
   if (d.negative) out.push_back('-');
   int exponent = d.point - 1;
   if (exponent < -4 || exponent >= 7) {
-    out.push_back(d.digits[0]);
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    out.push_back(digits[0]);
+    if (digits.size() > 1) {
+      out.push_back('.');
+      out += digits.substr(1);
+    }
     out += exponent < 0 ? "E-" : "E+";
     int e = exponent < 0 ? -exponent : exponent;
     if (e < 10) out.push_back('0');
@@ -260,80 +388,35 @@ std::string ShortestText(const Decimal& d, bool leadingZero) {
     if (leadingZero) out.push_back('0');
     out.push_back('.');
     out.append(static_cast<std::size_t>(-d.point), '0');
-    return out + d.digits;
+    out += digits;
+    return out;
   }
   for (int k = 0; k < d.point; ++k) out.push_back(d.DigitAt(k));
-  if (d.point < static_cast<int>(d.digits.size())) {
-    out += "." + d.digits.substr(static_cast<std::size_t>(d.point));
+  if (d.point < static_cast<int>(digits.size())) {
+    out.push_back('.');
+    out += digits.substr(static_cast<std::size_t>(d.point));
   }
   return out;
 }
 
-// A numeric mask: optional literal blanks around "0", "0.00", "#0.0#", "0.000E+00" and the like.
-struct Mask {
-  std::string before;
-  std::string after;
-  int intZeros = 0;  // digits always written before the point
-  bool point = false;
-  int fixedDecimals = 0;     // "0" after the point
-  int optionalDecimals = 0;  // "#" after the point
-  bool exponent = false;
-  bool exponentAlwaysSigned = false;
-  int exponentDigits = 0;
-};
-
-Mask ParseMask(std::string_view mask) {
-  Mask m;
-  std::size_t pos = 0;
-  while (pos < mask.size() && mask[pos] == ' ') m.before.push_back(mask[pos++]);
-  while (pos < mask.size() && (mask[pos] == '0' || mask[pos] == '#' || mask[pos] == ',')) {
-    if (mask[pos] == '0') ++m.intZeros;
-    ++pos;
-  }
-  if (pos < mask.size() && mask[pos] == '.') {
-    m.point = true;
-    ++pos;
-    while (pos < mask.size() && (mask[pos] == '0' || mask[pos] == '#')) {
-      if (mask[pos] == '0') {
-        ++m.fixedDecimals;
-      } else {
-        ++m.optionalDecimals;
-      }
-      ++pos;
-    }
-  }
-  if (pos + 1 < mask.size() && (mask[pos] == 'E' || mask[pos] == 'e') &&
-      (mask[pos + 1] == '+' || mask[pos + 1] == '-')) {
-    m.exponent = true;
-    m.exponentAlwaysSigned = mask[pos + 1] == '+';
-    pos += 2;
-    while (pos < mask.size() && mask[pos] == '0') {
-      ++m.exponentDigits;
-      ++pos;
-    }
-  }
-  m.after = std::string(mask.substr(pos));
-  return m;
-}
-
-std::string ApplyMask(const Decimal& value, std::string_view maskText) {
-  Mask m = ParseMask(maskText);
-  std::string body;
+void AppendMasked(std::string& out, const Decimal& value, const NumberMask::Form& m) {
+  out += m.before;
   if (m.exponent) {
-    body = ExponentText(value,
-                        m.intZeros,
-                        m.fixedDecimals + m.optionalDecimals,
-                        m.exponentAlwaysSigned,
-                        m.exponentDigits);
+    AppendExponent(out,
+                   value,
+                   m.intZeros,
+                   m.fixedDecimals + m.optionalDecimals,
+                   m.exponentAlwaysSigned,
+                   m.exponentDigits);
   } else if (m.optionalDecimals > 0) {
     Decimal d = value;
     RoundToDecimals(d, m.fixedDecimals + m.optionalDecimals);
     int shown = std::max(m.fixedDecimals, static_cast<int>(d.digits.size()) - d.point);
-    body = FixedText(d, m.intZeros, shown, m.point);
+    AppendFixed(out, d, m.intZeros, shown, m.point);
   } else {
-    body = FixedText(value, m.intZeros, m.fixedDecimals, m.point);
+    AppendFixed(out, value, m.intZeros, m.fixedDecimals, m.point);
   }
-  return m.before + body + m.after;
+  out += m.after;
 }
 
 constexpr int kSingleDigits = 7;
@@ -354,6 +437,12 @@ std::optional<double> StrictNumberFromText(std::string_view text) {
 }
 
 std::optional<double> WholeNumberFromText(std::string_view text) {
+  std::size_t end = 0;
+  if (std::optional<double> simple = ReadSimpleDecimal(text, end)) {
+    const bool whole =
+        std::all_of(text.begin() + static_cast<std::ptrdiff_t>(end), text.end(), IsIgnoredBlank);
+    return whole ? simple : std::nullopt;
+  }
   std::string s = WithoutBlanks(text);
   std::size_t used = 0;
   std::optional<double> value = ReadDecimal(s, used);
@@ -383,14 +472,63 @@ std::string FreePrintInteger(std::int32_t value) {
   return " " + text + " ";
 }
 
+NumberMask::NumberMask(std::string_view mask) {
+  Form& m = form_;
+  std::size_t pos = 0;
+  while (pos < mask.size() && mask[pos] == ' ') m.before.push_back(mask[pos++]);
+  while (pos < mask.size() && (mask[pos] == '0' || mask[pos] == '#' || mask[pos] == ',')) {
+    if (mask[pos] == '0') ++m.intZeros;
+    ++pos;
+  }
+  if (pos < mask.size() && mask[pos] == '.') {
+    m.point = true;
+    ++pos;
+    while (pos < mask.size() && (mask[pos] == '0' || mask[pos] == '#')) {
+      if (mask[pos] == '0') {
+        ++m.fixedDecimals;
+      } else {
+        ++m.optionalDecimals;
+      }
+      ++pos;
+    }
+  }
+  if (pos + 1 < mask.size() && (mask[pos] == 'E' || mask[pos] == 'e') &&
+      (mask[pos + 1] == '+' || mask[pos + 1] == '-')) {
+    m.exponent = true;
+    m.exponentAlwaysSigned = mask[pos + 1] == '+';
+    pos += 2;
+    while (pos < mask.size() && mask[pos] == '0') {
+      ++m.exponentDigits;
+      ++pos;
+    }
+  }
+  m.after = std::string(mask.substr(pos));
+}
+
+void NumberMask::AppendSingle(std::string& out, float value, int width) const {
+  const std::size_t start = out.size();
+  if (std::isfinite(value)) {
+    AppendMasked(out, DecimalForm(value, kSingleDigits), form_);
+  } else {
+    out += ShortestNumberText(value);
+  }
+  const std::size_t length = out.size() - start;
+  if (width > 0 && length < static_cast<std::size_t>(width)) {
+    out.insert(start, static_cast<std::size_t>(width) - length, ' ');
+  }
+}
+
 std::string FormatMask(double value, std::string_view mask) {
   if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
-  return ApplyMask(DecimalForm(value, kDoubleDigits), mask);
+  std::string out;
+  AppendMasked(out, DecimalForm(value, kDoubleDigits), NumberMask(mask).form());
+  return out;
 }
 
 std::string FormatMaskSingle(float value, std::string_view mask) {
-  if (!std::isfinite(value)) return ShortestNumberText(value);
-  return ApplyMask(DecimalForm(value, kSingleDigits), mask);
+  std::string out;
+  NumberMask(mask).AppendSingle(out, value);
+  return out;
 }
 
 std::string RightAlign(std::string_view text, int width) {

@@ -44,6 +44,32 @@ std::string FreePrintInteger(std::int32_t value);
 std::string FormatMask(double value, std::string_view mask);
 std::string FormatMaskSingle(float value, std::string_view mask);
 
+// A mask parsed once, for the writers of many numbers with one mask (the result files).
+class NumberMask {
+ public:
+  // The parts of a mask: literal blanks around "0", "0.00", "#0.0#", "0.000E+00" and the like.
+  struct Form {
+    std::string before;
+    std::string after;
+    int intZeros = 0;  // digits always written before the point
+    bool point = false;
+    int fixedDecimals = 0;     // "0" after the point
+    int optionalDecimals = 0;  // "#" after the point
+    bool exponent = false;
+    bool exponentAlwaysSigned = false;
+    int exponentDigits = 0;
+  };
+
+  explicit NumberMask(std::string_view mask);
+  // Appends FormatMaskSingle(value, mask); right-aligned in `width` characters when the text
+  // is shorter (RightAlign).
+  void AppendSingle(std::string& out, float value, int width = 0) const;
+  const Form& form() const { return form_; }
+
+ private:
+  Form form_;
+};
+
 // Right-aligned in w: w minus its length blanks, then the text; a longer text stands unchanged.
 std::string RightAlign(std::string_view text, int width);
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -165,18 +166,24 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
     error = CannotRead(path);
     return false;
   }
-  char chunk[65536];
+  // Read straight into the text, sized by the file (a result file may hold hundreds of
+  // megabytes); a file that grows meanwhile is read to its end all the same.
+  std::size_t used = 0;
+  bytes.resize(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1);
   while (true) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
+      bytes.clear();
       error = CannotRead(path);
       return false;
     }
     if (n == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
+    used += static_cast<std::size_t>(n);
   }
+  bytes.resize(used);
   ::close(fd);
   return true;
 }

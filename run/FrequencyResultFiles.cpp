@@ -11,10 +11,6 @@
 namespace grova {
 namespace {
 
-std::string Sci(float v) {
-  return FormatMaskSingle(v, "0.000E+0");
-}
-
 std::string LayerText(std::int16_t layer) {
   std::string text;
   FormatIntField(text, static_cast<std::int16_t>(std::abs(layer)), 2);
@@ -123,13 +119,18 @@ class FrequencyFileReader {
 };
 
 void AppendRows(ResultFileBuilder& out, FrequencyTable& table, std::string_view separator) {
+  static const NumberMask kMask("0.000E+0");
+  std::string line;
   for (int row = 2; row <= table.Rows(); ++row) {
-    std::string line = " " + Sci(table.At(row, 1)) + ", " + Sci(table.At(row, 2));
+    line = " ";
+    kMask.AppendSingle(line, table.At(row, 1));
+    line += ", ";
+    kMask.AppendSingle(line, table.At(row, 2));
     for (int column = 3; column <= table.Columns(); ++column) {
       line += separator;
-      line += Sci(table.At(row, column));
+      kMask.AppendSingle(line, table.At(row, column));
     }
-    out.Line(line);
+    out.RawLine(line);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "run/SolverText.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "case/NumberText.h"
@@ -146,6 +147,11 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 bool ResultFileBuilder::Line(std::string_view utf8) {
+  // ASCII is the same in code page 932: most lines of a result file are numbers.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char ch) { return (ch & 0x80) == 0; })) {
+    RawLine(utf8);
+    return true;
+  }
   std::string bad;
   std::optional<std::string> bytes = Utf8ToCp932(utf8, &bad);
   if (!bytes) {
@@ -160,6 +166,11 @@ bool ResultFileBuilder::Line(std::string_view utf8) {
 void ResultFileBuilder::RawLine(std::string_view bytes) {
   bytes_ += bytes;
   bytes_ += "\r\n";
+}
+
+void ResultFileBuilder::Append(const ResultFileBuilder& other) {
+  bytes_ += other.bytes_;
+  if (badText_.empty()) badText_ = other.badText_;
 }
 
 bool ResultFileBuilder::Write(const std::string& path, std::string& error) const {

@@ -82,6 +82,8 @@ class ResultFileBuilder {
   // False (and Write will fail) when the text holds a character CP932 cannot hold.
   bool Line(std::string_view utf8);
   void RawLine(std::string_view bytes);
+  // Everything `other` holds, after what this one holds.
+  void Append(const ResultFileBuilder& other);
   bool Write(const std::string& path, std::string& error) const;
 
  private:

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "case/NumberText.h"
 
@@ -50,6 +54,29 @@ TEST(NumberFromText, StrictReadSaysWhetherANumberStood) {
   EXPECT_FALSE(StrictNumberFromText("").has_value());
   EXPECT_EQ(StrictNumberFromText(" 0 ").value_or(-1), 0.0);
   EXPECT_EQ(StrictNumberFromText("3x").value_or(-1), 3.0);
+}
+
+// The fields the solver writes and the items of a case file, with blanks placed anywhere,
+// read as the correctly rounded value of their digits (std::from_chars of the same digits).
+TEST(NumberFromText, ReadsEveryFieldFormToTheCorrectlyRoundedValue) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> scale(-30, 30);
+  const char* forms[] = {"%.3E", "%.4E", "%.2f", "%.6g", "%.15g", "%.17g", "%.0f", "%.5e"};
+  for (int i = 0; i < 20000; ++i) {
+    const double value = unit(random) * std::pow(10.0, scale(random));
+    for (const char* form : forms) {
+      char digits[64];
+      std::snprintf(digits, sizeof digits, form, value);
+      double expected = 0;
+      const std::string_view text(digits);
+      std::from_chars(text.data(), text.data() + text.size(), expected);
+      std::string blanked = " " + std::string(text) + " ";
+      blanked.insert(static_cast<std::size_t>(i) % blanked.size(), " ");
+      ASSERT_EQ(NumberFromText(blanked), expected) << "\"" << blanked << "\"";
+      ASSERT_EQ(WholeNumberFromText(blanked).value_or(-1), expected) << "\"" << blanked << "\"";
+    }
+  }
 }
 
 TEST(NumberFromText, WholeItemMustBeOneNumber) {

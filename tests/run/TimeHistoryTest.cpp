@@ -211,6 +211,17 @@ INSTANTIATE_TEST_SUITE_P(
             "t\n" + Label("Acceleration(E+F)", 1, 2) + "\n 1.000E+00       NaN\n",
             0,
             "解析結果ファイル「fort.tmp」の3行目が読み取れません：「NaN」は数値ではありません"},
+        // The blocks are read in parallel, but the failure told is the first in the file.
+        BadFileCase{"huge_value_before_a_bad_header",
+                    "t\n" + Label("Acceleration(E+F)", 1, 1) + "\n   1.0E+99\nt\n" +
+                        Label("Acceleration(E+F)", 101, 0) + "\n",
+                    0,
+                    "解析結果ファイル「fort.tmp」の3行目が読み取れません：数値が大きすぎます"},
+        BadFileCase{"second_of_two_huge_values",
+                    "t\n" + Label("Acceleration(E+F)", 1, 1) + "\n       1.0\nt\n" +
+                        Label("Displacement(E+F)", 1, 9) + "\n       1.0\n   1.0E+99\n",
+                    0,
+                    "解析結果ファイル「fort.tmp」の7行目が読み取れません：数値が大きすぎます"},
         BadFileCase{"empty_file",
                     "",
                     2,

@@ -1,0 +1,24 @@
+// The cases the benchmarks time: a typical one (20 layers, the sample record of 2688 points,
+// 20 iterations) and the largest the application allows (100 layers, 40000 points, NT1 65536,
+// 20 iterations, every output requested). The iterations are forced to run to their count.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "case/AnalysisCase.h"
+
+namespace grova::bench {
+
+// An empty folder of that name under the system's temporary folder (ends without "/").
+std::string MakeFolder(const std::string& name);
+
+// The case itself, its wave file named "inp.wav" in `waveFolder` (ends in "/").
+std::unique_ptr<AnalysisCase> TypicalCase(const std::string& waveFolder);
+std::unique_ptr<AnalysisCase> LargestCase(const std::string& waveFolder);
+
+// A solver working folder with "data.dat" and "inp.wav" of the case, ready for the solver.
+std::string TypicalSolverFolder();
+std::string LargestSolverFolder();
+
+}  // namespace grova::bench

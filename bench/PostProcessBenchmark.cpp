@@ -1,0 +1,47 @@
+// Speed of the post-processing of the largest run: from the solver's outputs ("result.max",
+// "fort.tmp", the requested time-history, transfer and spectrum files, about 330 MB) to
+// MaxResults, WaveData and the result files of the case's result folder, as the "解析" road
+// does it after the solver has ended.
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "bench/BenchRun.h"
+#include "bench/BenchSupport.h"
+
+namespace grova::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+void BM_PostProcessLargest(benchmark::State& state) {
+  static PreparedRun run = PrepareLargestRun();
+  if (!Check(state, run.error.empty(), run.error)) return;
+  bool checked = false;
+  for (auto _ : state) {
+    RunResultsPtr results;
+    DisplaySettings display;
+    const RunOutcome outcome = RunWithPreparedOutputs(run, results, display);
+    if (!Check(state, outcome.status == RunStatus::Succeeded, outcome.message)) break;
+    if (checked) continue;
+    checked = true;
+    // 100 layers of 40000 steps, and the surface peak of "fort.tmp" agrees with the one of
+    // "result.max" to the four digits both files print.
+    const RunResults& r = *results;
+    const float fromHistory = r.waves.WaveMax[EFA][1];
+    const float fromMaxima = r.max.MaxResponseTable[MaxAcc][1];
+    Check(state, r.NLAY == 100 && r.StepCount == 40000, "layers or steps");
+    Check(state,
+          fromMaxima > 0 && std::fabs(fromHistory - fromMaxima) <= 1e-3f * fromMaxima,
+          "surface peak " + std::to_string(fromHistory) + " / " + std::to_string(fromMaxima));
+    Check(state, fs::exists(run.paths.ResultFolder() + "ResultMx.csv"), "ResultMx.csv");
+  }
+}
+BENCHMARK(BM_PostProcessLargest)->Apply([](auto* b) { Timed(b, 5.0); });
+
+}  // namespace
+}  // namespace grova::bench
+
+int main(int argc, char** argv) {
+  return grova::bench::RunBenchmarks(argc, argv);
+}
