@@ -1,5 +1,7 @@
 #include "bench/BenchCases.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -69,7 +71,17 @@ std::string SolverFolder(const std::string& name,
 }  // namespace
 
 std::string MakeFolder(const std::string& name) {
-  const fs::path path = fs::temp_directory_path() / ("grova-bench-" + name);
+  // One folder per program run (several may run at once), removed when the program ends: the
+  // largest case leaves about 330 MB of files.
+  struct RunFolder {
+    fs::path path = fs::temp_directory_path() / ("grova-bench-" + std::to_string(::getpid()));
+    ~RunFolder() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  };
+  static const RunFolder run;
+  const fs::path path = run.path / name;
   fs::remove_all(path);
   fs::create_directories(path);
   return path.string();

@@ -10,7 +10,8 @@
 
 namespace grova::bench {
 
-// An empty folder of that name under the system's temporary folder (ends without "/").
+// An empty folder of that name in this program run's folder under the system's temporary
+// folder (ends without "/"); the run's folder is removed when the program ends.
 std::string MakeFolder(const std::string& name);
 
 // The case itself, its wave file named "inp.wav" in `waveFolder` (ends in "/").

@@ -2,7 +2,6 @@
 // report window, which lays out the depth page and every acceleration sheet (18 pages), and
 // printing all 18 pages to a PDF through the print dialog.
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "app/ProgramState.h"
+#include "bench/BenchCases.h"
 #include "bench/BenchRun.h"
 #include "bench/BenchSupport.h"
 #include "platform/ScriptedDialogService.h"
@@ -65,7 +65,7 @@ void BM_PrintReportToPdf(benchmark::State& state) {
   std::string error;
   ProgramState& program = StateAfterLargestRun(error);
   if (!Check(state, error.empty(), error)) return;
-  const QString pdf = QDir::temp().filePath(QStringLiteral("grova-bench-report.pdf"));
+  const QString pdf = QString::fromStdString(MakeFolder("report") + "/report.pdf");
   ScriptedDialogService dialogs;
   ScopedDialogService installed(dialogs);
   frmAllPrint report(program);
