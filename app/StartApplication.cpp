@@ -8,10 +8,13 @@
 #include "app/RunWiring.h"
 #include "app/frmSplash.h"
 #include "platform/Hourglass.h"
+#include "platform/QtTranslation.h"
 
 namespace grova {
 
 Application StartApplication(std::chrono::milliseconds minimumSplash) {
+  // The standard dialogs speak Japanese like the program's own messages.
+  InstallQtJapaneseTranslation();
   // Every window, the splash first, takes the application icon.
   QApplication::setWindowIcon(ApplicationIcon());
   frmSplash splash;

@@ -246,6 +246,17 @@ class Column {
     return Finite(n_ == ItemVs ? d_.max.ResInitialVs[Index(i)] : d_.max.ResUnitWeight[Index(i)]);
   }
 
+  // Where a grid label starts: centred on its grid line, but kept inside the column, so that
+  // the end labels of two neighbouring columns never run together ("400" and "0" read as one).
+  float GridLabelX(float x, const QString& label) const {
+    const float centred = CentreTextX(x, label, c_.FontSize(), s_.centreFactor);
+    const float inset = c_.TextWidth(QStringLiteral("0")) / 4;  // clear of the column's edge
+    const float left = L_ + inset;
+    const float right = L_ + w_ - inset - c_.TextWidth(label);
+    if (!(right >= left)) return centred;  // wider than the column
+    return std::clamp(centred, left, right);
+  }
+
   void NumberAt(float row, int layer, const char* mask) {
     const QString t = ToQString(FormatMaskSingle(LayerValue(layer), mask));
     c_.SetCurrentX(CentreTextX(L_ + w_ / 2, t, c_.FontSize(), s_.centreFactor));
@@ -272,7 +283,7 @@ class Column {
         DrawDashedPolyline(s_.numberGridDashOn, s_.numberGridDashOff, xs, ys, 0, 1, c_);
         const QString label = ToQString(ShortestNumberText(v));
         c_.SetCurrentY(g_.T - s_.numberGridLabelRise);
-        c_.SetCurrentX(CentreTextX(x, label, c_.FontSize(), s_.centreFactor));
+        c_.SetCurrentX(GridLabelX(x, label));
         c_.PrintText(label, true);
       }
     }
@@ -326,7 +337,7 @@ class Column {
       DrawDashedPolyline(s_.gridDashOn, s_.gridDashOff, xs, ys, 0, 1, c_);
       const QString label = ToQString(ShortestNumberText(v));
       c_.SetCurrentY(g_.T - s_.gridLabelRise);
-      c_.SetCurrentX(CentreTextX(x, label, c_.FontSize(), s_.centreFactor));
+      c_.SetCurrentX(GridLabelX(x, label));
       c_.PrintText(label, true);
     }
   }

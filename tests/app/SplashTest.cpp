@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QIcon>
 #include <QLabel>
 
@@ -59,6 +60,27 @@ TEST(StartApplicationTest, SplashStaysTheMinimumThenTheMainWindowShows) {
   ASSERT_FALSE(icon.isNull());
   for (int size : {16, 32}) EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
   EXPECT_EQ(app.main->windowIcon().cacheKey(), icon.cacheKey());
+}
+
+// Qt's standard dialogs speak Japanese once the program has started: the file dialog's
+// labels and buttons and the print dialog's title.
+TEST(StartApplicationTest, StandardDialogsSpeakJapanese) {
+  ScriptedDialogService dialogs;
+  ScopedDialogService installed(dialogs);
+  Application app = StartApplication(std::chrono::milliseconds(0));
+  QFileDialog files(nullptr, QString(), QString(), QStringLiteral("*.dat"));
+  files.setOption(QFileDialog::DontUseNativeDialog);
+  files.setAcceptMode(QFileDialog::AcceptSave);
+  auto* lookIn = files.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+  ASSERT_NE(lookIn, nullptr);
+  EXPECT_EQ(lookIn->text(), QCoreApplication::translate("QFileDialog", "Look in:"));
+  EXPECT_NE(lookIn->text(), QStringLiteral("Look in:"));
+  auto* fileType = files.findChild<QLabel*>(QStringLiteral("fileTypeLabel"));
+  ASSERT_NE(fileType, nullptr);
+  EXPECT_NE(fileType->text(), QStringLiteral("Files of type:"));
+  EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Print"));
+  EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)"),
+            QStringLiteral("Print to File (PDF)"));
 }
 
 }  // namespace

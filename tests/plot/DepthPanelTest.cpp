@@ -217,6 +217,39 @@ TEST(DepthPageColumns, OneColumnDrawsAtItsOwnLeftEdge) {
   DrawDepthColumn(page.canvas, data, figure.frame, DepthPageStyle::ReportScreen(), 0, 0);
 }
 
+// Every grid label of a column stands inside the column, the end labels too, so the right-end
+// label of one column and the left-end label of the next never run together.
+class GridLabelsInsideTheColumn : public ::testing::TestWithParam<int> {};
+
+TEST_P(GridLabelsInsideTheColumn, OnScreenAndOnPaper) {
+  const int item = GetParam();
+  for (const DepthPageStyle& style :
+       {DepthPageStyle::ReportScreen(), DepthPageStyle::ReportPaper()}) {
+    ReportFigure figure(MakeResults(8));
+    RecordedPage page;
+    const DepthFigureData data = figure.Data();
+    DrawDepthColumn(page.canvas, data, figure.frame, style, item, 0);
+    const float width = figure.settings.depthView.ItemWidthMm[item];
+    ASSERT_GT(width, 0);
+    int labels = 0;
+    for (const auto& p : page.recording.OfKind(Kind::Text)) {
+      bool number = false;
+      p.text.toDouble(&number);
+      if (!number) continue;  // the heading
+      ++labels;
+      const double textWidth = TextByteWidth(p.text) * p.points / 2;  // the recording's rule
+      EXPECT_GE(p.a.x(), -1e-3) << item << " " << p.text.toStdString();
+      EXPECT_LE(p.a.x() + textWidth, width + 1e-3) << item << " " << p.text.toStdString();
+    }
+    EXPECT_GE(labels, 2) << item;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProfileColumns,
+    GridLabelsInsideTheColumn,
+    ::testing::Values(ItemAcc, ItemVel, ItemDisp, ItemStress, ItemStrain, ItemVsPair, ItemDamping));
+
 struct DegenerateCase {
   const char* what;
   float depthSpan;

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <memory>
@@ -177,28 +176,6 @@ TEST_F(ReportWindow, SameTimeProfileIsWrittenIntoTheCaseFolder) {
   window_->WriteSameTimeProfile();
   ASSERT_EQ(dialogs_.messages().size(), 3u);
   EXPECT_TRUE(dialogs_.messages()[2].text.contains(QString::fromUtf8("を保存できませんでした")));
-}
-
-// Pictures of the pages for a person to look at (not compared): the screen pages as the window
-// shows them, and the printed PDF rendered by pdftoppm. GROVA_REPORT_PICTURES names the folder.
-TEST_F(ReportWindow, RendersPagesToPictures) {
-  const QByteArray folder = qgetenv("GROVA_REPORT_PICTURES");
-  if (folder.isEmpty()) GTEST_SKIP() << "GROVA_REPORT_PICTURES not set";
-  Open(8);
-  const QString out = QString::fromUtf8(folder);
-  QDir().mkpath(out);
-  ASSERT_TRUE(window_->grab().save(out + QStringLiteral("/window-page1.png")));
-  Click("comNext");
-  ASSERT_TRUE(window_->grab().save(out + QStringLiteral("/window-page2.png")));
-  QueuePdf(out + QStringLiteral("/report.pdf"));
-  Click("comPrintOut");
-  EXPECT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
-                              {QStringLiteral("-r"),
-                               QStringLiteral("60"),
-                               QStringLiteral("-png"),
-                               out + QStringLiteral("/report.pdf"),
-                               out + QStringLiteral("/pdf")}),
-            0);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#include "platform/QtTranslation.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace grova {
+
+bool InstallQtJapaneseTranslation() {
+  static QTranslator* installed = nullptr;
+  if (installed != nullptr) return true;
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  // "qt_ja" gathers the Japanese catalogues of every Qt module that has one.
+  if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan),
+                        QStringLiteral("qt"),
+                        QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  installed = translator;
+  return true;
+}
+
+}  // namespace grova

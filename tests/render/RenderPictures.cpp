@@ -1,0 +1,160 @@
+// Renders the windows, the report's pages and the standard dialogs to PNG files, for a person
+// to look at (nothing is compared): render_pictures <folder>. The printed report goes through
+// the print dialog's PDF output and is turned into pictures by pdftoppm.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTextStream>
+#include <functional>
+#include <memory>
+
+#include "app/ProgramState.h"
+#include "app/StepProtocol.h"
+#include "app/frmMain.h"
+#include "editors/analysis/frmCONTROL.h"
+#include "editors/analysis/frmEARTHQUAKE.h"
+#include "editors/soil/frmLAYER.h"
+#include "editors/soil/frmMATERIAL.h"
+#include "platform/QtText.h"
+#include "platform/QtTranslation.h"
+#include "platform/ScriptedDialogService.h"
+#include "report/frmAllPrint.h"
+#include "tests/plot/ReportTestData.h"
+
+using namespace Qt::StringLiterals;
+
+namespace grova {
+namespace {
+
+class NoSteps : public StepProtocol {
+ public:
+  void MarkStepDone(int, std::int16_t) override {}
+};
+
+class Renderer {
+ public:
+  explicit Renderer(QString folder) : folder_(std::move(folder)) {}
+
+  bool Save(QWidget& widget, const char* name) {
+    widget.show();
+    widget.activateWindow();
+    QApplication::processEvents();
+    const QString path = folder_ + QLatin1Char('/') + QString::fromUtf8(name) + ".png"_L1;
+    const bool saved = widget.grab().save(path);
+    QTextStream(stdout) << (saved ? "wrote " : "could not write ") << path << Qt::endl;
+    ok_ = ok_ && saved;
+    return saved;
+  }
+  static void Click(QWidget& window, const char* name) {
+    if (auto* button = window.findChild<QPushButton*>(QString::fromUtf8(name))) button->click();
+    QApplication::processEvents();
+  }
+
+  void SoilEditors() {
+    ProgramState state;
+    state.analysisCase().control.ITER0 = 20;
+    state.analysisCase().materials.NMAT = 4;
+    {
+      frmMATERIAL material(state, steps_);
+      Click(material, "comMSample");
+      Save(material, "frmMATERIAL");
+      auto* type = material.findChild<QComboBox*>(QStringLiteral("CmbMTYP"));
+      type->setCurrentIndex(2);
+      Q_EMIT type->activated(2);
+      Save(material, "frmMATERIAL-clay");
+      material.setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    {
+      frmLAYER layer(state, steps_);
+      Click(layer, "comSample");
+      layer.findChild<QWidget*>(QStringLiteral("MSFlexGrid1"))->setFocus();
+      Save(layer, "frmLAYER");
+    }
+    state.analysisCase().control.ITER0 = 0;
+    {
+      frmLAYER layer(state, steps_);
+      Click(layer, "comSample");
+      Save(layer, "frmLAYER-linear");
+    }
+  }
+
+  void AnalysisWindows() {
+    ProgramState state;
+    frmMain main(state);
+    Save(main, "frmMain");
+    frmCONTROL control(state.analysisCase(), steps_);
+    Save(control, "frmCONTROL");
+    frmEARTHQUAKE earthquake(state.analysisCase(), state.paths, steps_);
+    Save(earthquake, "frmEARTHQUAKE");
+  }
+
+  void Report(int layers) {
+    ProgramState state;
+    state.results = testing::MakeResults(layers);
+    ApplyRunToDisplaySettings(state.display, state.results->max);
+    state.paths.CaseFolder = ToUtf8(folder_) + "/";
+    frmAllPrint report(state);
+    report.setAttribute(Qt::WA_DeleteOnClose, false);
+    Save(report, "report-page1");
+    Click(report, "comNext");
+    Save(report, "report-page2");
+    const QString pdf = folder_ + "/report.pdf"_L1;
+    dialogs_.QueuePrint(true, [pdf](QPrinter& printer) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+    });
+    Click(report, "comPrintOut");
+    const int converted = QProcess::execute(
+        QStringLiteral("pdftoppm"), {"-r"_L1, "60"_L1, "-png"_L1, pdf, folder_ + "/report-pdf"_L1});
+    QTextStream(stdout) << "pdftoppm " << pdf << ": " << converted << Qt::endl;
+    ok_ = ok_ && converted == 0;
+  }
+
+  void StandardDialogs() {
+    QFileDialog files(nullptr, QString(), folder_, QStringLiteral("*.dat"));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    Save(files, "file-dialog");
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    Save(print, "print-dialog");
+  }
+
+  bool ok() const { return ok_; }
+
+ private:
+  QString folder_;
+  NoSteps steps_;
+  ScriptedDialogService dialogs_;
+  ScopedDialogService installed_{dialogs_};
+  bool ok_ = true;
+};
+
+}  // namespace
+}  // namespace grova
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  if (argc != 2) {
+    QTextStream(stderr) << "usage: render_pictures <folder>" << Qt::endl;
+    return 2;
+  }
+  const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+  if (!QDir().mkpath(folder)) {
+    QTextStream(stderr) << "cannot make " << folder << Qt::endl;
+    return 1;
+  }
+  grova::InstallQtJapaneseTranslation();
+  grova::Renderer renderer(folder);
+  renderer.SoilEditors();
+  renderer.AnalysisWindows();
+  renderer.Report(8);
+  renderer.StandardDialogs();
+  return renderer.ok() ? 0 : 1;
+}
