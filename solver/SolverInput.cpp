@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "case/MaterialModels.h"
 #include "case/SolverFiles.h"
-#include "case/StandardCurves.h"
 #include "solver/core/FastNumberText.h"
 
 namespace grova::solver {
@@ -32,40 +32,75 @@ std::string Lower(std::string text) {
   return text;
 }
 
-bool IsSupportedType(std::int16_t type) {
-  return type == MatElastic || type == MatTable || IsStandardCurveType(type);
+std::string MaterialName(int number) {
+  return "材料" + std::to_string(number);
 }
 
-// The strain-dependency curve of a material (theory.md, section 4).
-bool MaterialCurve(const DeckMaterial& m, int number, StrainCurve& curve, std::string& error) {
+// The value of a material's field by its name, for the messages.
+float FieldValue(const DeckMaterial& m, const std::string& field) {
+  const std::pair<const char*, float> fields[] = {
+      {"GMAX", m.GMAX},
+      {"GammaRef", m.GammaRef},
+      {"HMaxEq", m.HMaxEq},
+      {"HMinEq", m.HMinEq},
+      {"Cohesion", m.Cohesion},
+      {"FrictionAngle", m.FrictionAngle},
+      {"TfRO", m.TfRO},
+      {"AlphaRO", m.AlphaRO},
+      {"BetaRO", m.BetaRO},
+      {"K0", m.K0},
+      {"PressureUnit", m.PressureUnit},
+      {"D50", m.D50},
+  };
+  for (const auto& [name, value] : fields) {
+    if (field == name) return value;
+  }
+  return 0;
+}
+
+// The strain-dependency curve of a material (theory.md, section 4) from the one curve engine
+// of the case library; `stress` is the mean effective stress of a pressure-dependent model.
+// A curve the engine cannot complete is refused, naming the material and the field.
+bool MaterialCurve(const DeckMaterial& m,
+                   int number,
+                   float stress,
+                   const std::string& where,
+                   StrainCurve& curve,
+                   std::string& error) {
   curve = StrainCurve{};
-  if (m.MTYP == MatElastic) {
-    curve.strain = {1e-6};
-    curve.gRatio = {1.0};
-    curve.damping = {m.DMP / 100.0};
-    return true;
-  }
-  if (m.MTYP == MatTable) {
-    const std::size_t n = static_cast<std::size_t>(std::max<int>(0, m.NTAB));
-    if (n == 0 || m.StrainTable.size() < n || m.GRatioTable.size() < n ||
-        m.DampingTable.size() < n) {
+  const std::string name = MaterialName(number) + where;
+  const MaterialCurvePoints points =
+      grova::MaterialCurve(ModelInputOf(m), stress, DenseStrainPoints());
+  const std::string field =
+      points.parameter == "MTYP" ? "MTYP " + std::to_string(m.MTYP)
+      : points.parameter == "NTAB"
+          ? "NTAB " + std::to_string(m.NTAB)
+          : points.parameter + " " +
+                Num(points.parameter == "有効拘束圧" ? stress : FieldValue(m, points.parameter));
+  switch (points.outcome) {
+    case CurveOutcome::kComplete:
+      break;
+    case CurveOutcome::kNeedsGmax:
+      return Fail(
+          error,
+          name + "の曲線: 基準値が負の値なので GMAX " + Num(m.GMAX) + " を正の値で入力して下さい");
+    case CurveOutcome::kNoCurve:
+      if (points.parameter == "MTYP") {
+        return Fail(error, Unsupported(name + "の種類 MTYP " + std::to_string(m.MTYP)));
+      }
+      if (points.parameter == "NTAB") {
+        return Fail(error,
+                    name + "の表の点数 NTAB " + std::to_string(m.NTAB) + ": 1以上にして下さい");
+      }
+      return Fail(error, name + "の曲線が求まりません（" + field + "）: 0以外にして下さい");
+    case CurveOutcome::kEndedEarly:
       return Fail(error,
-                  "材料" + std::to_string(number) + "の表の点数 NTAB " + std::to_string(m.NTAB) +
-                      ": 1以上にして下さい");
-    }
-    for (std::size_t p = 0; p < n; ++p) {
-      curve.strain.push_back(m.StrainTable[p]);
-      curve.gRatio.push_back(m.GRatioTable[p]);
-      curve.damping.push_back(m.DampingTable[p] / 100.0);
-    }
-    return true;
+                  name + "の曲線の値が有限になりません（" + field + "）: 値を見直して下さい");
   }
-  const int gColumn = StandardGRatioColumn(m.MTYP);
-  const int hColumn = StandardDampingColumn(m.MTYP);
-  for (int row = 1; row <= kStandardCurveRows; ++row) {
-    curve.strain.push_back(StandardCurveTable(row, 1));
-    curve.gRatio.push_back(StandardCurveTable(row, gColumn));
-    curve.damping.push_back(StandardCurveTable(row, hColumn) / 100.0);
+  for (const CurvePoint& p : points.points) {
+    curve.strain.push_back(p.strain);
+    curve.gRatio.push_back(p.gRatio);
+    curve.damping.push_back(p.damping);
   }
   return true;
 }
@@ -103,25 +138,31 @@ bool CheckResponseOptions(const SolverDeckData& deck, std::string& error) {
 }
 
 bool CheckMaterial(const DeckMaterial& m, int number, std::string& error) {
-  const std::string name = "材料" + std::to_string(number);
-  if (!IsSupportedType(m.MTYP)) {
-    return Fail(error,
-                Unsupported(name + "の種類 MTYP " + std::to_string(m.MTYP) +
-                            "（扱える種類は 0, 10, 17, 18）"));
-  }
+  const std::string name = MaterialName(number);
   if (m.HSCAT < 0 || m.HVOGT < 0 || !std::isfinite(m.HSCAT) || !std::isfinite(m.HVOGT)) {
     return Fail(error,
                 name + "の振動数に依存する減衰 HSCAT " + Num(m.HSCAT) + ", HVOGT " + Num(m.HVOGT) +
                     ": 0以上にして下さい");
   }
-  if (m.SIGM0 != 0 || m.GMXPWR != 0) {
+  if (m.SIGM0 < 0 || !std::isfinite(m.SIGM0) || !std::isfinite(m.GMXPWR)) {
     return Fail(error,
-                Unsupported(name + "の拘束圧依存性（SIGM0 " + Num(m.SIGM0) + ", GMXPWR " +
-                            Num(m.GMXPWR) + "）"));
+                name + "の拘束圧依存性 SIGM0 " + Num(m.SIGM0) + ", GMXPWR " + Num(m.GMXPWR) +
+                    ": SIGM0は0以上にして下さい");
   }
   if (m.MALPHA < 0 || m.MALPHA > 1) {
     return Fail(error,
                 name + "の有効ひずみ比 MALPHA " + Num(m.MALPHA) + ": 0より大きく1以下にして下さい");
+  }
+  if (m.MTYP == MatTableConfined &&
+      (m.CoefA != 0 || m.CoefB != 0 || m.ExpAM != 0 || m.ExpAN != 0)) {
+    return Fail(
+        error,
+        Unsupported(name + "の拘束圧から求める Gmax と τmax（CoefA " + Num(m.CoefA) + ", CoefB " +
+                    Num(m.CoefB) + ", ExpAM " + Num(m.ExpAM) + ", ExpAN " + Num(m.ExpAN) + "）"));
+  }
+  // The graph draws a negative maximum damping of model 16 as 0.3 %; an analysis asks for it.
+  if (m.MTYP == MatPwriSand && m.HMaxEq < 0) {
+    return Fail(error, name + "の最大減衰定数 HMaxEq " + Num(m.HMaxEq) + "%: 0以上にして下さい");
   }
   return true;
 }
@@ -356,11 +397,20 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
 
   const int nmat = static_cast<int>(deck.materials.size());
   for (int m = 0; m < nmat; ++m) {
-    if (!CheckMaterial(deck.materials[m], m + 1, error)) return false;
-    StrainCurve curve;
-    if (!MaterialCurve(deck.materials[m], m + 1, curve, error)) return false;
+    const DeckMaterial& material = deck.materials[m];
+    if (!CheckMaterial(material, m + 1, error)) return false;
+    // A pressure-dependent curve is made per layer, at the layer's stress (below); the
+    // material's own place holds a flat curve that no layer uses.
+    StrainCurve curve{{1e-6}, {1.0}, {0.0}};
+    if (!IsPressureDependentType(material.MTYP) &&
+        !MaterialCurve(material, m + 1, 0, "", curve, error)) {
+      return false;
+    }
     o.curves.push_back(std::move(curve));
   }
+  // sigma'v above the layer in hand, tf/m2 (theory.md, section 12).
+  double stressAbove = 0;
+  const double water = control.WATROW;
 
   const int nlay = static_cast<int>(deck.layers.size());
   if (nlay < 2 || nlay > kMaxLayers) {
@@ -392,6 +442,26 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
       return Fail(error,
                   name + "単位体積重量 " + Num(layer.unitWeight) + ": 0より大きくして下さい");
     }
+    // sigma'v at mid-depth (the base layer: at its top), the water's unit weight taken off from
+    // the top of the water-table layer down; sigma'm = (1 + 2 K0) / 3 sigma'v.
+    const bool submerged = deck.WLAY > 0 && i + 1 >= deck.WLAY;
+    const double effectiveWeight = layer.unitWeight - (submerged ? water : 0.0);
+    const double verticalStress = stressAbove + effectiveWeight * layer.thickness / 2;
+    stressAbove += effectiveWeight * layer.thickness;
+    if (mat != nullptr && IsPressureDependentType(mat->MTYP)) {
+      // The model's stress is in its PressureUnit (the value of 1 kgf/cm2 in tf/m2).
+      const float meanStress =
+          MeanEffectiveStress(static_cast<float>(verticalStress), mat->K0, mat->PressureUnit);
+      StrainCurve curve;
+      if (!MaterialCurve(
+              *mat, material, meanStress, "（" + std::to_string(i + 1) + "層目）", curve, error)) {
+        return false;
+      }
+      o.curves.push_back(std::move(curve));
+      layer.curve = static_cast<int>(o.curves.size()) - 1;
+      o.curveNames.resize(o.curves.size());
+      o.curveNames.back() = MaterialName(material) + "（" + std::to_string(i + 1) + "層目）";
+    }
     const double density = layer.unitWeight / o.gravity;
     const double vs = d.LayerVs > 0 ? d.LayerVs : (mat ? mat->VS : 0.0f);
     if (d.LayerG0 > 0) {
@@ -402,6 +472,19 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
       layer.g0 = mat->GMAX;
     } else {
       return Fail(error, name + "Vs " + Num(d.LayerVs) + ": 0より大きくして下さい");
+    }
+    // G0 x (sigma'm / SIGM0)^GMXPWR, sigma'm in tf/m2 (theory.md, eq. 12.3).
+    if (mat != nullptr && mat->SIGM0 != 0) {
+      const double k0 = mat->K0 == 0 ? 0.5 : mat->K0;
+      const double meanStress = (1 + 2 * k0) / 3 * verticalStress;
+      const double factor = std::pow(meanStress / mat->SIGM0, static_cast<double>(mat->GMXPWR));
+      if (!(factor > 0) || !std::isfinite(factor)) {
+        return Fail(error,
+                    name + "拘束圧依存性 SIGM0 " + Num(mat->SIGM0) + ", GMXPWR " +
+                        Num(mat->GMXPWR) + "（平均有効応力 " + Num(meanStress) +
+                        "）: Gの倍率が正の有限値になりません");
+      }
+      layer.g0 *= factor;
     }
     input.initialVs.push_back(std::sqrt(layer.g0 / density));
     const StrainCurve& curve = o.curves[static_cast<std::size_t>(layer.curve)];

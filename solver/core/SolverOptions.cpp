@@ -107,7 +107,9 @@ bool SolverOptions::validate(int sampleCount, std::string* error) const {
                                       ? "%: 0以上50%未満にして下さい"
                                       : "%: 0以上100%未満にして下さい";
   for (std::size_t c = 0; c < curves.size(); ++c) {
-    const std::string name = "材料" + std::to_string(c + 1);
+    const std::string name = c < curveNames.size() && !curveNames[c].empty()
+                                 ? curveNames[c]
+                                 : "材料" + std::to_string(c + 1);
     if (!curves[c].validate(name, error)) return false;
     for (double h : curves[c].damping) {
       if (!(h < dampingLimit)) {

@@ -62,6 +62,8 @@ struct SoilLayer {
 
 struct SolverOptions {
   std::vector<StrainCurve> curves;
+  // The curves' names in messages ("材料3（2層目）"); a curve without one is "材料" + its number.
+  std::vector<std::string> curveNames;
   std::vector<SoilLayer> layers;  // from the surface down; the last one is the base layer
 
   ModulusForm modulusForm = ModulusForm::kUnitModulus;

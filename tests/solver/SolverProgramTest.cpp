@@ -419,12 +419,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputRow{"MissingDeck",
                     [](const TestFolder& f, AnalysisCase&) { fs::remove(f.File("data.dat")); },
                     "data.dat"},
-        BadInputRow{
-            "UnsupportedMaterialType",
-            [](const TestFolder& f, AnalysisCase&) {
-              ReplaceInDeck(f, "    3    0   10    4", "    3    0   12    4");
-            },
-            "材料3の種類 MTYP 12（扱える種類は 0, 10, 17, 18）はこの解析プログラムでは扱えません"},
+        BadInputRow{"UnsupportedMaterialType",
+                    [](const TestFolder& f, AnalysisCase&) {
+                      ReplaceInDeck(f, "    3    0   10    4", "    3    0    7    4");
+                    },
+                    "材料3の種類 MTYP 7はこの解析プログラムでは扱えません"},
         BadInputRow{"FrequencyDependentStrain",
                     [](const TestFolder& f, AnalysisCase& c) {
                       c.response.IANATP = 2;

@@ -1,0 +1,276 @@
+// The further material models in an analysis: a case written as the deck, read back and turned
+// into the solver's input, then run in process. The curves are those of the case library's curve
+// engine, a pressure-dependent curve at each layer's own stress.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "case/AnalysisCase.h"
+#include "case/MaterialModels.h"
+#include "case/SolverDeck.h"
+#include "case/SolverDeckReader.h"
+#include "solver/SolverInput.h"
+#include "solver/core/SiteResponse.h"
+#include "tests/case/WorkedExampleCase.h"
+
+namespace grova::solver {
+namespace {
+
+// Three soil layers of material 1 over an elastic base of material 2.
+std::unique_ptr<AnalysisCase> Column(const std::function<void(MaterialTable&)>& material) {
+  auto c = testing_support::NewCase();
+  c->control.ITER0 = 60;
+  c->control.ERR0 = 0.01f;  // tight, so that two equal curves converge to the same point
+  MaterialTable& m = c->materials;
+  m.NMAT = 2;
+  material(m);
+  m.MTYP[2] = MatElastic;
+  m.DMP[2] = 2;
+  SoilProfile& s = c->profile;
+  s.NLAY = 4;
+  s.WLAY = 2;
+  const float thickness[] = {2, 4, 6, 0};
+  const float vs[] = {140, 180, 220, 600};
+  const float weight[] = {1.8f, 1.9f, 2.0f, 2.1f};
+  const std::int16_t materials[] = {1, 1, 1, 2};
+  for (int i = 1; i <= 4; ++i) {
+    s.LayerThickness[i] = thickness[i - 1];
+    s.LayerVs[i] = vs[i - 1];
+    s.LayerUnitWeight[i] = weight[i - 1];
+    s.LayerMaterial[i] = materials[i - 1];
+  }
+  InputMotion& w = c->motion;
+  w.NACC = 2048;
+  w.NT1 = 2048;
+  w.DT = 0.01f;
+  w.CUTFQ = 25;
+  w.LIPT = 4;
+  w.LTYP = 3;
+  w.EQMULT = 0.01f;
+  w.FORMT = "(8F10.2)";
+  return c;
+}
+
+bool Input(AnalysisCase& c, SolverInput& input, std::string& error) {
+  std::vector<std::string> lines;
+  if (!BuildSolverDeck(c, lines, error)) return false;
+  SolverDeckData deck;
+  SolverDeckError deckError;
+  if (!ParseSolverDeck(lines, "data.dat", deck, deckError)) {
+    error = deckError.message;
+    return false;
+  }
+  return BuildSolverInput(deck, input, error);
+}
+
+// A pulse of some 250 gal that strains the upper layers into the curves' bend.
+std::vector<double> Record(int n, double dt) {
+  std::vector<double> a(n, 0.0);
+  for (int i = 0; i < n; ++i) {
+    const double t = i * dt - 2.0;
+    a[i] = 2.5 * std::exp(-t * t / 0.3) * std::sin(2 * std::numbers::pi * 3 * t);
+  }
+  return a;
+}
+
+std::vector<LayerResult> Analyse(AnalysisCase& c) {
+  SolverInput input;
+  std::string error;
+  EXPECT_TRUE(Input(c, input, error)) << error;
+  if (!error.empty()) return {};
+  SiteResponse response(input.options, Record(c.motion.NACC, c.motion.DT));
+  const SolverSummary summary = response.Run();
+  EXPECT_EQ(summary.termination, Termination::kConverged);
+  return response.layerResults();
+}
+
+// The hardin-drnevich curve of model 1 and a 100-point table of the same function converge to
+// the same properties: within the table's interpolation in log strain, 0.2 % of G/G0 and 2e-4 of
+// the damping ratio.
+TEST(MaterialModelRun, HdModelEqualsItsDenseTable) {
+  const float gammaRef = 4e-4f, hmax = 0.22f, hmin = 0.01f;
+  auto model = Column([&](MaterialTable& m) {
+    m.MTYP[1] = MatHD;
+    m.GammaRef[1] = gammaRef;
+    m.HMaxEq[1] = hmax;
+    m.HMinEq[1] = hmin;
+  });
+  auto table = Column([&](MaterialTable& m) {
+    m.MTYP[1] = MatTable;
+    m.NTAB[1] = 100;
+    for (int p = 1; p <= 100; ++p) {
+      const float s = static_cast<float>(std::pow(10.0, -6 + 5.0 * (p - 1) / 99));
+      const float g = 1 / (s / gammaRef + 1);
+      m.StrainTable[1][p] = s;
+      m.GRatioTable[1][p] = g;
+      m.DampingTable[1][p] = std::max(hmax * (1 - g), hmin) * 100;
+    }
+  });
+  const auto a = Analyse(*model);
+  const auto b = Analyse(*table);
+  ASSERT_EQ(a.size(), 4u);
+  ASSERT_EQ(b.size(), 4u);
+  for (int m = 0; m < 3; ++m) {
+    EXPECT_LT(a[m].gRatio, 0.95) << "layer " << m + 1 << " must reach the bend of the curve";
+    EXPECT_NEAR(a[m].gRatio, b[m].gRatio, 2e-3 * b[m].gRatio) << "layer " << m + 1;
+    EXPECT_NEAR(a[m].damping, b[m].damping, 2e-4) << "layer " << m + 1;
+  }
+}
+
+// Model 14's curve at each layer's mean effective stress: sigma'v at mid-depth with the water
+// taken off from the top of layer 2 (WLAY), sigma'm = (1 + 2 K0) / 3 sigma'v, in units of
+// PressureUnit. Row 9 (5e-4) of the clay is 0.705 sigma^0.185.
+TEST(MaterialModelRun, PressureDependentCurvesFollowTheLayersStress) {
+  auto c = Column([](MaterialTable& m) {
+    m.MTYP[1] = MatPwriClay;
+    m.K0[1] = 0.5f;
+    m.PressureUnit[1] = 10;
+  });
+  SolverInput input;
+  std::string error;
+  ASSERT_TRUE(Input(*c, input, error)) << error;
+  const double sigmaV[] = {1.8 * 1, 1.8 * 2 + 0.9 * 2, 1.8 * 2 + 0.9 * 4 + 1.0 * 3};
+  double previous = 0;
+  for (int m = 0; m < 3; ++m) {
+    const StrainCurve& curve = input.options.curves[input.options.layers[m].curve];
+    const double sigma = 2.0 / 3.0 * sigmaV[m] / 10;
+    double g = 0, h = 0;
+    curve.At(5e-4, g, h);
+    // Single-precision rows and stress: 1e-5.
+    EXPECT_NEAR(g, 0.705 * std::pow(sigma, 0.185), 1e-5) << "layer " << m + 1;
+    EXPECT_NEAR(h, 0.073, 1e-6) << "the clay's damping does not depend on the stress";
+    EXPECT_GT(g, previous) << "a deeper layer is stiffer at the same strain";
+    previous = g;
+  }
+  // And the analysis runs with them.
+  EXPECT_EQ(Analyse(*c).size(), 4u);
+}
+
+// SIGM0 and GMXPWR scale G0 by (sigma'm / SIGM0)^GMXPWR, sigma'm in tf/m2.
+TEST(MaterialModelRun, ConfiningPressureScalesG0) {
+  auto plain = Column([](MaterialTable& m) { m.MTYP[1] = MatStdSand; });
+  auto scaled = Column([](MaterialTable& m) {
+    m.MTYP[1] = MatStdSand;
+    m.SIGM0[1] = 5;
+    m.GMXPWR[1] = 0.5f;
+  });
+  SolverInput a, b;
+  std::string error;
+  ASSERT_TRUE(Input(*plain, a, error)) << error;
+  ASSERT_TRUE(Input(*scaled, b, error)) << error;
+  const double sigmaV[] = {1.8, 5.4, 10.2};
+  for (int m = 0; m < 3; ++m) {
+    const double factor = std::sqrt(2.0 / 3.0 * sigmaV[m] / 5);
+    // The deck's single-precision fields: 1e-6.
+    EXPECT_NEAR(b.options.layers[m].g0 / a.options.layers[m].g0, factor, 1e-6 * factor);
+    EXPECT_NEAR(b.initialVs[m] / a.initialVs[m], std::sqrt(factor), 1e-6);
+  }
+}
+
+struct RefusalRow {
+  const char* source;
+  std::function<void(MaterialTable&)> material;
+  const char* message;
+};
+
+class MaterialRefusals : public ::testing::TestWithParam<RefusalRow> {};
+
+// A curve the engine cannot finish is refused, naming the material and the field.
+TEST_P(MaterialRefusals, NamesTheMaterialAndTheField) {
+  const RefusalRow& row = GetParam();
+  auto c = Column(row.material);
+  SolverInput input;
+  std::string error;
+  EXPECT_FALSE(Input(*c, input, error)) << row.source;
+  EXPECT_EQ(error, row.message) << row.source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table,
+    MaterialRefusals,
+    ::testing::Values(
+        RefusalRow{"R-O BetaRO -2",
+                   [](MaterialTable& m) {
+                     m.MTYP[1] = MatRambergOsgood;
+                     m.TfRO[1] = 5;
+                     m.AlphaRO[1] = 1;
+                     m.BetaRO[1] = -2;
+                   },
+                   "材料1の曲線の値が有限になりません（BetaRO -2）: 値を見直して下さい"},
+        RefusalRow{"HD negative GammaRef without GMAX",
+                   [](MaterialTable& m) {
+                     m.MTYP[1] = MatHD;
+                     m.GammaRef[1] = -2;
+                   },
+                   "材料1の曲線: 基準値が負の値なので GMAX 0 を正の値で入力して下さい"},
+        RefusalRow{"HD GammaRef 0",
+                   [](MaterialTable& m) { m.MTYP[1] = MatHD; },
+                   "材料1の曲線が求まりません（GammaRef 0）: 0以外にして下さい"},
+        RefusalRow{"PWRI sand negative HMaxEq",
+                   [](MaterialTable& m) {
+                     m.MTYP[1] = MatPwriSand;
+                     m.HMaxEq[1] = -5;
+                   },
+                   "材料1の最大減衰定数 HMaxEq -5%: 0以上にして下さい"},
+        RefusalRow{"port guideline with a negative K0",
+                   [](MaterialTable& m) {
+                     m.MTYP[1] = MatPort;
+                     m.K0[1] = -1;
+                   },
+                   "材料1（1層目）の曲線の値が有限になりません（K0 -1）: 値を見直して下さい"},
+        RefusalRow{"type 11 with the pressure coefficients",
+                   [](MaterialTable& m) {
+                     m.MTYP[1] = MatTableConfined;
+                     m.NTAB[1] = 1;
+                     m.StrainTable[1][1] = 1e-6f;
+                     m.GRatioTable[1][1] = 1;
+                     m.DampingTable[1][1] = 2;
+                     m.CoefA[1] = 100;
+                   },
+                   "材料1の拘束圧から求める Gmax と τmax（CoefA 100, CoefB 0, ExpAM 0, ExpAN "
+                   "0）はこの解析プログラムでは扱えません"}));
+
+// Every further type analyses, with the parameters of the graph's examples.
+TEST(MaterialModelRun, EveryFurtherTypeAnalyses) {
+  const std::function<void(MaterialTable&)> types[] = {
+      [](MaterialTable& m) {
+        m.MTYP[1] = MatHD, m.GammaRef[1] = 0.001f, m.HMaxEq[1] = 0.2f, m.HMinEq[1] = 0.01f;
+      },
+      [](MaterialTable& m) { m.MTYP[1] = MatHyperbolic, m.GammaRef[1] = 0.001f; },
+      [](MaterialTable& m) {
+        m.MTYP[1] = MatRambergOsgood, m.GMAX[1] = 10000, m.TfRO[1] = 10, m.AlphaRO[1] = 1,
+        m.BetaRO[1] = 1;
+      },
+      [](MaterialTable& m) { m.MTYP[1] = MatPort, m.PlasticityIndex[1] = 20; },
+      [](MaterialTable& m) { m.MTYP[1] = MatYasudaYamaguchi, m.D50[1] = 0.2f; },
+      [](MaterialTable& m) { m.MTYP[1] = MatPwriClay; },
+      [](MaterialTable& m) { m.MTYP[1] = 15; },
+      [](MaterialTable& m) { m.MTYP[1] = MatPwriSand, m.HMaxEq[1] = 20; },
+      [](MaterialTable& m) { m.MTYP[1] = 19; },
+      [](MaterialTable& m) { m.MTYP[1] = 20; },
+      [](MaterialTable& m) { m.MTYP[1] = 21; },
+      [](MaterialTable& m) { m.MTYP[1] = 22; },
+  };
+  for (const auto& set : types) {
+    auto c = Column(set);
+    c->control.ERR0 = 2;
+    SolverInput input;
+    std::string error;
+    ASSERT_TRUE(Input(*c, input, error)) << "MTYP " << c->materials.MTYP[1] << ": " << error;
+    SiteResponse response(input.options, Record(c->motion.NACC, c->motion.DT));
+    const SolverSummary summary = response.Run();
+    EXPECT_NE(summary.termination, Termination::kFailed) << "MTYP " << c->materials.MTYP[1];
+    for (const LayerResult& r : response.layerResults()) {
+      EXPECT_TRUE(std::isfinite(r.gRatio) && std::isfinite(r.damping))
+          << "MTYP " << c->materials.MTYP[1];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace grova::solver
