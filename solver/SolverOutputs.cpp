@@ -27,9 +27,11 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The largest magnitude; a value that is not a number stays the peak, so that it cannot pass
+// unseen into "result.max".
 double PeakOf(const std::vector<double>& values) {
   double peak = 0;
-  for (double v : values) peak = std::max(peak, std::fabs(v));
+  for (double v : values) peak = std::fabs(v) > peak || v != v ? std::fabs(v) : peak;
   return peak;
 }
 
@@ -195,6 +197,13 @@ bool WriteTimeHistoryFile(const SiteResponse& response,
   std::vector<double> peaks(batch);
   std::vector<HistoryRequest> requests;
   std::thread writer;
+  // A failure while the writer runs (low memory in a worker) waits for it before the texts go.
+  struct JoinAtExit {
+    std::thread& thread;
+    ~JoinAtExit() {
+      if (thread.joinable()) thread.join();
+    }
+  } joinAtExit{writer};
   int current = 0;
   for (std::size_t first = 0; first < file.blocks.size(); first += batch) {
     const std::size_t count = std::min(batch, file.blocks.size() - first);

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <exception>
 #include <new>
+#include <system_error>
 
 #include "case/SolverDeckReader.h"
 #include "case/SolverFiles.h"
@@ -18,6 +19,8 @@
 
 namespace grova::solver {
 namespace {
+
+constexpr const char* kNoMemoryText = "解析に必要なメモリを確保できません";
 
 using namespace grova::solver_files;
 
@@ -224,8 +227,16 @@ SolverRunReport RunSolverInFolder(const std::string& folder) {
   try {
     return Run(folder);
   } catch (const std::bad_alloc&) {
-    return Fail(
-        folder, kExitInternalError, "解析に必要なメモリを確保できません", LogHeader(nullptr));
+    return Fail(folder, kExitInternalError, kNoMemoryText, LogHeader(nullptr));
+  } catch (const std::system_error& e) {
+    // A thread that cannot start lacks memory for its stack (or the process limit is reached).
+    if (e.code() == std::errc::resource_unavailable_try_again) {
+      return Fail(folder, kExitInternalError, kNoMemoryText, LogHeader(nullptr));
+    }
+    return Fail(folder,
+                kExitInternalError,
+                std::string("解析中に予期しないエラーが起きました（") + e.what() + "）",
+                LogHeader(nullptr));
   } catch (const std::exception& e) {
     return Fail(folder,
                 kExitInternalError,

@@ -6,7 +6,14 @@
 #include "solver/SolverProgram.h"
 
 int main(int /*argc*/, char** /*argv*/) {
-  const grova::solver::SolverRunReport report = grova::solver::RunSolverInFolder(".");
+  grova::solver::SolverRunReport report;
+  try {
+    report = grova::solver::RunSolverInFolder(".");
+  } catch (...) {
+    // Even the failure's log could not be written (memory ran out again on the way).
+    std::fputs("GROVA-L: 解析に必要なメモリを確保できません\n", stderr);
+    return grova::solver::kExitInternalError;
+  }
   if (report.exitCode != grova::solver::kExitSuccess) {
     std::fputs(("GROVA-L: " + report.message + "\n").c_str(), stderr);
   } else {

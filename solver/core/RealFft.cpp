@@ -2,8 +2,10 @@
 
 #include <fftw3.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 namespace grova::solver {
 namespace {
@@ -11,6 +13,25 @@ namespace {
 std::mutex& PlannerMutex() {
   static std::mutex mutex;
   return mutex;
+}
+
+// FFTW returns NULL for a buffer or a plan it could not allocate: that is the program's low
+// memory, reported as std::bad_alloc like every other allocation.
+template <class T>
+T* Checked(T* p) {
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+
+// FFTW's planner does not return NULL when its own tables cannot be allocated: it aborts the
+// program. Planning therefore starts only when well more room than a plan of this length takes
+// (its twiddle tables, some 16 bytes per point, and the plan records) can be allocated.
+void EnsureRoomForPlan(int length) {
+  const std::size_t room =
+      (std::size_t{4} << 20) + std::size_t{64} * static_cast<std::size_t>(length);
+  void* probe = std::malloc(room);
+  if (probe == nullptr) throw std::bad_alloc();
+  std::free(probe);
 }
 }  // namespace
 
@@ -20,14 +41,19 @@ void RealFft::FreeBuffer::operator()(void* p) const {
 
 RealFft::RealFft(int length) : length_(length) {
   std::lock_guard<std::mutex> lock(PlannerMutex());
-  double* real = fftw_alloc_real(static_cast<std::size_t>(length));
-  fftw_complex* spectrum = fftw_alloc_complex(static_cast<std::size_t>(length / 2 + 1));
+  EnsureRoomForPlan(length);
+  const RealBuffer real(Checked(fftw_alloc_real(static_cast<std::size_t>(length))));
+  const ComplexBuffer spectrum(reinterpret_cast<std::complex<double>*>(
+      Checked(fftw_alloc_complex(static_cast<std::size_t>(length / 2 + 1)))));
+  auto* bins = reinterpret_cast<fftw_complex*>(spectrum.get());
   // FFTW_ESTIMATE leaves the buffers untouched and plans in microseconds; measured plans
   // gain little at these lengths and would cost more than a typical run.
-  forward_ = fftw_plan_dft_r2c_1d(length, real, spectrum, FFTW_ESTIMATE);
-  inverse_ = fftw_plan_dft_c2r_1d(length, spectrum, real, FFTW_ESTIMATE);
-  fftw_free(real);
-  fftw_free(spectrum);
+  forward_ = Checked(fftw_plan_dft_r2c_1d(length, real.get(), bins, FFTW_ESTIMATE));
+  inverse_ = fftw_plan_dft_c2r_1d(length, bins, real.get(), FFTW_ESTIMATE);
+  if (inverse_ == nullptr) {
+    fftw_destroy_plan(static_cast<fftw_plan>(forward_));
+    throw std::bad_alloc();
+  }
 }
 
 RealFft::~RealFft() {
@@ -37,14 +63,14 @@ RealFft::~RealFft() {
 }
 
 RealFft::RealBuffer RealFft::MakeRealBuffer() const {
-  double* p = fftw_alloc_real(static_cast<std::size_t>(length_));
+  double* p = Checked(fftw_alloc_real(static_cast<std::size_t>(length_)));
   std::memset(p, 0, sizeof(double) * static_cast<std::size_t>(length_));
   return RealBuffer(p);
 }
 
 RealFft::ComplexBuffer RealFft::MakeComplexBuffer() const {
   auto* p = reinterpret_cast<std::complex<double>*>(
-      fftw_alloc_complex(static_cast<std::size_t>(spectrumSize())));
+      Checked(fftw_alloc_complex(static_cast<std::size_t>(spectrumSize()))));
   std::memset(static_cast<void*>(p), 0, sizeof(std::complex<double>) * spectrumSize());
   return ComplexBuffer(p);
 }
@@ -63,12 +89,13 @@ void SingleInverseFft::FreeBuffer::operator()(void* p) const {
 
 SingleInverseFft::SingleInverseFft(int length) : length_(length) {
   std::lock_guard<std::mutex> lock(PlannerMutex());
-  float* real = fftwf_alloc_real(static_cast<std::size_t>(length));
-  fftwf_complex* spectrum = fftwf_alloc_complex(static_cast<std::size_t>(length / 2 + 1));
+  EnsureRoomForPlan(length);
+  const RealBuffer real(Checked(fftwf_alloc_real(static_cast<std::size_t>(length))));
+  const ComplexBuffer spectrum(reinterpret_cast<std::complex<float>*>(
+      Checked(fftwf_alloc_complex(static_cast<std::size_t>(length / 2 + 1)))));
   // FFTW_ESTIMATE, as for RealFft: the same plan, hence the same bits, on every run.
-  inverse_ = fftwf_plan_dft_c2r_1d(length, spectrum, real, FFTW_ESTIMATE);
-  fftwf_free(real);
-  fftwf_free(spectrum);
+  inverse_ = Checked(fftwf_plan_dft_c2r_1d(
+      length, reinterpret_cast<fftwf_complex*>(spectrum.get()), real.get(), FFTW_ESTIMATE));
 }
 
 SingleInverseFft::~SingleInverseFft() {
@@ -77,14 +104,14 @@ SingleInverseFft::~SingleInverseFft() {
 }
 
 SingleInverseFft::RealBuffer SingleInverseFft::MakeRealBuffer() const {
-  float* p = fftwf_alloc_real(static_cast<std::size_t>(length_));
+  float* p = Checked(fftwf_alloc_real(static_cast<std::size_t>(length_)));
   std::memset(p, 0, sizeof(float) * static_cast<std::size_t>(length_));
   return RealBuffer(p);
 }
 
 SingleInverseFft::ComplexBuffer SingleInverseFft::MakeComplexBuffer() const {
   auto* p = reinterpret_cast<std::complex<float>*>(
-      fftwf_alloc_complex(static_cast<std::size_t>(spectrumSize())));
+      Checked(fftwf_alloc_complex(static_cast<std::size_t>(spectrumSize()))));
   std::memset(static_cast<void*>(p), 0, sizeof(std::complex<float>) * spectrumSize());
   return ComplexBuffer(p);
 }

@@ -1,5 +1,6 @@
 // Real-to-complex and complex-to-real transforms of one length, planned once (FFTW3) and
 // executed from any number of threads on buffers made by MakeRealBuffer/MakeComplexBuffer.
+// A plan or a buffer that cannot be allocated throws std::bad_alloc.
 #pragma once
 
 #include <complex>

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -87,10 +88,18 @@ WorkerPool& WorkerPool::Shared() {
 }
 
 WorkerPool::WorkerPool(int threads) : state_(new State) {
-  for (int w = 1; w < threads; ++w) state_->threads.emplace_back([this, w] { state_->Loop(w); });
+  try {
+    state_->threads.reserve(static_cast<std::size_t>(std::max(0, threads - 1)));
+    for (int w = 1; w < threads; ++w) state_->threads.emplace_back([this, w] { state_->Loop(w); });
+  } catch (...) {
+    // A thread that cannot start (no memory for its stack, the process limit reached) is the
+    // program's low memory: the workers already started end, and the caller hears bad_alloc.
+    Stop();
+    throw std::bad_alloc();
+  }
 }
 
-WorkerPool::~WorkerPool() {
+void WorkerPool::Stop() {
   {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->stopping = true;
@@ -98,6 +107,11 @@ WorkerPool::~WorkerPool() {
   state_->wake.notify_all();
   for (std::thread& t : state_->threads) t.join();
   delete state_;
+  state_ = nullptr;
+}
+
+WorkerPool::~WorkerPool() {
+  Stop();
 }
 
 int WorkerPool::size() const {

@@ -10,6 +10,7 @@ namespace grova::solver {
 class WorkerPool {
  public:
   // The pool of the process: one worker per processor it may use (the caller being one of them).
+  // Throws std::bad_alloc when its threads cannot start (a later call tries again).
   static WorkerPool& Shared();
 
   // Number of workers, the calling thread included; worker ids run 0..size()-1.
@@ -27,6 +28,7 @@ class WorkerPool {
 
  private:
   explicit WorkerPool(int threads);
+  void Stop();  // ends and joins the workers
   struct State;
   State* state_;
 };
