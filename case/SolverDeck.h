@@ -8,6 +8,10 @@
 
 namespace grova {
 
+// The smallest layer thickness the deck can carry, m: thicknesses are written rounded to five
+// decimals, so a thinner layer would reach the solver as 0.
+inline constexpr float kSmallestDeckThickness = 0.00001f;
+
 // Builds the deck lines, from "CONTROL" to "END". Changes the case as the run expects: layer
 // thicknesses rounded to five decimals, and LayerField5 := LayerG0 when ITER0 = 1. Returns
 // false, with a Japanese message naming the first such field, when a value would be written as

@@ -358,6 +358,7 @@ class DeckParser {
           "層数" + IntegerText(deck_.NLAY) + "が1～" + IntegerText(kMaxLayers) + "の範囲外です");
     }
     deck_.layers.assign(static_cast<std::size_t>(deck_.NLAY), DeckLayer{});
+    std::vector<bool> carded(static_cast<std::size_t>(deck_.NLAY), false);
     std::int16_t number = 0;
     while (number != deck_.NLAY) {
       if (!NextCard() || !Int16(1, 5, "層番号", number)) return false;
@@ -376,10 +377,19 @@ class DeckParser {
           !Real(71, 80, "LayerField7", layer.LayerField7)) {
         return false;
       }
+      carded[static_cast<std::size_t>(number - 1)] = true;
       if (rules_.layersFillUpwards) {
         // The card also stands for the layers above it that have no thickness yet.
         for (int j = number - 1; j >= 1 && !(deck_.layers[j - 1].LayerThickness > 0); --j) {
           deck_.layers[j - 1] = layer;
+        }
+      }
+    }
+    if (!rules_.layersFillUpwards) {
+      // Every layer needs its own card: none is taken from its neighbour.
+      for (int i = 1; i <= deck_.NLAY; ++i) {
+        if (!carded[static_cast<std::size_t>(i - 1)]) {
+          return Fail(cardLine_, IntegerText(i) + "層目のカードがありません");
         }
       }
     }

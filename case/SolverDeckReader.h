@@ -216,7 +216,8 @@ struct SolverDeckError {
 // Where readers of a deck differ.
 struct DeckReadRules {
   // A layer card also stands for the layers above it that have no thickness above 0 yet, so a
-  // deck may list only the last layer of each group of equal layers.
+  // deck may list only the last layer of each group of equal layers (the deck import). Without
+  // it (the solver) every layer is read from a card of its own, and a layer without one fails.
   bool layersFillUpwards = true;
   // At most this many materials and time-history files.
   int maxMaterials = kMaxDeckMaterials;

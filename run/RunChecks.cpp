@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "case/SolverDeck.h"
 #include "case/SolverFiles.h"
 #include "run/RunAnalysis.h"
 
@@ -106,6 +107,14 @@ std::optional<RunCheckFailure> CheckBeforeRun(const AnalysisCase& c,
         return RunCheckFailure{std::to_string(i) + "層目の材料No.が選択されていません",
                                StepWindow::Layer};
       }
+    }
+  }
+  // A thinner layer would be written as 0 and could not be analysed as a layer of its own.
+  for (int i = 1; i <= nlay - 1; ++i) {
+    if (!(c.profile.LayerThickness[i] >= kSmallestDeckThickness)) {
+      return RunCheckFailure{
+          std::to_string(i) + "層目の層厚が小さすぎます（0.00001m以上にして下さい）",
+          StepWindow::Layer};
     }
   }
   if (std::abs(c.motion.LIPT) > nlay) {

@@ -134,7 +134,11 @@ SolverRunReport Run(const std::string& folder) {
 
   SolverDeckData deck;
   SolverDeckError deckError;
-  if (!ReadSolverDeckFile(JoinPath(folder, kDeck), deck, deckError)) {
+  // Every layer from its own card: a layer of no thickness is refused, not analysed as the
+  // layer below it.
+  DeckReadRules rules;
+  rules.layersFillUpwards = false;
+  if (!ReadSolverDeckFile(JoinPath(folder, kDeck), deck, deckError, rules)) {
     return Fail(folder, kExitInputError, deckError.message, LogHeader(nullptr));
   }
   SolverInput input;

@@ -417,6 +417,37 @@ TEST(LayerBlock, ACardStandsForTheLayersAboveWithoutThickness) {
   EXPECT_EQ(deck.layers[3].LayerMaterial, 2);
 }
 
+// The solver's reading: every layer from a card of its own. The same block fails at its last
+// card, naming the first layer without one; a block with every card reads as it stands.
+TEST(LayerBlock, EachLayerFromItsOwnCardRefusesALayerWithoutOne) {
+  const std::vector<std::string> lines = {"LAYER",
+                                          "    6    0",
+                                          "    3    1       1.5               100.       1.7",
+                                          "    5    2        2.               200.       1.9",
+                                          "    6    3                         400.       2.0"};
+  SolverDeckData deck;
+  SolverDeckError error;
+  DeckReadRules ownCards;
+  ownCards.layersFillUpwards = false;
+  EXPECT_FALSE(ParseSolverDeck(lines, "data.dat", deck, error, ownCards));
+  EXPECT_EQ(error.line, 5);
+  EXPECT_EQ(error.message, "解析データ「data.dat」の5行目: 1層目のカードがありません");
+
+  // A zero thickness stays zero instead of taking the next card's layer.
+  ASSERT_TRUE(ParseSolverDeck({"LAYER",
+                               "    3    0",
+                               "    1    1       1.5               100.       1.7",
+                               "    2    1 0.0000E+00              120.       1.7",
+                               "    3    2                         400.       2.0"},
+                              "data.dat",
+                              deck,
+                              error,
+                              ownCards))
+      << error.message;
+  EXPECT_FLOAT_EQ(deck.layers[1].LayerThickness, 0.0f);
+  EXPECT_FLOAT_EQ(deck.layers[1].LayerVs, 120.0f);
+}
+
 TEST(LayerBlock, ABlockThatNeverReachesTheBaseLayerFails) {
   SolverDeckData deck;
   SolverDeckError error;

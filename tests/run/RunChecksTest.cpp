@@ -15,7 +15,10 @@ std::unique_ptr<AnalysisCase> PassingCase() {
   auto c = std::make_unique<AnalysisCase>();
   SetStartupDefaults(*c);
   c->profile.NLAY = 4;
-  for (int i = 1; i <= 3; ++i) c->profile.LayerMaterial[i] = 1;
+  for (int i = 1; i <= 3; ++i) {
+    c->profile.LayerMaterial[i] = 1;
+    c->profile.LayerThickness[i] = 2.5f;
+  }
   c->motion.LIPT = 4;
   return c;
 }
@@ -89,6 +92,20 @@ INSTANTIATE_TEST_SUITE_P(
                   StepWindow::None},
         CheckCase{"base_without_material",
                   [](AnalysisCase& c, CasePaths&) { c.profile.LayerMaterial[4] = 0; },
+                  "",
+                  StepWindow::None},
+        // A layer above the base thinner than the deck's smallest step (it would be written
+        // as 0); the base layer has no thickness.
+        CheckCase{"layer2_of_0_000004_m",
+                  [](AnalysisCase& c, CasePaths&) { c.profile.LayerThickness[2] = 0.000004f; },
+                  "2層目の層厚が小さすぎます（0.00001m以上にして下さい）",
+                  StepWindow::Layer},
+        CheckCase{"layer3_of_no_thickness",
+                  [](AnalysisCase& c, CasePaths&) { c.profile.LayerThickness[3] = 0; },
+                  "3層目の層厚が小さすぎます（0.00001m以上にして下さい）",
+                  StepWindow::Layer},
+        CheckCase{"smallest_step_passes",
+                  [](AnalysisCase& c, CasePaths&) { c.profile.LayerThickness[1] = 0.00001f; },
                   "",
                   StepWindow::None},
         CheckCase{"layer_count_1",

@@ -490,6 +490,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceFirstWaveValue(f, "     1E+38");
                     },
                     "入力波の最大加速度 1E+38 gal（振幅倍率 EQMULT 0.01）"},
+        // A layer of no thickness (0.000004 m is written as 0) is refused, not analysed as
+        // the layer below it.
+        BadInputRow{"LayerOfNoThickness",
+                    [](const TestFolder& f, AnalysisCase& c) {
+                      c.profile.LayerThickness[2] = 0.000004f;
+                      RewriteDeck(f, c);
+                    },
+                    "2層目の層厚 0: 0より大きくして下さい"},
+        BadInputRow{"LayerWithoutACard",
+                    [](const TestFolder& f, AnalysisCase&) {
+                      std::string bytes, error;
+                      ASSERT_TRUE(ReadFileBytes(f.File("data.dat"), bytes, error));
+                      const std::size_t at = bytes.find("\r\n    2    2", bytes.find("LAYER"));
+                      ASSERT_NE(at, std::string::npos);
+                      bytes.erase(at, bytes.find("\r\n", at + 2) - at);  // layer 2's card
+                      ASSERT_TRUE(WriteFileAtomically(f.File("data.dat"), bytes, error));
+                    },
+                    "2層目のカードがありません"},
         BadInputRow{
             "RequestNameWithAFolder",
             [](const TestFolder& f, AnalysisCase&) { ReplaceInDeck(f, "transf.out", "../tr.out"); },
