@@ -3,9 +3,12 @@
 // and the display settings of the result windows.
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 
 #include "case/AnalysisCase.h"
+#include "editors/analysis/SanranExchange.h"
 #include "platform/EntryFields.h"
 #include "run/DisplaySettings.h"
 #include "run/Results.h"
@@ -32,6 +35,15 @@ struct ProgramState {
   // The display settings of the report and the viewers (depth items, depth scale, wave
   // sheets); live while the program runs, in no file, untouched by New and Open.
   DisplaySettings display;
+
+  // The layer lists of the frequency-property window; live while the program runs, in no file,
+  // untouched by New and Open.
+  FreqPropRequests freqProp;
+
+  // The hand-over of scattering patterns to the pattern dialog, and that one dialog while it
+  // is open (the response options and the material editor share both).
+  SanranExchange sanran;
+  QPointer<QWidget> sanranDialog;
 
   // True while the solver runs: New, Open, Save as and "終了" are disabled meanwhile.
   bool runInProgress = false;

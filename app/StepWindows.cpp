@@ -3,6 +3,9 @@
 #include "editors/analysis/frmAMPRESP.h"
 #include "editors/analysis/frmCONTROL.h"
 #include "editors/analysis/frmEARTHQUAKE.h"
+#include "editors/analysis/frmFOURIE.h"
+#include "editors/analysis/frmFREQPROP.h"
+#include "editors/analysis/frmRESPONSE.h"
 #include "editors/analysis/frmSPECOUT.h"
 #include "editors/analysis/frmTIMERESP.h"
 #include "editors/soil/frmLAYER.h"
@@ -12,7 +15,7 @@
 
 namespace grova {
 
-// One line per window; the kinds whose buttons stay hidden have no window.
+// One line per window; the viewers have no window yet.
 WindowFactory FactoryFor(AppWindow kind) {
   switch (kind) {
     case AppWindow::Control:
@@ -34,11 +37,11 @@ WindowFactory FactoryFor(AppWindow kind) {
     case AppWindow::AllPrint:
       return [](WindowContext& c) { return new frmAllPrint(c.state); };
     case AppWindow::Response:
-      return {};
+      return [](WindowContext& c) { return new frmRESPONSE(c.state); };
     case AppWindow::Fourie:
-      return {};
+      return [](WindowContext& c) { return new frmFOURIE(c.state.analysisCase()); };
     case AppWindow::FreqProp:
-      return {};
+      return [](WindowContext& c) { return new frmFREQPROP(c.state); };
     case AppWindow::ResDep:
       return [](WindowContext& c) { return new frmResDep(c.state); };
     case AppWindow::ResWav:

@@ -202,6 +202,15 @@ struct FourierRequests {
   NumberedTable<std::int16_t, kMaxRequestFiles, kMaxRequestEntries> FourierKind{};
 };
 
+// The layer lists of the frequency-property window: held beside the case while the program
+// runs, in neither the case file nor the deck, and untouched by a new case.
+struct FreqPropRequests {
+  std::int16_t FreqPropFileCount = 0;
+  Numbered<std::int16_t, kMaxRequestFiles> FreqPropEntryCount{};  // -1: every layer
+  Numbered<std::string, kMaxRequestFiles> FreqPropFileName{};
+  NumberedTable<std::int16_t, kMaxRequestFiles, kMaxRequestEntries> FreqPropLayer{};
+};
+
 struct AnalysisCase {
   ControlData control;
   std::string AnalysisTitle;  // at most 80 characters

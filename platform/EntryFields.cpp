@@ -171,6 +171,10 @@ void EntryFieldRule::SetArrowKeysEnabled(bool enabled) {
   arrowKeys_ = enabled;
 }
 
+void EntryFieldRule::SetKeyHandlingEnabled(bool enabled) {
+  keyHandling_ = enabled;
+}
+
 void EntryFieldRule::SetKeysThatRemember(QWidget* field, std::initializer_list<int> keys) {
   Ensure(field).keysThatRemember.assign(keys.begin(), keys.end());
 }
@@ -290,6 +294,7 @@ bool EntryFieldRule::eventFilter(QObject* watched, QEvent* event) {
       return handled;
     }
     case QEvent::ShortcutOverride: {
+      if (!keyHandling_) break;
       // Enter and Esc belong to the field, not to a shortcut of the window.
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
@@ -299,6 +304,7 @@ bool EntryFieldRule::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::KeyPress: {
+      if (!keyHandling_) break;
       auto* keyEvent = static_cast<QKeyEvent*>(event);
       const Qt::KeyboardModifiers mods =
           keyEvent->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);

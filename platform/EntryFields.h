@@ -128,6 +128,9 @@ class EntryFieldRule : public QObject {
   void SetNeighbours(QWidget* field, const Neighbours& neighbours);
   // Windows with Enter and Esc only: the arrow keys keep their ordinary caret movement.
   void SetArrowKeysEnabled(bool enabled);
+  // Windows whose fields take their values on losing the focus only: Enter, Esc and the arrow
+  // keys keep their ordinary meaning (the focus handling and the leave functions still run).
+  void SetKeyHandlingEnabled(bool enabled);
   // Keys (Qt::Key_Up, Qt::Key_Left, Qt::Key_Right, Qt::Key_Down) that first make the field's
   // current text the remembered one, before the neighbour rule runs.
   void SetKeysThatRemember(QWidget* field, std::initializer_list<int> keys);
@@ -168,6 +171,7 @@ class EntryFieldRule : public QObject {
   std::deque<Field> fields_;  // a deque: references stay valid while fields are added
   std::vector<QWidget*> order_;
   bool arrowKeys_ = true;
+  bool keyHandling_ = true;
   UnavailableTarget unavailable_ = UnavailableTarget::Stay;
   // What the focused field remembered when the window was deactivated.
   std::optional<EditUndoValue> heldWhileInactive_;

@@ -3,11 +3,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace grova {
 
 namespace {
 QString& Override() {
+  static QString folder;
+  return folder;
+}
+QString& DataOverride() {
   static QString folder;
   return folder;
 }
@@ -38,6 +43,18 @@ QString ProgramFolder() {
 
 void OverrideProgramFolderForTesting(const QString& folder) {
   Override() = folder;
+}
+
+QString WritableDataFolder() {
+  const QString folder = !DataOverride().isEmpty()
+                             ? DataOverride()
+                             : QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+  if (folder.isEmpty() || !QDir().mkpath(folder)) return QString();
+  return CanonicalFolder(folder);
+}
+
+void OverrideWritableDataFolderForTesting(const QString& folder) {
+  DataOverride() = folder;
 }
 
 QString FolderOfFile(const QString& filePath) {

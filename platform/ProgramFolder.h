@@ -11,6 +11,12 @@ namespace grova {
 QString ProgramFolder();
 void OverrideProgramFolderForTesting(const QString& folder);  // empty: back to the executable's
 
+// The folder where the program keeps files of its own that it writes (the per-user data folder
+// of the application, made when missing), ending in "/"; never the program folder, which may
+// be read-only. Empty when no such folder can be made. Tests may override it.
+QString WritableDataFolder();
+void OverrideWritableDataFolderForTesting(const QString& folder);  // empty: back to the default
+
 // The canonical absolute form of a folder (symbolic links and "." / ".." resolved), ending in
 // "/". A folder that does not exist is made absolute and cleaned instead.
 QString CanonicalFolder(const QString& folder);

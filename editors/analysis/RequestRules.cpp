@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "case/NumberText.h"
 #include "case/SolverFiles.h"
 
 namespace grova {
@@ -210,6 +211,187 @@ std::optional<Refusal> StoreSpectrumRequests(const SpectrumWorking& working,
     }
   }
   return std::nullopt;
+}
+
+// ---- Fourier spectra -------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kTooManyFourierEntries =
+    "フーリエスペクトルを出力する層の数が100を超えています";
+constexpr std::string_view kFourierLayerTooLarge =
+    "フーリエスペクトルを出力する層番号が32767を超えています";
+constexpr std::string_view kTooManyFreqPropEntries = "周波数表示する層の数が100を超えています";
+constexpr std::string_view kFreqPropLayerTooLarge = "周波数表示する層番号が32767を超えています";
+
+// "<file>つ目の出力ファイルの<text>": the messages of the windows that edit several files.
+std::string OfFile(int file, std::string_view text) {
+  return IntegerText(file) + "つ目の出力ファイルの" + std::string(text);
+}
+
+bool SameFileName(std::string_view a, std::string_view b) {
+  auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch + 32) : ch; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+           return lower(x) == lower(y);
+         });
+}
+
+// Whether a time-history, transfer-function or spectrum output of the case writes `name`.
+bool OtherRequestWrites(const AnalysisCase& c, std::string_view name) {
+  const TimeHistoryRequests& t = c.timeRequests;
+  for (int f = 1; f <= std::clamp<int>(t.TimeFileCount, 0, kMaxRequestFiles); ++f) {
+    if (t.TimeEntryCount[f] != 0 && SameFileName(t.TimeFileName[f], name)) return true;
+  }
+  const TransferRequests& a = c.transferRequests;
+  for (int f = 1; f <= std::clamp<int>(a.TransferFileCount, 0, kMaxRequestFiles); ++f) {
+    if (SameFileName(a.TransferFileName[f], name)) return true;
+  }
+  const SpectrumRequests& s = c.spectrumRequests;
+  for (int f = 1; f <= std::clamp<int>(s.SpectrumFileCount, 0, kMaxRequestFiles); ++f) {
+    if (SameFileName(s.SpectrumFileName[f], name)) return true;
+  }
+  return false;
+}
+
+std::string NameTakenText(std::string_view name) {
+  return "「" + std::string(name) + "」は他の出力ファイルと同じ名前です";
+}
+
+std::vector<LayerEntry> StoredFourierEntries(const FourierRequests& r, int file) {
+  std::vector<LayerEntry> entries;
+  const int n = std::clamp<int>(r.FourierEntryCount[file], 0, kMaxRequestEntries);
+  for (int j = 1; j <= n; ++j) entries.push_back({r.FourierLayer[file][j], r.FourierKind[file][j]});
+  return entries;
+}
+
+}  // namespace
+
+std::string DefaultFourierFileName(int file) {
+  return file <= 1 ? std::string("fourie.out") : "fourie" + IntegerText(file) + ".out";
+}
+
+FourierWorking LoadFourierWorking(const FourierRequests& requests) {
+  FourierWorking working;
+  working.fileCount =
+      static_cast<std::int16_t>(std::clamp<int>(requests.FourierFileCount, 0, kMaxRequestFiles));
+  working.band = requests.NBAND;
+  for (int f = 1; f <= kMaxRequestFiles; ++f) {
+    const bool stored = f <= working.fileCount;
+    working.fileName[f] = stored && !TrimFieldBlanks(requests.FourierFileName[f]).empty()
+                              ? requests.FourierFileName[f]
+                              : DefaultFourierFileName(f);
+    if (stored) {
+      working.rows[f] =
+          FormatLayerList(requests.FourierEntryCount[f], StoredFourierEntries(requests, f));
+    }
+  }
+  return working;
+}
+
+std::optional<Refusal> StoreFourierRequests(const FourierWorking& working,
+                                            AnalysisCase& analysisCase,
+                                            int& refusedFile) {
+  const int count = std::clamp<int>(working.fileCount, 0, kMaxRequestFiles);
+  const std::int16_t layerCount = analysisCase.profile.NLAY;
+  Numbered<std::vector<LayerEntry>, kMaxRequestFiles> entries{};
+  Numbered<std::string, kMaxRequestFiles> names{};
+  for (int f = 1; f <= count; ++f) {
+    refusedFile = f;
+    for (int k = 1; k <= kLayerListRows; ++k) {
+      const LayerListStatus status = ParseLayerList(
+          working.rows[f][k - 1], static_cast<std::int16_t>(k), false, layerCount, entries[f]);
+      if (status != LayerListStatus::Ok) {
+        const std::string_view text = status == LayerListStatus::TooManyEntries
+                                          ? kTooManyFourierEntries
+                                          : kFourierLayerTooLarge;
+        return Refusal{OfFile(f, text), "txtTime(" + IntegerText(k) + ")"};
+      }
+    }
+    if (auto refusal = CheckOutputName(working.fileName[f], DefaultFourierFileName(f), names[f])) {
+      if (!entries[f].empty()) return refusal;
+    }
+    if (entries[f].empty()) continue;
+    bool taken = OtherRequestWrites(analysisCase, names[f]);
+    for (int g = 1; g < f && !taken; ++g) {
+      taken = !entries[g].empty() && SameFileName(names[g], names[f]);
+    }
+    if (taken) return Refusal{NameTakenText(names[f]), "txtOUTFIL"};
+  }
+
+  FourierRequests& r = analysisCase.fourierRequests;
+  r.FourierFileCount = static_cast<std::int16_t>(count);
+  r.NBAND = working.band;
+  for (int f = 1; f <= count; ++f) {
+    r.FourierFileName[f] = names[f];
+    for (std::size_t j = 0; j < entries[f].size(); ++j) {
+      r.FourierLayer[f][j + 1] = entries[f][j].layer;
+      r.FourierKind[f][j + 1] = entries[f][j].kind;
+    }
+    r.FourierEntryCount[f] = CompactEntryCount(entries[f], layerCount);
+  }
+  return std::nullopt;
+}
+
+// ---- Frequency properties --------------------------------------------------------------------
+
+FreqPropWorking LoadFreqPropWorking(const FreqPropRequests& requests) {
+  FreqPropWorking working;
+  working.fileCount =
+      static_cast<std::int16_t>(std::clamp<int>(requests.FreqPropFileCount, 0, kMaxRequestFiles));
+  for (int f = 1; f <= working.fileCount; ++f) {
+    working.fileName[f] = requests.FreqPropFileName[f];
+    const int n = requests.FreqPropEntryCount[f];
+    if (n < 0) {
+      working.row[f] = "ALL";
+      continue;
+    }
+    for (int j = 1; j <= std::min(n, kMaxRequestEntries); ++j) {
+      if (!working.row[f].empty()) working.row[f] += ',';
+      working.row[f] += IntegerText(requests.FreqPropLayer[f][j]);
+    }
+  }
+  return working;
+}
+
+std::optional<Refusal> StoreFreqPropRequests(const FreqPropWorking& working,
+                                             std::int16_t layerCount,
+                                             FreqPropRequests& requests,
+                                             int& refusedFile) {
+  const int count = std::clamp<int>(working.fileCount, 0, kMaxRequestFiles);
+  Numbered<std::vector<LayerEntry>, kMaxRequestFiles> entries{};
+  for (int f = 1; f <= count; ++f) {
+    refusedFile = f;
+    const LayerListStatus status = ParseLayerList(working.row[f], 1, false, layerCount, entries[f]);
+    if (status != LayerListStatus::Ok) {
+      return Refusal{OfFile(f,
+                            status == LayerListStatus::TooManyEntries ? kTooManyFreqPropEntries
+                                                                      : kFreqPropLayerTooLarge),
+                     "txtPROP"};
+    }
+  }
+  requests.FreqPropFileCount = static_cast<std::int16_t>(count);
+  for (int f = 1; f <= count; ++f) {
+    requests.FreqPropFileName[f] = working.fileName[f];
+    for (std::size_t j = 0; j < entries[f].size(); ++j) {
+      requests.FreqPropLayer[f][j + 1] = entries[f][j].layer;
+    }
+    // Every layer of one list is of kind 1, so "all layers" comes out as -1.
+    requests.FreqPropEntryCount[f] = CompactEntryCount(entries[f], layerCount);
+  }
+  return std::nullopt;
+}
+
+std::string FreqPropListBytes(const FreqPropRequests& requests) {
+  std::string bytes;
+  for (int f = 1; f <= std::clamp<int>(requests.FreqPropFileCount, 0, kMaxRequestFiles); ++f) {
+    const int n = requests.FreqPropEntryCount[f];
+    bytes += FreePrintInteger(n);
+    bytes += "\r\n";
+    for (int j = 1; j <= std::min(n, kMaxRequestEntries); ++j) {
+      bytes += FreePrintInteger(requests.FreqPropLayer[f][j]);
+    }
+  }
+  return bytes;
 }
 
 }  // namespace grova

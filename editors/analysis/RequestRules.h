@@ -86,4 +86,54 @@ std::optional<Refusal> StoreSpectrumRequests(const SpectrumWorking& working,
                                              std::int16_t layerCount,
                                              SpectrumRequests& requests);
 
+// ---- Fourier spectra -------------------------------------------------------------------------
+
+// The Fourier window edits several output files; each has a default name of its own, so no
+// Fourier output falls on the time-history file "time.out" or on another Fourier file.
+std::string DefaultFourierFileName(int file);  // "fourie.out", "fourie2.out", ...
+
+struct FourierWorking {
+  std::int16_t fileCount = 0;  // 0..50; the window shows file 1 also for 0
+  std::int16_t band = 0;       // NBAND
+  Numbered<std::string, kMaxRequestFiles> fileName{};
+  Numbered<std::array<std::string, kLayerListRows>, kMaxRequestFiles> rows{};
+};
+
+// Files 1..FourierFileCount as stored (a blank name shown as the file's default); the files
+// beyond the count start empty with their default names.
+FourierWorking LoadFourierWorking(const FourierRequests& requests);
+
+// Stores every file of the working copy, the layers without the layer limit. Refuses, storing
+// nothing, a file whose rows name more than 100 entries or a layer beyond 32767, and a file
+// with entries whose name cannot be used or is the name of another output (time history,
+// transfer function, spectrum, another Fourier file). `refusedFile` names the file refused.
+std::optional<Refusal> StoreFourierRequests(const FourierWorking& working,
+                                            AnalysisCase& analysisCase,
+                                            int& refusedFile);
+
+// ---- Frequency properties --------------------------------------------------------------------
+
+inline constexpr std::string_view kFreqPropListFileName = "temp.dat";
+
+struct FreqPropWorking {
+  std::int16_t fileCount = 0;  // 0..50
+  Numbered<std::string, kMaxRequestFiles> fileName{};
+  Numbered<std::string, kMaxRequestFiles> row{};  // the file's layer list
+};
+
+// Files 1..FreqPropFileCount: -1 shows "ALL", a file without layers an empty row.
+FreqPropWorking LoadFreqPropWorking(const FreqPropRequests& requests);
+
+// Parses each file's row without the layer limit (a single layer number is one entry);
+// -1 when the layers are exactly 1..layerCount. Refuses as StoreFourierRequests does.
+std::optional<Refusal> StoreFreqPropRequests(const FreqPropWorking& working,
+                                             std::int16_t layerCount,
+                                             FreqPropRequests& requests,
+                                             int& refusedFile);
+
+// The bytes of "temp.dat": per file its entry count in the number print form and a line end,
+// then (for a positive count) its layers in the number print form with no line end between
+// them, so they share the line of the next file's count.
+std::string FreqPropListBytes(const FreqPropRequests& requests);
+
 }  // namespace grova
