@@ -46,9 +46,10 @@ void OverrideProgramFolderForTesting(const QString& folder) {
 }
 
 QString WritableDataFolder() {
-  const QString folder = !DataOverride().isEmpty()
-                             ? DataOverride()
-                             : QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+  const QString folder =
+      !DataOverride().isEmpty()
+          ? DataOverride()
+          : QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
   if (folder.isEmpty() || !QDir().mkpath(folder)) return QString();
   return CanonicalFolder(folder);
 }

@@ -236,11 +236,11 @@ bool SameFileName(std::string_view a, std::string_view b) {
          });
 }
 
-// Whether a time-history, transfer-function or spectrum output of the case writes `name`.
+// Whether a time-history, transfer-function or spectrum file of the case has the name.
 bool OtherRequestWrites(const AnalysisCase& c, std::string_view name) {
   const TimeHistoryRequests& t = c.timeRequests;
   for (int f = 1; f <= std::clamp<int>(t.TimeFileCount, 0, kMaxRequestFiles); ++f) {
-    if (t.TimeEntryCount[f] != 0 && SameFileName(t.TimeFileName[f], name)) return true;
+    if (SameFileName(t.TimeFileName[f], name)) return true;
   }
   const TransferRequests& a = c.transferRequests;
   for (int f = 1; f <= std::clamp<int>(a.TransferFileCount, 0, kMaxRequestFiles); ++f) {
@@ -253,8 +253,9 @@ bool OtherRequestWrites(const AnalysisCase& c, std::string_view name) {
   return false;
 }
 
+// The pre-run check's words for the same fault.
 std::string NameTakenText(std::string_view name) {
-  return "「" + std::string(name) + "」は他の出力ファイルと同じ名前です";
+  return "出力ファイル名「" + ShownName(name) + "」が重複しています";
 }
 
 std::vector<LayerEntry> StoredFourierEntries(const FourierRequests& r, int file) {
@@ -307,14 +308,13 @@ std::optional<Refusal> StoreFourierRequests(const FourierWorking& working,
         return Refusal{OfFile(f, text), "txtTime(" + IntegerText(k) + ")"};
       }
     }
+    // The run checks the name of every file counted, also of one without entries, and refuses
+    // a name that two outputs share: refused here, where it can be mended.
     if (auto refusal = CheckOutputName(working.fileName[f], DefaultFourierFileName(f), names[f])) {
-      if (!entries[f].empty()) return refusal;
+      return refusal;
     }
-    if (entries[f].empty()) continue;
     bool taken = OtherRequestWrites(analysisCase, names[f]);
-    for (int g = 1; g < f && !taken; ++g) {
-      taken = !entries[g].empty() && SameFileName(names[g], names[f]);
-    }
+    for (int g = 1; g < f && !taken; ++g) taken = SameFileName(names[g], names[f]);
     if (taken) return Refusal{NameTakenText(names[f]), "txtOUTFIL"};
   }
 

@@ -105,8 +105,8 @@ FourierWorking LoadFourierWorking(const FourierRequests& requests);
 
 // Stores every file of the working copy, the layers without the layer limit. Refuses, storing
 // nothing, a file whose rows name more than 100 entries or a layer beyond 32767, and a file
-// with entries whose name cannot be used or is the name of another output (time history,
-// transfer function, spectrum, another Fourier file). `refusedFile` names the file refused.
+// whose name cannot be used or is the name of another output (time history, transfer
+// function, spectrum, another Fourier file). `refusedFile` names the file refused.
 std::optional<Refusal> StoreFourierRequests(const FourierWorking& working,
                                             AnalysisCase& analysisCase,
                                             int& refusedFile);

@@ -65,8 +65,7 @@ void frmFOURIE::BuildControls() {
   AddLabel(this, QStringLiteral("lblLabel(8)"), QStringLiteral("履歴減衰を考慮"), 2520, 5370);
   const std::array<int, kLayerListRows + 1> rowTops{0, 3045, 3555, 4140, 4725, 5280};
   for (int k = 1; k <= kLayerListRows; ++k) {
-    txtTime[k] =
-        AddField(this, QStringLiteral("txtTime(%1)").arg(k), 3840, rowTops[k], 4680, 315);
+    txtTime[k] = AddField(this, QStringLiteral("txtTime(%1)").arg(k), 3840, rowTops[k], 4680, 315);
   }
   AddLabel(this,
            QStringLiteral("lblLabel(10)"),
@@ -118,8 +117,7 @@ void frmFOURIE::SetUpEntryFields() {
   });
   SetLeave(txtOUTFIL, [this] { work_.fileName[current_] = ToUtf8(txtOUTFIL->text()); });
   for (int k = 1; k <= kLayerListRows; ++k) {
-    SetLeave(txtTime[k],
-             [this, k] { work_.rows[current_][k - 1] = ToUtf8(txtTime[k]->text()); });
+    SetLeave(txtTime[k], [this, k] { work_.rows[current_][k - 1] = ToUtf8(txtTime[k]->text()); });
   }
 }
 

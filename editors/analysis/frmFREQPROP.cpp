@@ -16,7 +16,8 @@ QString FreqPropListPath() {
 
 frmFREQPROP::frmFREQPROP(ProgramState& state, QWidget* parent)
     : SettingWindow(
-          QStringLiteral("加速度，速度，変位，せん断ひずみ，せん断定数，減衰定数の周波数表示する層の指定"),
+          QStringLiteral(
+              "加速度，速度，変位，せん断ひずみ，せん断定数，減衰定数の周波数表示する層の指定"),
           ClientSizeFromOuterTwips(8595, 6240),
           false,
           parent),
@@ -116,7 +117,8 @@ void frmFREQPROP::Accept() {
   std::string error;
   const QString path = FreqPropListPath();
   if (path.isEmpty()) {
-    error = "「" + std::string(kFreqPropListFileName) + "」を書き込むフォルダを作成できませんでした";
+    error =
+        "「" + std::string(kFreqPropListFileName) + "」を書き込むフォルダを作成できませんでした";
   } else if (!WriteFileAtomically(ToUtf8(path), FreqPropListBytes(stored), error)) {
     // the message names the file and the reason
   } else {

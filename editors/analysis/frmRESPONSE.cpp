@@ -34,10 +34,8 @@ void ConnectOptions(QObject* owner,
 }  // namespace
 
 frmRESPONSE::frmRESPONSE(ProgramState& state, QWidget* parent)
-    : SettingWindow(QStringLiteral("応答解析の設定"),
-                    ClientSizeFromOuterTwips(8730, 7140),
-                    false,
-                    parent),
+    : SettingWindow(
+          QStringLiteral("応答解析の設定"), ClientSizeFromOuterTwips(8730, 7140), false, parent),
       state_(state),
       case_(state.analysisCase()),
       callerId_(state.sanran.NewCallerId()) {
@@ -200,13 +198,12 @@ void frmRESPONSE::BuildControls() {
       QStringLiteral("周波数に依存する【DEZO】"),
       QStringLiteral("せん断定数は周波数に依存しないが，減衰は依存する"),
       QStringLiteral("せん断定数は周波数に依存しない，h=ho(1+f-fmax)")};
-  const std::array<std::array<int, 3>, 6> ianatpPlaces{
-      {{0, 0, 0},
-       {150, 285, 3555},
-       {150, 615, 3510},
-       {150, 960, 4560},
-       {165, 1305, 4800},
-       {150, 1650, 4935}}};
+  const std::array<std::array<int, 3>, 6> ianatpPlaces{{{0, 0, 0},
+                                                        {150, 285, 3555},
+                                                        {150, 615, 3510},
+                                                        {150, 960, 4560},
+                                                        {165, 1305, 4800},
+                                                        {150, 1650, 4935}}};
   for (int i = 1; i <= 5; ++i) {
     optIANATP[i] = AddOption(fraIANATP,
                              QStringLiteral("optIANATP(%1)").arg(i),
@@ -226,8 +223,8 @@ void frmRESPONSE::BuildControls() {
   lblDMPF3 = AddLabel(this, QStringLiteral("lblDMPF3"), QStringLiteral("設定ポイント"), 6045, 4215);
   lblDMPF3->setFont(small);
   lblDMPF3->adjustSize();
-  lblNBND1 =
-      AddLabel(this, QStringLiteral("lblNBND1"), QStringLiteral("平滑化の片側バンド幅"), 5880, 4515);
+  lblNBND1 = AddLabel(
+      this, QStringLiteral("lblNBND1"), QStringLiteral("平滑化の片側バンド幅"), 5880, 4515);
   lblNBND2 = AddLabel(
       this, QStringLiteral("lblNBND2"), QStringLiteral("推奨値40。0だと平滑化なし"), 5805, 4770);
   lblNBND2->setFont(small);
@@ -285,12 +282,14 @@ void frmRESPONSE::SelectFrequencyDependence(int i) {
     lblDMPF3->setText(ToQString(groups.note));
     lblDMPF3->adjustSize();
   }
-  for (QWidget* w : {static_cast<QWidget*>(lblDMPF1), static_cast<QWidget*>(lblDMPF2),
+  for (QWidget* w : {static_cast<QWidget*>(lblDMPF1),
+                     static_cast<QWidget*>(lblDMPF2),
                      static_cast<QWidget*>(txtDMPF)}) {
     w->setVisible(groups.exponentShown);
   }
   lblDMPF3->setVisible(groups.noteShown);
-  for (QWidget* w : {static_cast<QWidget*>(lblNBND1), static_cast<QWidget*>(lblNBND2),
+  for (QWidget* w : {static_cast<QWidget*>(lblNBND1),
+                     static_cast<QWidget*>(lblNBND2),
                      static_cast<QWidget*>(txtNBND)}) {
     w->setVisible(groups.smoothingShown);
   }

@@ -46,8 +46,8 @@ class frmRESPONSE : public SettingWindow {
   std::array<QRadioButton*, 2> optIVELOT{};
   std::array<QRadioButton*, 2> optLSTRS{};
   std::array<QRadioButton*, 3> optISCAT{};
-  std::array<QRadioButton*, 4> optISHCON{};   // [1..3]
-  std::array<QRadioButton*, 6> optIANATP{};   // [1..5]
+  std::array<QRadioButton*, 4> optISHCON{};  // [1..3]
+  std::array<QRadioButton*, 6> optIANATP{};  // [1..5]
   QPushButton* comSanran = nullptr;
   QGroupBox* fraISHCON = nullptr;
   QLabel* lblDMPF1 = nullptr;

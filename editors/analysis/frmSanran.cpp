@@ -81,10 +81,8 @@ void DrawScatteringSketch(PlotCanvas& canvas, int type) {
 }
 
 frmSanran::frmSanran(SanranExchange& exchange, QWidget* parent)
-    : SettingWindow(QStringLiteral("散乱の減衰を設定"),
-                    ClientSizeFromOuterTwips(8580, 6390),
-                    false,
-                    parent),
+    : SettingWindow(
+          QStringLiteral("散乱の減衰を設定"), ClientSizeFromOuterTwips(8580, 6390), false, parent),
       exchange_(exchange) {
   setObjectName(QStringLiteral("frmSanran"));
   BuildControls();
@@ -142,8 +140,8 @@ void frmSanran::BuildControls() {
   }
 
   // The vertical axis title, one character to a line in a tall, narrow label.
-  QLabel* axis = AddLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("減\n衰\n定\n数"),
-                          1215, 2130);
+  QLabel* axis =
+      AddLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("減\n衰\n定\n数"), 1215, 2130);
   axis->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   PlaceTwips(axis, 1215, 2130, 300, 1050);
   txtHUPER = AddField(this, QStringLiteral("txtHUPER"), 1860, 1665, 990, 345);

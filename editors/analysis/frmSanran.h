@@ -36,8 +36,8 @@ class frmSanran : public SettingWindow {
   void SelectType(int type);  // optMHTP Click
 
   SanranExchange& exchange_;
-  std::array<QRadioButton*, 5> optMHTP{};   // [1..4]
-  std::array<PlotPicture*, 5> PicScFig{};   // [1..4]
+  std::array<QRadioButton*, 5> optMHTP{};  // [1..4]
+  std::array<PlotPicture*, 5> PicScFig{};  // [1..4]
   QLineEdit* txtCOEFA = nullptr;
   QLineEdit* txtCOEFB = nullptr;
   QLineEdit* txtFLOW = nullptr;

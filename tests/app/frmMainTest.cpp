@@ -625,6 +625,23 @@ class frmMainRealWindowsTest : public frmMainTest {
   }
 };
 
+// The hidden buttons' windows exist and open as one instance each; the buttons stay hidden.
+TEST_F(frmMainRealWindowsTest, HiddenButtonsOpenTheirWindows) {
+  const std::pair<AppWindow, const char*> kinds[] = {{AppWindow::Response, "frmRESPONSE"},
+                                                     {AppWindow::Fourie, "frmFOURIE"},
+                                                     {AppWindow::FreqProp, "frmFREQPROP"}};
+  for (const auto& [kind, name] : kinds) {
+    QWidget* shown = window->ShowWindow(kind);
+    ASSERT_NE(shown, nullptr) << name;
+    EXPECT_EQ(shown->objectName(), QString::fromLatin1(name));
+    EXPECT_EQ(window->ShowWindow(kind), shown) << name;
+  }
+  for (const char* hidden : {"comRESPONSE", "comFOURIE", "comFREQPROP"}) {
+    EXPECT_FALSE(Button(hidden)->isVisible()) << hidden;
+  }
+  ExpectNoMessages();
+}
+
 TEST_F(frmMainRealWindowsTest, NewStepsSaveRunEnabledOpenSaveAs) {
   dialogs.QueueSaveFile(CasePath("case1"));
   Click("comNew");

@@ -37,7 +37,9 @@ class FourierWindowTest : public ::testing::Test {
     return w;
   }
   static QLineEdit* Field(QWidget* w, const QString& name) { return Child<QLineEdit>(w, name); }
-  static QLineEdit* Row(QWidget* w, int k) { return Field(w, QStringLiteral("txtTime(%1)").arg(k)); }
+  static QLineEdit* Row(QWidget* w, int k) {
+    return Field(w, QStringLiteral("txtTime(%1)").arg(k));
+  }
   static void Click(QWidget* w, const char* name) {
     Child<QPushButton>(w, QString::fromLatin1(name))->click();
   }
@@ -135,7 +137,7 @@ TEST_F(FourierWindowTest, NameOfAnotherOutputIsRefused) {
   TypeInto(Row(w.get(), 1), QStringLiteral("1"));
   Click(w.get(), "comClose");
   EXPECT_EQ(MessageTexts(dialogs),
-            QStringList{QStringLiteral("「TIME.OUT」は他の出力ファイルと同じ名前です")});
+            QStringList{QStringLiteral("出力ファイル名「TIME.OUT」が重複しています")});
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(kase().fourierRequests.FourierFileCount, 0);
 }
@@ -150,7 +152,7 @@ TEST_F(FourierWindowTest, TwoFourierFilesOfOneNameAreRefused) {
   Click(w.get(), "comBefore");
   Click(w.get(), "comClose");
   EXPECT_EQ(MessageTexts(dialogs),
-            QStringList{QStringLiteral("「fourie.out」は他の出力ファイルと同じ名前です")});
+            QStringList{QStringLiteral("出力ファイル名「fourie.out」が重複しています")});
   EXPECT_EQ(w->currentFile(), 2);  // the refused file is shown
   EXPECT_EQ(kase().fourierRequests.FourierFileCount, 0);
 }
@@ -171,9 +173,9 @@ TEST_F(FourierWindowTest, RangeNamingMoreThanAHundredEntriesIsRefused) {
   TypeInto(Field(w.get(), QStringLiteral("txtNFFile")), QStringLiteral("1"));
   TypeInto(Row(w.get(), 4), QStringLiteral("1-101"));
   Click(w.get(), "comClose");
-  EXPECT_EQ(
-      MessageTexts(dialogs),
-      QStringList{QStringLiteral("1つ目の出力ファイルのフーリエスペクトルを出力する層の数が100を超えています")});
+  EXPECT_EQ(MessageTexts(dialogs),
+            QStringList{QStringLiteral(
+                "1つ目の出力ファイルのフーリエスペクトルを出力する層の数が100を超えています")});
   EXPECT_EQ(kase().fourierRequests.FourierFileCount, 0);
   EXPECT_EQ(QApplication::focusWidget(), Row(w.get(), 4));
 
@@ -255,8 +257,9 @@ TEST_F(FourierWindowTest, FreqPropRefusesMoreThanAHundredLayersAndFiftyFiles) {
   TypeInto(Field(w.get(), QStringLiteral("txtPROP")), QStringLiteral("5-300"));
   Click(w.get(), "comClose");
   EXPECT_EQ(MessageTexts(dialogs),
-            (QStringList{QStringLiteral("出力するファイル数は0から50の範囲で入力して下さい"),
-                         QStringLiteral("1つ目の出力ファイルの周波数表示する層の数が100を超えています")}));
+            (QStringList{
+                QStringLiteral("出力するファイル数は0から50の範囲で入力して下さい"),
+                QStringLiteral("1つ目の出力ファイルの周波数表示する層の数が100を超えています")}));
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(state.freqProp.FreqPropFileCount, 0);
   EXPECT_FALSE(QFile::exists(QDir(dataFolder.path()).filePath(QStringLiteral("temp.dat"))));
@@ -288,6 +291,19 @@ TEST_F(FourierWindowTest, FreqPropListIsNotWrittenIntoTheProgramFolder) {
   ASSERT_FALSE(path.isEmpty());
   EXPECT_FALSE(path.startsWith(ProgramFolder())) << path.toStdString();
   EXPECT_TRUE(path.endsWith(QStringLiteral("/temp.dat")));
+}
+
+TEST_F(FourierWindowTest, RendersPicturesWhenAsked) {
+  const QString folder = qEnvironmentVariable("GROVA_ANALYSIS_PNG_DIR");
+  if (folder.isEmpty()) GTEST_SKIP() << "GROVA_ANALYSIS_PNG_DIR not set";
+  auto f = OpenFourier();
+  TypeInto(Field(f.get(), QStringLiteral("txtNFFile")), QStringLiteral("2"));
+  TypeInto(Row(f.get(), 1), QStringLiteral("1,3-5"));
+  EXPECT_TRUE(f->grab().save(folder + QStringLiteral("/frmFOURIE.png")));
+  auto p = OpenFreqProp();
+  TypeInto(Field(p.get(), QStringLiteral("txtNPFile")), QStringLiteral("1"));
+  TypeInto(Field(p.get(), QStringLiteral("txtPROP")), QStringLiteral("1,3-5"));
+  EXPECT_TRUE(p->grab().save(folder + QStringLiteral("/frmFREQPROP.png")));
 }
 
 }  // namespace

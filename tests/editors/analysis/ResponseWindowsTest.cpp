@@ -155,8 +155,12 @@ class ScatteringButtonTest : public ResponseWindowTest,
                              public ::testing::WithParamInterface<IscatRow> {};
 
 const IscatRow kIscatRows[] = {
-    {0, false, false}, {0, true, false}, {1, false, false},
-    {1, true, true},   {2, false, true}, {2, true, true},
+    {0, false, false},
+    {0, true, false},
+    {1, false, false},
+    {1, true, true},
+    {2, false, true},
+    {2, true, true},
 };
 
 TEST_P(ScatteringButtonTest, ButtonFollowsTheOptionAndTheMaterials) {
@@ -297,11 +301,10 @@ TEST(ScatteringSketchTest, TypeThreeTracesItsCorners) {
       ++thin;
     }
   }
-  const std::vector<std::pair<QPointF, QPointF>> expected{
-      {{-30, 2805}, {840, 2805}},
-      {{840, 2805}, {2205, 885}},
-      {{2220, 885}, {3495, 2520}},
-      {{3525, 2550}, {4950, 2550}}};
+  const std::vector<std::pair<QPointF, QPointF>> expected{{{-30, 2805}, {840, 2805}},
+                                                          {{840, 2805}, {2205, 885}},
+                                                          {{2220, 885}, {3495, 2520}},
+                                                          {{3525, 2550}, {4950, 2550}}};
   EXPECT_EQ(thick, expected);
   EXPECT_GT(thin, 3);  // three dotted guides, in dashes
   const auto texts = recording.OfKind(RecordingBackend::Kind::Text);
@@ -390,6 +393,30 @@ TEST_F(ResponseWindowTest, PatternGoesBackOnlyToTheWindowThatOpenedIt) {
   EXPECT_EQ(back->material, 3);
   EXPECT_EQ(back->pattern.HUPER, 0.25f);
   EXPECT_EQ(back->pattern.COEFA, 9.0f);
+}
+
+// Renders the windows to PNG files, to look at them as a user would. Writes only when
+// GROVA_ANALYSIS_PNG_DIR names a folder.
+TEST_F(ResponseWindowTest, RendersPicturesWhenAsked) {
+  const QString folder = qEnvironmentVariable("GROVA_ANALYSIS_PNG_DIR");
+  if (folder.isEmpty()) GTEST_SKIP() << "GROVA_ANALYSIS_PNG_DIR not set";
+  state.analysisCase().response.ISCAT = 2;
+  state.analysisCase().response.IANATP = 2;
+  {
+    auto w = Open();
+    EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/frmRESPONSE-2.png")));
+    Select(w.get(), QStringLiteral("optIANATP(5)"));
+    EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/frmRESPONSE-5.png")));
+    Click(w.get(), "comSanran");
+    for (int type = 1; type <= 4; ++type) {
+      Select(Pattern(), QStringLiteral("optMHTP(%1)").arg(type));
+      EXPECT_TRUE(Pattern()->grab().save(folder + QStringLiteral("/frmSanran-%1.png").arg(type)));
+    }
+    Click(w.get(), "comCancel");
+  }
+  state.analysisCase().control.IMULT = 2;
+  auto w = Open();
+  EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/frmRESPONSE-imult2.png")));
 }
 
 }  // namespace
