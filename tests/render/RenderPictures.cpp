@@ -5,10 +5,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextStream>
 #include <functional>
 #include <memory>
@@ -18,6 +20,10 @@
 #include "app/frmMain.h"
 #include "editors/analysis/frmCONTROL.h"
 #include "editors/analysis/frmEARTHQUAKE.h"
+#include "editors/analysis/frmFOURIE.h"
+#include "editors/analysis/frmFREQPROP.h"
+#include "editors/analysis/frmRESPONSE.h"
+#include "editors/analysis/frmSanran.h"
 #include "editors/soil/frmLAYER.h"
 #include "editors/soil/frmMATERIAL.h"
 #include "platform/QtText.h"
@@ -93,6 +99,60 @@ class Renderer {
     Save(earthquake, "frmEARTHQUAKE");
   }
 
+  static void Choose(QWidget& window, const QString& option) {
+    if (auto* button = window.findChild<QRadioButton*>(option)) button->setChecked(true);
+    QApplication::processEvents();
+  }
+  static void Type(QWidget& window, const char* field, const QString& text) {
+    if (auto* edit = window.findChild<QLineEdit*>(QString::fromUtf8(field))) {
+      edit->setFocus();
+      edit->setText(text);
+      edit->clearFocus();
+    }
+  }
+
+  // The response options with each group of the frequency dependence shown, the pattern
+  // window with each type, the Fourier and frequency-property requests.
+  void ResponseWindows() {
+    ProgramState state;
+    state.analysisCase().response.ISCAT = 2;
+    state.analysisCase().response.IANATP = 2;
+    {
+      frmRESPONSE response(state);
+      Save(response, "frmRESPONSE-2");
+      Choose(response, QStringLiteral("optIANATP(4)"));
+      Save(response, "frmRESPONSE-4");
+      Choose(response, QStringLiteral("optIANATP(5)"));
+      Save(response, "frmRESPONSE-5");
+      Click(response, "comSanran");
+      if (QWidget* pattern = state.sanranDialog.data()) {
+        for (int type = 1; type <= 4; ++type) {
+          Choose(*pattern, QStringLiteral("optMHTP(%1)").arg(type));
+          Save(*pattern, QStringLiteral("frmSanran-%1").arg(type).toUtf8().constData());
+        }
+        delete pattern;
+      }
+      response.setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    state.analysisCase().control.IMULT = 2;
+    {
+      frmRESPONSE response(state);
+      Save(response, "frmRESPONSE-two-directions");
+    }
+    {
+      frmFOURIE fourier(state.analysisCase());
+      Type(fourier, "txtNFFile", QStringLiteral("2"));
+      Type(fourier, "txtTime(1)", QStringLiteral("1,3-5"));
+      Save(fourier, "frmFOURIE");
+    }
+    {
+      frmFREQPROP freqProp(state);
+      Type(freqProp, "txtNPFile", QStringLiteral("1"));
+      Type(freqProp, "txtPROP", QStringLiteral("1,3-5"));
+      Save(freqProp, "frmFREQPROP");
+    }
+  }
+
   void Report(int layers) {
     ProgramState state;
     state.results = testing::MakeResults(layers);
@@ -154,6 +214,7 @@ int main(int argc, char** argv) {
   grova::Renderer renderer(folder);
   renderer.SoilEditors();
   renderer.AnalysisWindows();
+  renderer.ResponseWindows();
   renderer.Report(8);
   renderer.StandardDialogs();
   return renderer.ok() ? 0 : 1;

@@ -293,18 +293,5 @@ TEST_F(FourierWindowTest, FreqPropListIsNotWrittenIntoTheProgramFolder) {
   EXPECT_TRUE(path.endsWith(QStringLiteral("/temp.dat")));
 }
 
-TEST_F(FourierWindowTest, RendersPicturesWhenAsked) {
-  const QString folder = qEnvironmentVariable("GROVA_ANALYSIS_PNG_DIR");
-  if (folder.isEmpty()) GTEST_SKIP() << "GROVA_ANALYSIS_PNG_DIR not set";
-  auto f = OpenFourier();
-  TypeInto(Field(f.get(), QStringLiteral("txtNFFile")), QStringLiteral("2"));
-  TypeInto(Row(f.get(), 1), QStringLiteral("1,3-5"));
-  EXPECT_TRUE(f->grab().save(folder + QStringLiteral("/frmFOURIE.png")));
-  auto p = OpenFreqProp();
-  TypeInto(Field(p.get(), QStringLiteral("txtNPFile")), QStringLiteral("1"));
-  TypeInto(Field(p.get(), QStringLiteral("txtPROP")), QStringLiteral("1,3-5"));
-  EXPECT_TRUE(p->grab().save(folder + QStringLiteral("/frmFREQPROP.png")));
-}
-
 }  // namespace
 }  // namespace grova

@@ -395,29 +395,5 @@ TEST_F(ResponseWindowTest, PatternGoesBackOnlyToTheWindowThatOpenedIt) {
   EXPECT_EQ(back->pattern.COEFA, 9.0f);
 }
 
-// Renders the windows to PNG files, to look at them as a user would. Writes only when
-// GROVA_ANALYSIS_PNG_DIR names a folder.
-TEST_F(ResponseWindowTest, RendersPicturesWhenAsked) {
-  const QString folder = qEnvironmentVariable("GROVA_ANALYSIS_PNG_DIR");
-  if (folder.isEmpty()) GTEST_SKIP() << "GROVA_ANALYSIS_PNG_DIR not set";
-  state.analysisCase().response.ISCAT = 2;
-  state.analysisCase().response.IANATP = 2;
-  {
-    auto w = Open();
-    EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/frmRESPONSE-2.png")));
-    Select(w.get(), QStringLiteral("optIANATP(5)"));
-    EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/frmRESPONSE-5.png")));
-    Click(w.get(), "comSanran");
-    for (int type = 1; type <= 4; ++type) {
-      Select(Pattern(), QStringLiteral("optMHTP(%1)").arg(type));
-      EXPECT_TRUE(Pattern()->grab().save(folder + QStringLiteral("/frmSanran-%1.png").arg(type)));
-    }
-    Click(w.get(), "comCancel");
-  }
-  state.analysisCase().control.IMULT = 2;
-  auto w = Open();
-  EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/frmRESPONSE-imult2.png")));
-}
-
 }  // namespace
 }  // namespace grova
