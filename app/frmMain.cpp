@@ -348,9 +348,12 @@ void frmMain::Open() {
   auto opened = std::make_unique<AnalysisCase>(state_.analysisCase());
   CaseFileError error;
   if (!ReadCaseFile(ToUtf8(path), *opened, error)) {
-    QString text = QStringLiteral("解析データを読み込めませんでした\n") + path;
-    if (error.line > 0) text += QStringLiteral("\n%1行目").arg(error.line);
-    if (!error.message.empty()) text += QStringLiteral("\n") + ToQString(error.message);
+    // The reader's message names the file and the line; the file is named here only when it
+    // does not.
+    const QString message = ToQString(error.message);
+    QString text = QStringLiteral("解析データを読み込めませんでした");
+    if (!message.contains(path)) text += QStringLiteral("\n") + path;
+    if (!message.isEmpty()) text += QStringLiteral("\n") + message;
     ShowMessage(this, text, MessageButtons::Ok, MessageIcon::Critical);
     return;
   }

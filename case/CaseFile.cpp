@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,27 @@
 
 namespace grova {
 namespace {
+
+// A case file begins with the four control counts on its first line (blank or comma
+// separated numbers); a file whose first line does not is no case file of this program.
+bool StartsLikeACaseFile(const std::vector<std::string>& lines) {
+  if (lines.empty()) return false;
+  const std::string& first = lines.front();
+  int numbers = 0;
+  std::size_t at = 0;
+  while (numbers < 4) {
+    at = first.find_first_not_of(" \t,", at);
+    if (at == std::string::npos) return false;
+    const std::size_t end = std::min(first.find_first_of(" \t,", at), first.size());
+    const std::string item = first.substr(at, end - at);
+    char* stop = nullptr;
+    std::strtod(item.c_str(), &stop);
+    if (stop != item.c_str() + item.size()) return false;
+    ++numbers;
+    at = end;
+  }
+  return true;
+}
 
 constexpr std::size_t kPrintZone = 14;
 
@@ -529,6 +551,12 @@ bool ReadCaseFile(const std::string& path, AnalysisCase& c, CaseFileError& error
       return false;
     }
     lines[i] = std::move(*text);
+  }
+
+  if (!StartsLikeACaseFile(lines)) {
+    error.line = 1;
+    error.message = "「" + path + "」は解析データのファイルではありません（1行目）";
+    return false;
   }
 
   // Read into a copy, so that fields the file does not hold keep their values and a failed

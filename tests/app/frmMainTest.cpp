@@ -422,12 +422,27 @@ TEST_F(frmMainTest, FailedOpenChangesNothing) {
     EXPECT_TRUE(
         dialogs.messages()[0].text.startsWith(QStringLiteral("解析データを読み込めませんでした")));
     EXPECT_TRUE(dialogs.messages()[0].text.contains(path));
+    EXPECT_EQ(dialogs.messages()[0].text.count(path), 1);
     EXPECT_EQ(state.analysisCase().AnalysisTitle, "in memory");
     EXPECT_EQ(state.analysisCase().CaseStatus, "11110");
     EXPECT_EQ(state.paths.CaseFolder, folderBefore);
     EXPECT_TRUE(Enabled("comSend"));
     EXPECT_TRUE(MarkShown(6));
   }
+}
+
+TEST_F(frmMainTest, FileThatIsNoCaseFileIsNamedOnceWithItsLine) {
+  const QString other = root.filePath(QStringLiteral("other.txt"));
+  QFile file(other);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("some notes\r\n");
+  file.close();
+  dialogs.QueueOpenFile(other);
+  Click("comFOpen");
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_EQ(dialogs.messages()[0].text,
+            QStringLiteral("解析データを読み込めませんでした\n「") + other +
+                QStringLiteral("」は解析データのファイルではありません（1行目）"));
 }
 
 // A deck file in `folder` under root, from the given lines (CP932, CR LF).

@@ -416,6 +416,24 @@ TEST(CaseFile, CutLinesAreFoundWhereverTheFileEnds) {
   EXPECT_EQ(CaseBytes(*c, folder), before);
 }
 
+// A file whose first line does not hold the four control counts is no case file: the message
+// says so and names the line once, not a field of the file format.
+TEST(CaseFile, FileThatIsNoCaseFileIsNamedSo) {
+  TestFolder folder;
+  std::string error;
+  auto c = NewCase();
+  const std::string before = CaseBytes(*c, folder);
+  for (const char* bytes : {"not a case file\r\n", "", "20 20 2\r\n", "1,2,3,x\r\n"}) {
+    const std::string path = folder.File("other.dat");
+    ASSERT_TRUE(WriteFileAtomically(path, bytes, error)) << error;
+    CaseFileError failure;
+    EXPECT_FALSE(ReadCaseFile(path, *c, failure)) << bytes;
+    EXPECT_EQ(failure.line, 1) << bytes;
+    EXPECT_EQ(failure.message, "「" + path + "」は解析データのファイルではありません（1行目）");
+  }
+  EXPECT_EQ(CaseBytes(*c, folder), before);
+}
+
 TEST(CaseFile, BytesOutsideCp932FailTheRead) {
   TestFolder folder;
   std::string error;
