@@ -2,10 +2,16 @@
 // "fort.tmp", the requested time-history, transfer and spectrum files, about 330 MB) to
 // MaxResults, WaveData and the result files of the case's result folder, as the "解析" road
 // does it after the solver has ended.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "bench/BenchCases.h"
 #include "bench/BenchRun.h"
 #include "bench/BenchSupport.h"
 
@@ -38,6 +44,49 @@ void BM_PostProcessLargest(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PostProcessLargest)->Apply([](auto* b) { Timed(b, 5.0); });
+
+// The floor of the post-processing: reading the solver's outputs and writing as many bytes as
+// the post-processing writes (the result files and the rewritten request file), with plain
+// buffered I/O of 64 KB blocks, each written file synced as the program's files are.
+void BM_PlainIoFloor(benchmark::State& state) {
+  static PreparedRun run = PrepareLargestRun();
+  if (!Check(state, run.error.empty(), run.error)) return;
+  static const std::uintmax_t written = [] {
+    RunResultsPtr results;
+    DisplaySettings display;
+    RunWithPreparedOutputs(run, results, display);
+    std::uintmax_t bytes = fs::file_size(run.outputs + "/time.out");  // rewritten in place
+    for (const fs::directory_entry& e : fs::directory_iterator(run.paths.ResultFolder())) {
+      bytes += e.file_size();
+    }
+    return bytes;
+  }();
+  const std::string scratch = MakeFolder("plain-io") + "/written";
+  std::vector<char> block(65536, ' ');
+  std::uintmax_t read = 0;
+  for (auto _ : state) {
+    read = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(run.outputs)) {
+      std::FILE* in = std::fopen(e.path().c_str(), "rb");
+      if (in == nullptr) continue;
+      for (std::size_t n; (n = std::fread(block.data(), 1, block.size(), in)) > 0;) read += n;
+      std::fclose(in);
+    }
+    std::FILE* out = std::fopen(scratch.c_str(), "wb");
+    if (!Check(state, out != nullptr, scratch)) break;
+    for (std::uintmax_t left = written; left > 0;) {
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(left, block.size()));
+      std::fwrite(block.data(), 1, n, out);
+      left -= n;
+    }
+    std::fflush(out);
+    ::fsync(::fileno(out));
+    std::fclose(out);
+  }
+  state.counters["read_MB"] = benchmark::Counter(static_cast<double>(read) / 1e6);
+  state.counters["written_MB"] = benchmark::Counter(static_cast<double>(written) / 1e6);
+}
+BENCHMARK(BM_PlainIoFloor)->Apply([](auto* b) { Timed(b, 3.0); });
 
 }  // namespace
 }  // namespace grova::bench

@@ -1,10 +1,12 @@
 #include "run/FrequencyResultFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "case/NumberText.h"
+#include "run/ParallelFor.h"
 #include "run/SolverOutputError.h"
 #include "run/SolverText.h"
 
@@ -120,18 +122,30 @@ class FrequencyFileReader {
 
 void AppendRows(ResultFileBuilder& out, FrequencyTable& table, std::string_view separator) {
   static const NumberMask kMask("0.000E+0");
-  std::string line;
-  for (int row = 2; row <= table.Rows(); ++row) {
-    line = " ";
-    kMask.AppendSingle(line, table.At(row, 1));
-    line += ", ";
-    kMask.AppendSingle(line, table.At(row, 2));
-    for (int column = 3; column <= table.Columns(); ++column) {
-      line += separator;
-      kMask.AppendSingle(line, table.At(row, column));
+  // Rows 2..Rows in chunks written in parallel, joined in order (a table may hold 30000 rows
+  // of 100 columns).
+  constexpr int kRowsPerChunk = 512;
+  const int rows = std::max(0, table.Rows() - 1);
+  std::vector<ResultFileBuilder> chunks(
+      static_cast<std::size_t>((rows + kRowsPerChunk - 1) / kRowsPerChunk));
+  ParallelFor(static_cast<int>(chunks.size()), [&](int c) {
+    ResultFileBuilder& text = chunks[static_cast<std::size_t>(c)];
+    std::string line;
+    const int first = 2 + c * kRowsPerChunk;
+    const int last = std::min(table.Rows(), first + kRowsPerChunk - 1);
+    for (int row = first; row <= last; ++row) {
+      line = " ";
+      kMask.AppendSingle(line, table.At(row, 1));
+      line += ", ";
+      kMask.AppendSingle(line, table.At(row, 2));
+      for (int column = 3; column <= table.Columns(); ++column) {
+        line += separator;
+        kMask.AppendSingle(line, table.At(row, column));
+      }
+      text.RawLine(line);
     }
-    out.RawLine(line);
-  }
+  });
+  for (const ResultFileBuilder& text : chunks) out.Append(text);
 }
 
 bool ConvertTransferFile(const AnalysisCase& run,
