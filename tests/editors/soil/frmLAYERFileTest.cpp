@@ -111,6 +111,22 @@ TEST_F(frmLAYERFileTest, ATableFileOpensThroughTheProfileAttemptWithoutItsCells)
   EXPECT_EQ(state.paths.CaseFolder, ToUtf8(root.path()) + "/");
 }
 
+TEST_F(frmLAYERFileTest, TextLeftInTheEntryBoxDoesNotReachTheTableRead) {
+  LayerWorkingCopy sample;
+  ApplySampleProfile(sample, 4);
+  std::string error;
+  ASSERT_TRUE(WriteLayerCsvFile(ToUtf8(Path("layers.csv")), sample, error)) << error;
+  OpenLayer();
+  ClickCell(1, 1);
+  Type(QStringLiteral("9"));
+  dialogs.QueueOpenFile(Path("layers.csv"));
+  layer->OpenLayerCsv();
+  EXPECT_FLOAT_EQ(layer->workingCopy().depth[1], 1.0f);
+  EXPECT_FLOAT_EQ(layer->workingCopy().thickness[2], 1.0f);
+  EXPECT_EQ(Grid()->TextMatrix(1, 1), QStringLiteral("1.000"));
+  EXPECT_EQ(Box()->text(), QStringLiteral("1.000"));
+}
+
 TEST_F(frmLAYERFileTest, AProfileOfSeventeenLayersAboveTheBaseShowsEighteenRows) {
   std::vector<std::string> lines = {"17,2", "heading", "heading"};
   for (int i = 1; i <= 18; ++i) {
