@@ -1,6 +1,8 @@
 #include "case/SolverDeckImport.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "case/CaseFile.h"
@@ -261,7 +263,26 @@ std::optional<ImportFailure> ImportOtherRequests(const SolverDeckData& deck, Ana
   return std::nullopt;
 }
 
+// Values the case holds but could not save or open again: a table count beyond its array
+// (the case file bounds it whatever the type), a target peak the input-wave window cannot
+// show in gal.
+std::optional<ImportFailure> CheckStorable(const SolverDeckData& deck) {
+  for (const DeckMaterial& m : deck.materials) {
+    if (m.NTAB > kMaxTablePoints) {
+      return ImportFailure{m.cardLine,
+                           "NTAB " + std::to_string(m.NTAB) + " が上限の " +
+                               std::to_string(kMaxTablePoints) + " を超えています"};
+    }
+  }
+  if (deck.hasEarthquake &&
+      std::fabs(deck.earthquake.EQMAX) > std::numeric_limits<float>::max() / 100) {
+    return ImportFailure{deck.earthquake.card2Line, "EQMAXの値が範囲を超えています"};
+  }
+  return std::nullopt;
+}
+
 std::optional<ImportFailure> Import(const SolverDeckData& deck, AnalysisCase& c) {
+  if (auto failure = CheckStorable(deck)) return failure;
   c.timeRequests.TimeFileCount = 0;
   c.transferRequests.TransferFileCount = 0;
   c.spectrumRequests.SpectrumFileCount = 0;
@@ -301,6 +322,12 @@ bool ImportSolverDeckLines(const std::vector<std::string>& lines,
                            const std::string& path,
                            AnalysisCase& c,
                            SolverDeckError& error) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    // A carriage return alone inside a line would stay in a text that cannot be saved.
+    if (lines[i].find('\r') != std::string::npos) {
+      return Failed(path, static_cast<int>(i + 1), "改行文字（CR）があります", error);
+    }
+  }
   SolverDeckData deck;
   if (!ParseSolverDeck(lines, path, deck, error, DeckImportRules())) {
     return Failed(path, error.line, error.problem, error);

@@ -278,6 +278,7 @@ class DeckParser {
         return false;
       }
       m.CNAM = std::string(Columns(41, 80));
+      m.cardLine = cardLine_;
       if ((m.MTYP == MatTable || m.MTYP == MatTableConfined) &&
           !CheckCount(m.NTAB, kMaxTablePoints, "NTAB")) {
         return false;
@@ -416,6 +417,7 @@ class DeckParser {
       return false;
     }
     e.EQNUM = std::string(Trim(Columns(41, 60)));
+    e.card2Line = cardLine_;
     if (!NextCard()) return false;
     e.LDTTL = std::string(TrimRight(Columns(1, 20)));
     e.FORMT = std::string(Trim(Columns(21, 60)));

@@ -38,6 +38,7 @@ struct DeckControl {
 // One material, numbered by its order in the MATERIAL block (the number on card 1 is passed
 // over). Only the values of the type cards that its MTYP has are read; the others stay 0.
 struct DeckMaterial {
+  int cardLine = 0;  // the 1-based line of card 1
   // Card 1
   std::int16_t MSCT = 0;
   std::int16_t MTYP = 0;
@@ -105,6 +106,7 @@ struct DeckEarthquake {
   std::int16_t NSKP = 0;
   std::int16_t LIPT = 0;
   std::int16_t LTYP = 0;
+  int card2Line = 0;      // the 1-based line of wave card 2
   float EQMAX = 0;        // target peak, m/s2; 0 = none
   float EQMULT = 0;       // gal x EQMULT = m/s2
   std::string EQNUM;      // columns 41-60 trimmed

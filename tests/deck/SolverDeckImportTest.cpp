@@ -387,6 +387,17 @@ INSTANTIATE_TEST_SUITE_P(
                      Ints({1, 1, 1})},
                     4,
                     "時刻歴波形の出力ファイル名がありません"},
+        RefusedDeck{
+            "CarriageReturnInsideALine", {"TITLE", "one\rtwo"}, 2, "改行文字（CR）があります"},
+        // The case file bounds the table points of every material, whatever its type.
+        RefusedDeck{"TablePointsBeyondTheArrayOfAnElasticMaterial",
+                    {"MATERIAL", Ints({1, 2}), Ints({1, 0, 0, 101}), "", " 2 "},
+                    3,
+                    "NTAB 101 が上限の 100 を超えています"},
+        RefusedDeck{"TargetPeakTheWindowCannotShow",
+                    {"EARTHQUAKE", Ints({100, 128}), Ints({0, 0, 1, 3}) + "1.0000E+37", "inp.wav"},
+                    3,
+                    "EQMAXの値が範囲を超えています"},
         RefusedDeck{"MoreHistoryFilesThanTheCaseHolds",
                     FiftyOneHistoryFiles(),
                     102,
