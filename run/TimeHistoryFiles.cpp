@@ -255,6 +255,22 @@ bool ReadValues(const HistoryFile& file,
   return true;
 }
 
+// Opens the file and reads every block: the headers in order, then the values of the known
+// kinds in parallel. The failure told is the first in the file's order.
+bool ReadBlocks(HistoryFile& in,
+                WaveData& waves,
+                std::vector<BlockHeader>& blocks,
+                std::vector<BlockValues>& values,
+                std::string& error) {
+  if (!in.Open()) return false;
+  bool headerFailed = false;
+  const bool allHeaders = ReadHeaders(in, waves, blocks, headerFailed);
+  const std::string headerError = headerFailed ? error : std::string();
+  if (!ReadValues(in, blocks, values, error)) return false;
+  if (!allHeaders) error = headerError;
+  return allHeaders;
+}
+
 // A value line of the rewritten file: one blank, then each value with a sign place and a
 // blank after it; the last value has its sign place only when it is above 0 and no blank.
 void AppendRewrittenValueLine(std::string& line, const float* values, int count) {
@@ -272,17 +288,9 @@ void AppendRewrittenValueLine(std::string& line, const float* values, int count)
 // Rewrites one requested file in place, reading its histories into `waves`.
 bool ConvertOneFile(const std::string& path, WaveData& waves, std::string& error) {
   HistoryFile in(path, error);
-  if (!in.Open()) return false;
   std::vector<BlockHeader> blocks;
-  bool headerFailed = false;
-  const bool allHeaders = ReadHeaders(in, waves, blocks, headerFailed);
-  const std::string headerError = headerFailed ? error : std::string();
   std::vector<BlockValues> values;
-  if (!ReadValues(in, blocks, values, error)) return false;
-  if (!allHeaders) {
-    error = headerError;
-    return false;
-  }
+  if (!ReadBlocks(in, waves, blocks, values, error)) return false;
   // Each block's rewritten text, made in parallel and joined in the file's order.
   std::vector<ResultFileBuilder> texts(blocks.size());
   ParallelFor(static_cast<int>(blocks.size()), [&](int b) {
@@ -398,17 +406,9 @@ bool ReadAllLayerHistories(const std::string& path,
                            WaveData& waves,
                            std::string& error) {
   HistoryFile in(path, error);
-  if (!in.Open()) return false;
   std::vector<BlockHeader> blocks;
-  bool headerFailed = false;
-  const bool allHeaders = ReadHeaders(in, waves, blocks, headerFailed);
-  const std::string headerError = headerFailed ? error : std::string();
   std::vector<BlockValues> values;
-  if (!ReadValues(in, blocks, values, error)) return false;
-  if (!allHeaders) {
-    error = headerError;
-    return false;
-  }
+  if (!ReadBlocks(in, waves, blocks, values, error)) return false;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     if (blocks[b].kind) StoreBlock(blocks[b], values[b], waves);
   }
