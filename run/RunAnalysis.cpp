@@ -223,6 +223,19 @@ bool RunSteps(AnalysisCase& c,
     const std::string from = solverFolder + t.TimeFileName[f];
     if (fs::exists(from) && !MoveFile(from, stage + t.TimeFileName[f], error)) return false;
   }
+  // The Fourier-spectrum files are read by nothing here: they go to the result folder as the
+  // solver wrote them.
+  const FourierRequests& fourier = run->fourierRequests;
+  for (int f = 1; f <= std::min<int>(fourier.FourierFileCount, kMaxRequestFiles); ++f) {
+    if (fourier.FourierEntryCount[f] == 0) continue;
+    const std::string from = solverFolder + fourier.FourierFileName[f];
+    if (!fs::exists(from)) {
+      error = "フーリエスペクトルの出力ファイル「" + fourier.FourierFileName[f] +
+              "」が作成されませんでした";
+      return fail();
+    }
+    if (!MoveFile(from, stage + fourier.FourierFileName[f], error)) return false;
+  }
   if (!ReadAllLayerHistories(solverFolder + std::string(solver_files::kAllLayerHistory),
                              nlay,
                              results->waves,

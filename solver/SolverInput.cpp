@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "case/MaterialModels.h"
 #include "case/SolverFiles.h"
 #include "solver/core/FastNumberText.h"
+#include "solver/core/ScatteringDamping.h"
 
 namespace grova::solver {
 namespace {
@@ -106,20 +108,34 @@ bool MaterialCurve(const DeckMaterial& m,
 }
 
 bool CheckResponseOptions(const SolverDeckData& deck, std::string& error) {
-  if (deck.control.IMULT == 2) return Fail(error, Unsupported("二方向入力（IMULT 2）"));
-  if (deck.control.IMULT != 1) {
-    return Fail(error, "入力方向 IMULT " + std::to_string(deck.control.IMULT) + ": 1にして下さい");
+  const int imult = deck.control.IMULT;
+  if (imult != 1 && imult != 2) {
+    return Fail(error, "入力方向 IMULT " + std::to_string(imult) + ": 1か2にして下さい");
+  }
+  if (imult == 2 && !deck.earthquake.hasCard4) {
+    return Fail(error, "二方向入力（IMULT 2）の2成分目の波形のカードがありません");
   }
   if (deck.hasResponse) {
     const DeckResponse& r = deck.response;
     // A blank field (0) is the default: no frequency dependence.
-    if (r.IANATP != 1 && r.IANATP != 0) {
-      return Fail(
-          error,
-          Unsupported("有効ひずみの周波数依存性（IANATP " + std::to_string(r.IANATP) + "）"));
+    if (r.IANATP < 0 || r.IANATP > 5) {
+      return Fail(error,
+                  "有効ひずみの周波数依存性 IANATP " + std::to_string(r.IANATP) +
+                      ": 1から5のいずれかにして下さい");
     }
-    if (r.ISCAT != 0) {
-      return Fail(error, Unsupported("散乱の減衰（ISCAT " + std::to_string(r.ISCAT) + "）"));
+    if (imult == 2 && r.IANATP > 1) {
+      return Fail(error,
+                  "二方向入力（IMULT 2）では有効ひずみの周波数依存性 IANATP " +
+                      std::to_string(r.IANATP) + " は使えません（1にして下さい）");
+    }
+    if (r.ISCAT < 0 || r.ISCAT > 2) {
+      return Fail(error,
+                  "散乱の減衰 ISCAT " + std::to_string(r.ISCAT) + ": 0から2のいずれかにして下さい");
+    }
+    if (imult == 2 && (r.ISHCON < 0 || r.ISHCON > 3)) {
+      return Fail(error,
+                  "2方向入射時の最大ひずみの計算 ISHCON " + std::to_string(r.ISHCON) +
+                      ": 1から3のいずれかにして下さい");
     }
     if (r.IVELOT != 0 && r.IVELOT != 1) {
       return Fail(error,
@@ -130,9 +146,56 @@ bool CheckResponseOptions(const SolverDeckData& deck, std::string& error) {
                   "最大せん断応力の計算 LSTRS " + std::to_string(r.LSTRS) + ": 0か1にして下さい");
     }
   }
-  for (const DeckFourierFile& f : deck.fourierFiles) {
-    if (f.FourierEntryCount != 0)
-      return Fail(error, Unsupported("フーリエスペクトルの出力（FOURIE）"));
+  return true;
+}
+
+// The scattering damping of a deck pattern (theory.md, section 14): the values are ratios.
+ScatteringShape ShapeOf(const ScatteringPattern& p) {
+  return {p.MHTP, p.COEFA, p.COEFB, p.FLOW, p.FUNDR, p.FUPER, p.HLOW, p.HUPER};
+}
+
+bool CheckPattern(const ScatteringPattern& p, const std::string& what, std::string& error) {
+  if (p.MHTP < 1 || p.MHTP > 4) {
+    return Fail(error,
+                what + "の散乱減衰のタイプ MHTP " + std::to_string(p.MHTP) +
+                    ": 1から4のいずれかにして下さい");
+  }
+  const float values[] = {p.COEFA, p.COEFB, p.FLOW, p.FUNDR, p.FUPER, p.HLOW, p.HUPER};
+  for (float v : values) {
+    if (!std::isfinite(v)) return Fail(error, what + "の散乱減衰の定数が数値ではありません");
+  }
+  return true;
+}
+
+// The scattering damping of every soil layer (ISCAT 1: its material's pattern by MSCT, ISCAT 2:
+// the ground's pattern), added to its hysteretic damping at each frequency.
+bool ApplyScattering(const SolverDeckData& deck, SolverInput& input, std::string& error) {
+  if (!deck.hasResponse || deck.response.ISCAT == 0) return true;
+  const DeckResponse& r = deck.response;
+  std::vector<SoilLayer>& layers = input.options.layers;
+  const int nmat = static_cast<int>(deck.materials.size());
+  for (std::size_t i = 0; i + 1 < layers.size(); ++i) {
+    const ScatteringPattern* pattern = nullptr;
+    std::string what = "RESPONSE";
+    if (r.ISCAT == 2) {
+      pattern = &r.GroundScatter;
+    } else {
+      const int material = deck.layers[i].LayerMaterial;
+      if (input.options.iterations == 0 || material < 1 || material > nmat) continue;
+      const DeckMaterial& m = deck.materials[static_cast<std::size_t>(material - 1)];
+      if (m.MSCT == 1) {
+        pattern = &m.MaterialScatter;
+        what = "材料" + std::to_string(material);
+      } else if (m.MSCT == 2) {
+        pattern = &r.GroundScatter;
+      }
+    }
+    if (pattern == nullptr) continue;
+    if (!CheckPattern(*pattern, what, error)) return false;
+    const ScatteringShape shape = ShapeOf(*pattern);
+    layers[i].addedDamping.push_back([shape](double omega) {
+      return ScatteringDampingAt(shape, omega / (2 * std::numbers::pi));
+    });
   }
   return true;
 }
@@ -185,11 +248,15 @@ bool CheckSignedLayer(int layer, int nlay, const std::string& what, std::string&
 }
 
 // The blocks of one time-history entry (theory.md, section 9).
-bool AppendEntryBlocks(
-    int layer, int kind, int nlay, std::vector<HistoryBlock>& blocks, std::string& error) {
+bool AppendEntryBlocks(int layer,
+                       int kind,
+                       int nlay,
+                       const std::string& what,
+                       std::vector<HistoryBlock>& blocks,
+                       std::string& error) {
   if (layer < 1 || layer > nlay) {
     return Fail(error,
-                "時刻歴出力の層番号 " + std::to_string(layer) + ": 1以上" + std::to_string(nlay) +
+                what + "の層番号 " + std::to_string(layer) + ": 1以上" + std::to_string(nlay) +
                     "以下にして下さい");
   }
   switch (kind) {
@@ -214,8 +281,33 @@ bool AppendEntryBlocks(
       return true;
     default:
       return Fail(error,
-                  "時刻歴出力の種類 " + std::to_string(kind) + ": 1から5のいずれかにして下さい");
+                  what + "の種類 " + std::to_string(kind) + ": 1から5のいずれかにして下さい");
   }
+}
+
+// The entries of one header: `count` (layer, kind) pairs, or -k for every layer of kind k.
+bool AppendHeaderEntries(int count,
+                         const std::vector<std::int16_t>& layers,
+                         const std::vector<std::int16_t>& kinds,
+                         int nlay,
+                         const std::string& what,
+                         std::vector<HistoryBlock>& blocks,
+                         std::string& error) {
+  if (count < 0) {
+    const int kind = -count;
+    // Strain and stress belong to the soil layers above the base; motions to every layer top.
+    const int last = kind <= 2 ? nlay : nlay - 1;
+    for (int layer = 1; layer <= last; ++layer) {
+      if (!AppendEntryBlocks(layer, kind, nlay, what, blocks, error)) return false;
+    }
+    return true;
+  }
+  const std::size_t n =
+      std::min<std::size_t>(static_cast<std::size_t>(count), std::min(layers.size(), kinds.size()));
+  for (std::size_t e = 0; e < n; ++e) {
+    if (!AppendEntryBlocks(layers[e], kinds[e], nlay, what, blocks, error)) return false;
+  }
+  return true;
 }
 
 bool BuildTimeFiles(const SolverDeckData& deck, int nlay, SolverInput& input, std::string& error) {
@@ -237,22 +329,14 @@ bool BuildTimeFiles(const SolverDeckData& deck, int nlay, SolverInput& input, st
       input.timeFiles.push_back({file.TimeFileName, {}});
       target = &input.timeFiles.back();
     }
-    if (file.TimeEntryCount < 0) {
-      const int kind = -file.TimeEntryCount;
-      // Strain and stress belong to the soil layers above the base; motions to every layer top.
-      const int last = kind <= 2 ? nlay : nlay - 1;
-      for (int layer = 1; layer <= last; ++layer) {
-        if (!AppendEntryBlocks(layer, kind, nlay, target->blocks, error)) return false;
-      }
-    } else {
-      const std::size_t n =
-          std::min<std::size_t>(static_cast<std::size_t>(file.TimeEntryCount),
-                                std::min(file.TimeLayer.size(), file.TimeKind.size()));
-      for (std::size_t e = 0; e < n; ++e) {
-        if (!AppendEntryBlocks(file.TimeLayer[e], file.TimeKind[e], nlay, target->blocks, error)) {
-          return false;
-        }
-      }
+    if (!AppendHeaderEntries(file.TimeEntryCount,
+                             file.TimeLayer,
+                             file.TimeKind,
+                             nlay,
+                             "時刻歴出力",
+                             target->blocks,
+                             error)) {
+      return false;
     }
   }
   return true;
@@ -317,6 +401,47 @@ bool BuildSpectrumFiles(const SolverDeckData& deck,
       out.spectra.push_back(std::move(entry));
     }
     input.spectrumFiles.push_back(std::move(out));
+  }
+  return true;
+}
+
+// The Fourier-spectrum files: entries as the time-history files take them, a header without a
+// name continuing the file before it.
+bool BuildFourierFiles(const SolverDeckData& deck,
+                       int nlay,
+                       SolverInput& input,
+                       std::string& error) {
+  const std::string what = "フーリエスペクトル出力";
+  for (const DeckFourierFile& file : deck.fourierFiles) {
+    if (file.FourierEntryCount == 0) continue;
+    FourierOutputFile* target = nullptr;
+    if (file.FourierFileName.empty()) {
+      if (input.fourierFiles.empty()) return Fail(error, what + "のファイル名がありません");
+      target = &input.fourierFiles.back();
+    } else {
+      if (!CheckFileName(file.FourierFileName, false, error)) return false;
+      std::vector<std::string> taken;
+      for (const auto& t : input.timeFiles) taken.push_back(t.name);
+      for (const auto& t : input.transferFiles) taken.push_back(t.name);
+      for (const auto& t : input.spectrumFiles) taken.push_back(t.name);
+      for (const auto& t : input.fourierFiles) taken.push_back(t.name);
+      for (const std::string& name : taken) {
+        if (Lower(name) == Lower(file.FourierFileName)) {
+          return Fail(error, "出力ファイル名「" + file.FourierFileName + "」が重複しています");
+        }
+      }
+      input.fourierFiles.push_back({file.FourierFileName, {}, std::max<int>(0, deck.NBAND)});
+      target = &input.fourierFiles.back();
+    }
+    if (!AppendHeaderEntries(file.FourierEntryCount,
+                             file.FourierLayer,
+                             file.FourierKind,
+                             nlay,
+                             what,
+                             target->blocks,
+                             error)) {
+      return false;
+    }
   }
   return true;
 }
@@ -532,13 +657,29 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
       eq.CUTFQ > 0 ? std::min<double>(eq.CUTFQ, nyquist) : std::min(kDefaultCutoffHz, nyquist);
 
   if (deck.hasResponse) {
-    input.relativeVelocity = deck.response.IVELOT == 1;
-    input.stressFromStrain = deck.response.LSTRS == 1;
+    const DeckResponse& r = deck.response;
+    input.relativeVelocity = r.IVELOT == 1;
+    input.stressFromStrain = r.LSTRS == 1;
+    o.frequencyDependence = static_cast<FrequencyDependence>(r.IANATP == 0 ? 1 : r.IANATP);
+    o.frequencyExponent = r.DMPF;
+    o.smoothingHalfWidth = r.NBND;
+    o.zeroStrainHz = r.DYNFRQ;
+    o.strainCombination = static_cast<StrainCombination>(r.ISHCON == 0 ? 1 : r.ISHCON);
   }
+  if (control.IMULT == 2) {
+    input.twoDirections = true;
+    input.headerLines2 = eq.NSKP2;
+    input.format2 = eq.FORMT2;
+    if (eq.NSKP2 < 0) {
+      return Fail(error, "ヘッダー行数 NSKP2 " + std::to_string(eq.NSKP2) + ": 0以上にして下さい");
+    }
+  }
+  if (!ApplyScattering(deck, input, error)) return false;
   if (!o.validate(eq.NACC, &error)) return false;
   if (!BuildTimeFiles(deck, nlay, input, error)) return false;
   if (!BuildTransferFiles(deck, nlay, input, error)) return false;
   if (!BuildSpectrumFiles(deck, nlay, input, error)) return false;
+  if (!BuildFourierFiles(deck, nlay, input, error)) return false;
   return true;
 }
 

@@ -64,6 +64,14 @@ struct SpectrumOutputFile {
   std::vector<SpectrumEntry> spectra;
 };
 
+// A Fourier-spectrum file: the amplitude spectra of its blocks, one column each, averaged
+// over `band` points (theory.md, section 10).
+struct FourierOutputFile {
+  std::string name;
+  std::vector<HistoryBlock> blocks;
+  int band = 0;  // NBAND
+};
+
 struct SolverInput {
   SolverOptions options;
   std::string title;  // the deck's title line (UTF-8)
@@ -74,6 +82,11 @@ struct SolverInput {
   std::string format;            // FORMT
   float targetPeak = 0;          // EQMAX, m/s2
   float multiplier = 0;          // EQMULT, gal x multiplier = m/s2
+  // IMULT 2: the second direction "inp2.wav", read by its own header count and format and
+  // scaled by the factor of the first.
+  bool twoDirections = false;
+  int headerLines2 = 0;  // NSKP2
+  std::string format2;   // FORMT2
 
   bool relativeVelocity = false;  // IVELOT 1: the maximum velocity relative to the base
   bool stressFromStrain = true;   // LSTRS 1: maximum stress = maximum strain x G
@@ -82,6 +95,7 @@ struct SolverInput {
   std::vector<TimeOutputFile> timeFiles;
   std::vector<TransferOutputFile> transferFiles;
   std::vector<SpectrumOutputFile> spectrumFiles;
+  std::vector<FourierOutputFile> fourierFiles;
 };
 
 // The largest FFT length the program takes.

@@ -454,6 +454,49 @@ bool WriteSpectrumFile(const SiteResponse& response,
   return out.Commit(error);
 }
 
+bool WriteFourierFile(const SiteResponse& response,
+                      const SolverInput& input,
+                      const FourierOutputFile& file,
+                      const std::string& folder,
+                      std::string& error) {
+  constexpr int kColumn = 20;
+  const int count = response.activeFrequencyCount();
+  std::string text = HistoryTitleBytes(input.title);
+  text += kEol;
+  text += "FOURIER AMPLITUDE SPECTRA  NBAND=";
+  AppendInteger(text, file.band, 5);
+  text += "  NUMBER OF FREQUENCIES=";
+  AppendInteger(text, count, 8);
+  text += "  COLUMNS=";
+  AppendInteger(text, static_cast<std::int64_t>(file.blocks.size()), 5);
+  text += kEol;
+  // Column heads: the history label of the block and its layer, 20 columns each.
+  text += Padded("      FREQUENCY(HZ)", kColumn);
+  for (const HistoryBlock& b : file.blocks) {
+    text += HistoryLabel(b.kind);
+    AppendInteger(text, b.layer, kColumn - 17);
+  }
+  text += kEol;
+  std::vector<std::vector<double>> columns(file.blocks.size());
+  WorkerPool::Shared().For(static_cast<int>(file.blocks.size()), [&](int j, int) {
+    const HistoryBlock& b = file.blocks[static_cast<std::size_t>(j)];
+    std::vector<double> amplitude = response.FourierAmplitudes(HistoryRequestOf(b.kind, b.layer));
+    for (double& v : amplitude) v *= HistoryFactor(b.kind);
+    columns[static_cast<std::size_t>(j)] = SmoothAmplitudes(amplitude, file.band / 2);
+  });
+  for (int k = 0; k < count; ++k) {
+    AppendScientific(text, k * response.frequencyStep(), kItemDecimals, kColumn);
+    for (const std::vector<double>& c : columns) {
+      AppendScientific(text, c[static_cast<std::size_t>(k)], kItemDecimals, kColumn);
+    }
+    text += kEol;
+  }
+  AtomicOutputFile out;
+  if (!out.Open(JoinPath(folder, file.name), error)) return false;
+  out.Write(text);
+  return out.Commit(error);
+}
+
 std::string JoinPath(const std::string& folder, std::string_view name) {
   // The program works in its current folder: messages then name the plain file.
   if (folder.empty() || folder == ".") return std::string(name);

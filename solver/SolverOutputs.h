@@ -92,6 +92,15 @@ bool WriteSpectrumFile(const SiteResponse& response,
                        const std::string& folder,
                        std::string& error);
 
+// A Fourier-spectrum file: the title, a line with the band width, the frequency count and the
+// column count, a line of column heads, then per grid frequency from 0 Hz to the cut-off the
+// frequency and one amplitude per block, each in 20 columns (theory.md, section 10).
+bool WriteFourierFile(const SiteResponse& response,
+                      const SolverInput& input,
+                      const FourierOutputFile& file,
+                      const std::string& folder,
+                      std::string& error);
+
 std::string JoinPath(const std::string& folder, std::string_view name);
 
 }  // namespace grova::solver

@@ -150,32 +150,52 @@ SolverRunReport Run(const std::string& folder) {
   for (const auto& f : input.timeFiles) RemoveIfPresent(folder, f.name);
   for (const auto& f : input.transferFiles) RemoveIfPresent(folder, f.name);
   for (const auto& f : input.spectrumFiles) RemoveIfPresent(folder, f.name);
+  for (const auto& f : input.fourierFiles) RemoveIfPresent(folder, f.name);
 
-  WaveReadRequest request;
-  request.path = JoinPath(folder, kWave);
-  request.headerLines = input.headerLines;
-  request.count = input.sampleCount;
-  request.format = input.format;
+  // The wave files; the second direction keeps its ratio to the first: the first's factor
+  // scales both.
+  auto readWave =
+      [&](std::string_view name, int headerLines, const std::string& format, WaveReadResult& wave) {
+        WaveReadRequest request;
+        request.path = JoinPath(folder, name);
+        request.headerLines = headerLines;
+        request.count = input.sampleCount;
+        request.format = format;
+        ReadWaveFile(request, wave);
+        if (wave.status == WaveReadStatus::Failed) {
+          error = wave.message;
+          return false;
+        }
+        if (wave.status == WaveReadStatus::Short || wave.found() < input.sampleCount) {
+          error = WaveShortageError(wave.found(), input.sampleCount);
+          if (name != kWave) error = std::string(name) + ": " + error;
+          return false;
+        }
+        return true;
+      };
   WaveReadResult wave;
-  ReadWaveFile(request, wave);
-  if (wave.status == WaveReadStatus::Failed) {
-    return Fail(folder, kExitInputError, wave.message, std::move(log));
-  }
-  if (wave.status == WaveReadStatus::Short || wave.found() < input.sampleCount) {
-    return Fail(folder,
-                kExitInputError,
-                WaveShortageError(wave.found(), input.sampleCount),
-                std::move(log));
-  }
   std::vector<double> acceleration;
-  if (!ScaleWaveToSI(wave, input.targetPeak, input.multiplier, acceleration, error) ||
+  if (!readWave(kWave, input.headerLines, input.format, wave) ||
+      !ScaleWaveToSI(wave, input.targetPeak, input.multiplier, acceleration, error) ||
       !CheckInputPeak(acceleration, input, error)) {
     return Fail(folder, kExitInputError, error, std::move(log));
+  }
+  std::vector<double> second;
+  if (input.twoDirections) {
+    WaveReadResult wave2;
+    if (!readWave(kWave2, input.headerLines2, input.format2, wave2)) {
+      return Fail(folder, kExitInputError, error, std::move(log));
+    }
+    wave2.peak = wave.peak;
+    if (!ScaleWaveToSI(wave2, input.targetPeak, input.multiplier, second, error) ||
+        !CheckInputPeak(second, input, error)) {
+      return Fail(folder, kExitInputError, error, std::move(log));
+    }
   }
 
   const double readSeconds = SecondsSince(start);
   const double readCpu = ProcessCpuSeconds() - cpuStart;
-  SiteResponse response(input.options, std::move(acceleration));
+  SiteResponse response(input.options, std::move(acceleration), std::move(second));
   SolverRunReport report;
   report.summary = response.Run();
   if (report.summary.termination == Termination::kFailed) {
@@ -197,6 +217,11 @@ SolverRunReport Run(const std::string& folder) {
   }
   for (const SpectrumOutputFile& file : input.spectrumFiles) {
     if (!WriteSpectrumFile(response, input, file, folder, error)) {
+      return Fail(folder, kExitOutputError, error, std::move(log));
+    }
+  }
+  for (const FourierOutputFile& file : input.fourierFiles) {
+    if (!WriteFourierFile(response, input, file, folder, error)) {
       return Fail(folder, kExitOutputError, error, std::move(log));
     }
   }

@@ -272,8 +272,18 @@ struct SiteResponse::Impl {
   // Some layer's damping depends on frequency, so the media of `media` (those of 0 Hz) do not
   // hold at the other frequencies.
   bool varying = false;
+  bool dampingVaries = false;  // some layer has added damping terms
   std::vector<Medium> media;
   std::vector<Complex> inputSpectrum;  // active part, m/s2 x s
+  // The second input direction, when there is one: its spectrum and strain spectra.
+  std::vector<Complex> inputSpectrum2;
+  std::vector<Complex> strainSpec2;
+
+  // Frequency-dependent properties (theory.md, section 13). effStrain [layer * nActive + k]
+  // holds the effective strain per frequency (IANATP 2, 3); peakHz the strain spectrum's peak
+  // frequency per soil layer (IANATP 4, 5); both are empty until a strain spectrum exists.
+  std::vector<double> effStrain;
+  std::vector<double> peakHz;
 
   // Spectra of the last sweep, [layer * nActive + k]: strain at mid-depth of the soil
   // layers, and the acceleration of E and F at every layer top.
@@ -283,7 +293,7 @@ struct SiteResponse::Impl {
   std::vector<Complex> baseStrainSpec;  // strain at the top of the base layer
   std::vector<LayerResult> results;
 
-  Impl(SolverOptions o, std::vector<double> acc)
+  Impl(SolverOptions o, std::vector<double> acc, std::vector<double> acc2)
       : options(std::move(o)),
         input(std::move(acc)),
         nSamples(static_cast<int>(input.size())),
@@ -304,7 +314,7 @@ struct SiteResponse::Impl {
       density[m] = layer.unitWeight / options.gravity;
       g[m] = layer.g0;
       h[m] = layer.initialDamping;
-      varying = varying || !layer.addedDamping.empty();
+      dampingVaries = dampingVaries || !layer.addedDamping.empty();
     }
     // The input record, zero-padded to the FFT length; frequencies above the cut-off are
     // dropped (theory.md, section 3).
@@ -313,6 +323,15 @@ struct SiteResponse::Impl {
     std::copy(input.begin(), input.end(), real.get());
     fft.Forward(real.get(), spectrum.get());
     inputSpectrum.assign(spectrum.get(), spectrum.get() + nActive);
+    if (!acc2.empty()) {
+      std::fill(real.get(), real.get() + nFft, 0.0);
+      std::copy(
+          acc2.begin(),
+          acc2.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(acc2.size()), nFft),
+          real.get());
+      fft.Forward(real.get(), spectrum.get());
+      inputSpectrum2.assign(spectrum.get(), spectrum.get() + nActive);
+    }
     results.resize(nLayers);
     UpdateMedia();
   }
@@ -365,6 +384,44 @@ struct SiteResponse::Impl {
   void UpdateMedia() {
     media.resize(nLayers);
     MediaAt(0.0, media.data());
+    varying = dampingVaries || !effStrain.empty() || !peakHz.empty();
+  }
+
+  // The effective strain of soil layer m at frequency hz, between the bins of effStrain.
+  double EffectiveStrainAt(int m, double hz) const {
+    const double* row = effStrain.data() + static_cast<std::size_t>(m) * nActive;
+    const double x = hz / df;
+    if (!(x < nActive - 1)) return row[nActive - 1];
+    const int k = static_cast<int>(x);
+    const double t = x - k;
+    return row[k] + t * (row[k + 1] - row[k]);
+  }
+
+  // G and h of layer m at circular frequency omega (theory.md, sections 11 and 13): the
+  // current values, for IANATP 2 and 3 those of the frequency's effective strain, for IANATP 4
+  // and 5 with the damping's frequency law, then with the layer's added damping terms. At
+  // omega = 0 the current values alone; a frequency below the grid's first step takes that
+  // step's values.
+  void PropertiesAt(int m, double omega, double& gm, double& hm) const {
+    gm = g[m];
+    hm = h[m];
+    const SoilLayer& layer = options.layers[m];
+    if (omega > 0 && m + 1 < nLayers && (!effStrain.empty() || !peakHz.empty())) {
+      const double f = std::max(omega / (2 * std::numbers::pi), df);
+      if (!effStrain.empty()) {
+        double ratio = 1;
+        options.curves[layer.curve].At(EffectiveStrainAt(m, f), ratio, hm);
+        gm = layer.g0 * ratio;
+      } else if (options.frequencyDependence == FrequencyDependence::kDampingPower) {
+        hm *= std::pow(f / peakHz[m], options.frequencyExponent);
+      } else {
+        hm *= 1 + f - peakHz[m];
+      }
+      // The power and linear laws grow without bound; held as the added terms are.
+      const double cap = 0.99 * DampingLimit(options.modulusForm);
+      hm = hm < cap ? std::max(hm, 0.0) : cap;
+    }
+    hm = DampingAt(layer, options.modulusForm, hm, omega);
   }
 
   // The per-layer constants at circular frequency omega: the current G and h plus the layers'
@@ -373,8 +430,9 @@ struct SiteResponse::Impl {
     Complex impedance[2];
     for (int m = 0; m < nLayers; ++m) {
       Medium& here = md[m];
-      const double damping = DampingAt(options.layers[m], options.modulusForm, h[m], omega);
-      here.gStar = ComplexModulus(options.modulusForm, g[m], damping);
+      double gm = 0, damping = 0;
+      PropertiesAt(m, omega, gm, damping);
+      here.gStar = ComplexModulus(options.modulusForm, gm, damping);
       here.slowness = std::sqrt(density[m] / here.gStar);
       impedance[m % 2] = std::sqrt(density[m] * here.gStar);
       const double thickness = m + 1 < nLayers ? options.layers[m].thickness : 0.0;
@@ -532,11 +590,15 @@ struct SiteResponse::Impl {
   void Sweep(bool wantStrain, bool wantMotion) {
     UpdateMedia();
     if (varying) {
-      VaryingSweep(wantStrain, wantMotion);
+      VaryingSweep(wantStrain, wantMotion, inputSpectrum, strainSpec);
+      if (wantStrain && !inputSpectrum2.empty()) {
+        VaryingSweep(true, false, inputSpectrum2, strainSpec2);
+      }
       return;
     }
+    if (wantStrain && !inputSpectrum2.empty()) StrainSweep(inputSpectrum2, strainSpec2);
     if (wantStrain && !wantMotion) {
-      StrainSweep();
+      StrainSweep(inputSpectrum, strainSpec);
       return;
     }
     const int n = nLayers;
@@ -623,10 +685,14 @@ struct SiteResponse::Impl {
 
   // The sweep of a column whose damping depends on frequency: the layer constants, and with
   // them the phase factors, are computed anew at every frequency (theory.md, section 11).
-  void VaryingSweep(bool wantStrain, bool wantMotion) {
+  // The strain spectra are those of `input` into `strain`.
+  void VaryingSweep(bool wantStrain,
+                    bool wantMotion,
+                    const std::vector<Complex>& input,
+                    std::vector<Complex>& strain) {
     const int n = nLayers;
     const int soil = SoilLayers();
-    if (wantStrain) strainSpec.resize(static_cast<std::size_t>(soil) * nActive);
+    if (wantStrain) strain.resize(static_cast<std::size_t>(soil) * nActive);
     if (wantMotion) {
       upSpec.resize(static_cast<std::size_t>(n) * nActive);
       downSpec.resize(static_cast<std::size_t>(n) * nActive);
@@ -652,12 +718,12 @@ struct SiteResponse::Impl {
             const Complex ref = Reference(up.data(), down.data(), &scale);
             Complex s{};
             if (std::abs(ref) > kVanishingReference * scale && std::isfinite(scale)) {
-              s = inputSpectrum[k] / ref;
+              s = input[k] / ref;
             }
             const Complex factor = k > 0 ? -kI * s / omega : Complex{};
             if (wantStrain) {
               for (int m = 0; m < soil; ++m) {
-                strainSpec[static_cast<std::size_t>(m) * nActive + k] =
+                strain[static_cast<std::size_t>(m) * nActive + k] =
                     factor * md[m].slowness * (up[m] * half[m] - down[m] * halfInv[m]);
               }
             }
@@ -677,9 +743,9 @@ struct SiteResponse::Impl {
   std::vector<std::vector<Complex>> strainLocal;
 
   // The strain spectra alone (the sweep of every iteration), on lanes of kWays frequencies.
-  void StrainSweep() {
+  void StrainSweep(const std::vector<Complex>& input, std::vector<Complex>& strain) {
     const int soil = SoilLayers();
-    strainSpec.resize(static_cast<std::size_t>(soil) * nActive);
+    strain.resize(static_cast<std::size_t>(soil) * nActive);
     std::vector<Complex> slowness(nLayers), tau(nLayers), halfAlpha(nLayers);
     for (int m = 0; m < nLayers; ++m) {
       slowness[m] = media[m].slowness;
@@ -693,7 +759,7 @@ struct SiteResponse::Impl {
     q.step = dOmega;
     q.inputLayer = options.inputLayer - 1;
     q.inputWave = options.inputWave;
-    q.inputSpectrum = inputSpectrum.data();
+    q.inputSpectrum = input.data();
     q.slowness = slowness.data();
     q.tau = tau.data();
     q.halfAlpha = halfAlpha.data();
@@ -712,7 +778,7 @@ struct SiteResponse::Impl {
           for (int m = 0; m < soil; ++m) {
             std::copy_n(l.begin() + static_cast<std::ptrdiff_t>(m) * kChunk,
                         k1 - k0,
-                        strainSpec.begin() + static_cast<std::ptrdiff_t>(m) * nActive + k0);
+                        strain.begin() + static_cast<std::ptrdiff_t>(m) * nActive + k0);
           }
         },
         static_cast<long>(nActive) * nLayers > 20000);
@@ -762,6 +828,61 @@ struct SiteResponse::Impl {
   // there the peak only steers the next properties. The reported peak is searched in double
   // precision, so that it is the peak of the strain history that is written.
   std::vector<double> MaxStrains(bool single) const {
+    if (inputSpectrum2.empty()) return MaxStrainsOf(strainSpec, single);
+    const int soil = SoilLayers();
+    std::vector<double> peaks(soil, 0.0);
+    if (options.strainCombination == StrainCombination::kPeakVector) {
+      const std::vector<double> x = MaxStrainsOf(strainSpec, single);
+      const std::vector<double> y = MaxStrainsOf(strainSpec2, single);
+      for (int m = 0; m < soil; ++m) peaks[m] = std::hypot(x[m], y[m]);
+      return peaks;
+    }
+    // The strain vector of the two directions over the record, or the strain of their vector
+    // spectrum (theory.md, section 15); double precision, as the two-direction run is rare.
+    ScratchOf(0);
+    WorkerPool::Shared().For(
+        soil,
+        [&](int m, int worker) {
+          Scratch& s = ScratchOf(worker);
+          const Complex* x = strainSpec.data() + static_cast<std::size_t>(m) * nActive;
+          const Complex* y = strainSpec2.data() + static_cast<std::size_t>(m) * nActive;
+          double peak = 0;
+          if (options.strainCombination == StrainCombination::kVectorPeak) {
+            std::vector<double> hx(nSamples);
+            ToHistory([&](Complex* bins) { std::copy(x, x + nActive, bins); },
+                      s.spectrum,
+                      s.real,
+                      hx.data());
+            ToHistory([&](Complex* bins) { std::copy(y, y + nActive, bins); },
+                      s.spectrum,
+                      s.real,
+                      s.history.data());
+            for (int i = 0; i < nSamples; ++i) {
+              const double v = std::hypot(hx[i], s.history[i]);
+              peak = v > peak || v != v ? v : peak;
+            }
+          } else {
+            ToHistory(
+                [&](Complex* bins) {
+                  for (int k = 0; k < nActive; ++k) {
+                    const double amplitude = std::hypot(std::abs(x[k]), std::abs(y[k]));
+                    const Complex& larger = std::abs(x[k]) >= std::abs(y[k]) ? x[k] : y[k];
+                    bins[k] =
+                        larger == Complex{} ? Complex{} : amplitude * (larger / std::abs(larger));
+                  }
+                },
+                s.spectrum,
+                s.real,
+                s.history.data());
+            for (double v : s.history) peak = std::fabs(v) > peak || v != v ? std::fabs(v) : peak;
+          }
+          peaks[m] = peak;
+        },
+        static_cast<long>(soil) * nFft > 50000);
+    return peaks;
+  }
+
+  std::vector<double> MaxStrainsOf(const std::vector<Complex>& spectra, bool single) const {
     const int soil = SoilLayers();
     std::vector<double> peaks(soil, 0.0);
     const bool parallel = static_cast<long>(soil) * nFft > 50000;
@@ -770,7 +891,7 @@ struct SiteResponse::Impl {
         soil,
         [&](int m, int worker) {
           Scratch& s = ScratchOf(worker);
-          const Complex* src = strainSpec.data() + static_cast<std::size_t>(m) * nActive;
+          const Complex* src = spectra.data() + static_cast<std::size_t>(m) * nActive;
           if (!single) {
             ToHistory([&](Complex* bins) { std::copy(src, src + nActive, bins); },
                       s.spectrum,
@@ -797,6 +918,56 @@ struct SiteResponse::Impl {
         },
         parallel);
     return peaks;
+  }
+
+  // The exponent m of IANATP 2 and 3 (0 standing for 2.0 and 1.0) or a of IANATP 4.
+  double Exponent() const {
+    const double e = options.frequencyExponent;
+    if (e != 0) return e;
+    switch (options.frequencyDependence) {
+      case FrequencyDependence::kLogFall:
+        return 2.0;
+      case FrequencyDependence::kSpectrumRatio:
+        return 1.0;
+      default:
+        return 0.0;
+    }
+  }
+
+  // The effective strain of soil layer m at every active bin from its current strain spectrum,
+  // `effective` being alpha x its largest strain (theory.md, eq. 13.2 and 13.3); the frequency
+  // of the smoothed spectrum's peak into *peak.
+  std::vector<double> EffectiveStrainRow(int m, double effective, double* peak) const {
+    std::vector<double> amplitude(nActive);
+    const Complex* row = strainSpec.data() + static_cast<std::size_t>(m) * nActive;
+    for (int k = 0; k < nActive; ++k) amplitude[k] = std::abs(row[k]);
+    amplitude = SmoothAmplitudes(amplitude, options.smoothingHalfWidth);
+    int top = 1;
+    for (int k = 2; k < nActive; ++k) {
+      if (amplitude[k] > amplitude[top]) top = k;
+    }
+    const double fp = top * df;
+    if (peak != nullptr) *peak = fp;
+    std::vector<double> out(nActive, effective);
+    const double e = Exponent();
+    if (options.frequencyDependence == FrequencyDependence::kSpectrumRatio) {
+      const double fmax = amplitude[top];
+      for (int k = 0; k < nActive; ++k) {
+        out[k] = fmax > 0 ? effective * std::pow(amplitude[k] / fmax, e) : effective;
+      }
+    } else if (options.frequencyDependence == FrequencyDependence::kLogFall) {
+      const double zero = options.zeroStrainHz;
+      for (int k = 0; k < nActive; ++k) {
+        const double f = k * df;
+        if (f >= zero) {
+          out[k] = 0;
+        } else if (f > fp) {
+          const double t = std::log(f / fp) / std::log(zero / fp);
+          out[k] = effective * (1 - std::pow(t, e));
+        }
+      }
+    }
+    return out;
   }
 
   void FillSpectrum(const HistoryRequest& request, Complex* bins) const {
@@ -831,16 +1002,18 @@ struct SiteResponse::Impl {
           v = strain(k);
           break;
         case Quantity::kStress:
-          v = strain(k) * g[m];
+        case Quantity::kDampedStress: {
+          Complex modulus = request.quantity == Quantity::kStress ? g[m] : media[m].gStar;
+          if (varying) {
+            double gm = 0, hm = 0;
+            PropertiesAt(m, omega, gm, hm);
+            modulus = request.quantity == Quantity::kStress
+                          ? Complex(gm)
+                          : ComplexModulus(options.modulusForm, gm, hm);
+          }
+          v = strain(k) * modulus;
           break;
-        case Quantity::kDampedStress:
-          v = strain(k) *
-              (varying
-                   ? ComplexModulus(options.modulusForm,
-                                    g[m],
-                                    DampingAt(options.layers[m], options.modulusForm, h[m], omega))
-                   : media[m].gStar);
-          break;
+        }
       }
       bins[k] = v;
     }
@@ -848,7 +1021,14 @@ struct SiteResponse::Impl {
 };
 
 SiteResponse::SiteResponse(SolverOptions options, std::vector<double> inputAcceleration)
-    : impl_(std::make_unique<Impl>(std::move(options), std::move(inputAcceleration))) {}
+    : impl_(std::make_unique<Impl>(
+          std::move(options), std::move(inputAcceleration), std::vector<double>{})) {}
+
+SiteResponse::SiteResponse(SolverOptions options,
+                           std::vector<double> inputAcceleration,
+                           std::vector<double> secondAcceleration)
+    : impl_(std::make_unique<Impl>(
+          std::move(options), std::move(inputAcceleration), std::move(secondAcceleration))) {}
 
 SiteResponse::~SiteResponse() = default;
 
@@ -892,6 +1072,24 @@ SolverSummary SiteResponse::Run() {
       record.iteration = iteration;
       double change = 0;
       std::vector<double> nextG(s.g), nextH(s.h);
+      // The frequency dependence of the next properties (theory.md, section 13).
+      const FrequencyDependence mode = s.options.frequencyDependence;
+      const bool strainByFrequency =
+          mode == FrequencyDependence::kLogFall || mode == FrequencyDependence::kSpectrumRatio;
+      std::vector<double> nextEffective, nextPeak;
+      if (mode != FrequencyDependence::kNone) {
+        if (strainByFrequency) nextEffective.reserve(static_cast<std::size_t>(soil) * s.nActive);
+        for (int m = 0; m < soil; ++m) {
+          double peak = 0;
+          const std::vector<double> row =
+              s.EffectiveStrainRow(m, strainRatio(m) * maxStrain[m], &peak);
+          if (strainByFrequency) {
+            nextEffective.insert(nextEffective.end(), row.begin(), row.end());
+          } else {
+            nextPeak.push_back(peak);
+          }
+        }
+      }
       for (int m = 0; m < soil; ++m) {
         const double g0 = s.options.layers[m].g0;
         record.gRatio.push_back(s.g[m] / g0);
@@ -926,6 +1124,8 @@ SolverSummary SiteResponse::Run() {
       }
       s.g = std::move(nextG);
       s.h = std::move(nextH);
+      s.effStrain = std::move(nextEffective);
+      s.peakHz = std::move(nextPeak);
     }
     // The strain spectra are those of the final properties; their reported peaks are
     // searched again in double precision.
@@ -1023,6 +1223,40 @@ void SiteResponse::Amplitudes(double omega,
   up.resize(n);
   down.resize(n);
   s.Recurse(md, full.data(), fullInv.data(), up.data(), down.data());
+}
+
+std::vector<double> SiteResponse::FourierAmplitudes(const HistoryRequest& request) const {
+  const Impl& s = *impl_;
+  std::vector<Complex> bins(static_cast<std::size_t>(s.nActive));
+  s.FillSpectrum(request, bins.data());
+  std::vector<double> out(bins.size());
+  for (std::size_t k = 0; k < bins.size(); ++k) out[k] = std::abs(bins[k]) * s.options.dt;
+  return out;
+}
+
+std::vector<double> SiteResponse::EffectiveStrains(int layer) const {
+  const Impl& s = *impl_;
+  const int m = layer - 1;
+  const LayerResult& r = s.results[m];
+  return s.EffectiveStrainRow(m, r.effectiveStrain, nullptr);
+}
+
+void SiteResponse::PropertiesAt(int layer, double hz, double& g, double& damping) const {
+  impl_->PropertiesAt(layer - 1, 2 * std::numbers::pi * hz, g, damping);
+}
+
+std::vector<double> SmoothAmplitudes(const std::vector<double>& values, int halfWidth) {
+  const int n = static_cast<int>(values.size());
+  if (halfWidth <= 0 || n == 0) return values;
+  std::vector<double> sum(n + 1, 0.0);
+  for (int k = 0; k < n; ++k) sum[k + 1] = sum[k] + values[k];
+  std::vector<double> out(n);
+  for (int k = 0; k < n; ++k) {
+    const int lo = std::max(0, k - halfWidth);
+    const int hi = std::min(n - 1, k + halfWidth);
+    out[k] = (sum[hi + 1] - sum[lo]) / (hi - lo + 1);
+  }
+  return out;
 }
 
 std::vector<std::vector<double>> SiteResponse::TransferAmplitudes(

@@ -51,6 +51,11 @@ class SiteResponse {
  public:
   // `options` must have passed validate(inputAcceleration.size()).
   SiteResponse(SolverOptions options, std::vector<double> inputAcceleration);
+  // Two input directions on the same column: their strains combine for the iteration as
+  // options.strainCombination says; every history and spectrum is of the first direction.
+  SiteResponse(SolverOptions options,
+               std::vector<double> inputAcceleration,
+               std::vector<double> secondAcceleration);
   ~SiteResponse();
   SiteResponse(const SiteResponse&) = delete;
   SiteResponse& operator=(const SiteResponse&) = delete;
@@ -74,6 +79,9 @@ class SiteResponse {
                  std::vector<std::vector<double>>& out,
                  const std::function<void(int index)>& ready) const;
   std::vector<double> History(const HistoryRequest& request) const;
+  // The Fourier amplitude |X(f)| dt of a request's history at each active grid frequency
+  // (theory.md, section 10), unsmoothed.
+  std::vector<double> FourierAmplitudes(const HistoryRequest& request) const;
 
   // |W(target) / W(reference)| at each frequency (Hz) for signed layers: +n is E+F at layer n,
   // -n the incident wave E there (theory.md, section 6). Exact at any frequency.
@@ -85,6 +93,14 @@ class SiteResponse {
                                                       double step,
                                                       int count) const;
 
+  // The effective strain of a soil layer (1-based) at each active grid frequency, from the
+  // final strain spectrum (theory.md, section 13): alpha x the largest strain everywhere when
+  // the effective strain does not depend on frequency.
+  std::vector<double> EffectiveStrains(int layer) const;
+  // G (tf/m2) and the damping ratio of a layer (1-based) at a frequency (Hz), as the final
+  // response uses them.
+  void PropertiesAt(int layer, double hz, double& g, double& damping) const;
+
   // Up- and downgoing amplitudes at every layer top for a unit surface amplitude (E1 = F1 = 1)
   // at circular frequency omega with the current properties.
   void Amplitudes(double omega,
@@ -95,5 +111,8 @@ class SiteResponse {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The moving average of `values` over +-halfWidth points (fewer at the ends); 0 leaves them.
+std::vector<double> SmoothAmplitudes(const std::vector<double>& values, int halfWidth);
 
 }  // namespace grova::solver

@@ -169,6 +169,32 @@ bool SolverOptions::validate(int sampleCount, std::string* error) const {
                 "計算点数 NT1 " + std::to_string(fftLength) + ": データ数" +
                     std::to_string(sampleCount) + "以上の2のべき乗にして下さい");
   }
+  const int mode = static_cast<int>(frequencyDependence);
+  if (mode < 1 || mode > 5) {
+    return Fail(error,
+                "有効ひずみの周波数依存性 IANATP " + std::to_string(mode) +
+                    ": 1から5のいずれかにして下さい");
+  }
+  if (!(frequencyExponent >= 0) || !std::isfinite(frequencyExponent)) {
+    return Fail(error, "周波数のべき数 DMPF " + Num(frequencyExponent) + ": 0以上にして下さい");
+  }
+  if (smoothingHalfWidth < 0) {
+    return Fail(
+        error,
+        "平滑化の片側バンド幅 NBND " + std::to_string(smoothingHalfWidth) + ": 0以上にして下さい");
+  }
+  if (frequencyDependence == FrequencyDependence::kLogFall &&
+      !(zeroStrainHz > 0 && std::isfinite(zeroStrainHz))) {
+    return Fail(
+        error,
+        "有効ひずみを0とする周波数 DYNFRQ " + Num(zeroStrainHz) + "Hz: 0より大きくして下さい");
+  }
+  const int combination = static_cast<int>(strainCombination);
+  if (combination < 1 || combination > 3) {
+    return Fail(error,
+                "2方向入射時の最大ひずみの計算 ISHCON " + std::to_string(combination) +
+                    ": 1から3のいずれかにして下さい");
+  }
   const double frequencyStep = 1.0 / (fftLength * dt);
   if (!(cutoffHz >= frequencyStep * (1 - kBinTolerance)) || !std::isfinite(cutoffHz)) {
     return Fail(error,

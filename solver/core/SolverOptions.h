@@ -48,6 +48,22 @@ using AddedDamping = std::function<double(double omega)>;
 // The added term alpha / omega + beta * omega (theory.md, eq. 11.2); alpha in rad/s, beta in s.
 AddedDamping InverseAndProportionalDamping(double alpha, double beta);
 
+// How the properties of the soil layers depend on frequency (IANATP; theory.md, section 13).
+enum class FrequencyDependence : int {
+  kNone = 1,           // one effective strain per layer
+  kLogFall = 2,        // the effective strain falls as (log f - log fp)^m to 0 at zeroStrainHz
+  kSpectrumRatio = 3,  // the effective strain follows the strain spectrum: a gmax (F/Fmax)^m
+  kDampingPower = 4,   // G of the effective strain; h = h0 (f / fp)^a
+  kDampingLinear = 5,  // G of the effective strain; h = h0 (1 + f - fmax)
+};
+
+// How the strains of two input directions are combined for the iteration (ISHCON).
+enum class StrainCombination : int {
+  kPeakVector = 1,      // the vector of the two directions' largest strains
+  kVectorPeak = 2,      // the largest length of the strain vector over the record
+  kVectorSpectrum = 3,  // the largest strain of the vector spectrum
+};
+
 struct SoilLayer {
   double thickness = 0;       // m; not used for the base layer (a half-space)
   double unitWeight = 0;      // tf/m3
@@ -78,6 +94,14 @@ struct SolverOptions {
   double dt = 0.01;     // s
   int fftLength = 0;    // a power of two >= the sample count
   double cutoffHz = 0;  // frequencies above it are zero; at least one step of the grid
+
+  FrequencyDependence frequencyDependence = FrequencyDependence::kNone;
+  double frequencyExponent = 0;  // m of kLogFall and kSpectrumRatio, a of kDampingPower
+  int smoothingHalfWidth = 0;    // the strain spectrum is averaged over +-this many points
+  double zeroStrainHz = 6;       // kLogFall: the effective strain is 0 from this frequency
+
+  // Two input directions (a second record given to the engine): how their strains combine.
+  StrainCombination strainCombination = StrainCombination::kPeakVector;
 
   // Names the field, its value and the rule it broke, in the program's words.
   bool validate(int sampleCount, std::string* error) const;

@@ -99,5 +99,94 @@ TEST(SolverEndToEnd, SampleCaseRunsAndGivesSensibleResults) {
   EXPECT_NE(std::find(merged.lines.begin(), merged.lines.end(), strainHeader), merged.lines.end());
 }
 
+// The response options and the second direction: each deck is analysed, every result file the
+// application reads comes out as it reads it, and the Fourier file reaches the result folder.
+struct OptionsRow {
+  const char* name;
+  void (*set)(AnalysisCase&);
+};
+
+class SolverOptionsEndToEnd : public ::testing::TestWithParam<OptionsRow> {};
+
+TEST_P(SolverOptionsEndToEnd, RunsAndEveryResultFileReads) {
+  TempFolder cases, temp;
+  fs::copy_file(std::string(GROVA_SOURCE_DIR) + "/data/ELCenNS.acc", cases.path() + "ELCenNS.acc");
+  auto kase = testing::SampleRunCase(cases.path());
+  FourierRequests& f = kase->fourierRequests;
+  f.FourierFileCount = 1;
+  f.FourierFileName[1] = "fourier.out";
+  f.NBAND = 10;
+  f.FourierEntryCount[1] = 2;
+  f.FourierLayer[1][1] = 1;
+  f.FourierKind[1][1] = 1;
+  f.FourierLayer[1][2] = 2;
+  f.FourierKind[1][2] = 3;
+  GetParam().set(*kase);
+  CasePaths paths{cases.path(), "options"};
+  RunEnvironment env{std::string(GROVA_PROGRAM_DIR) + "/", temp.path()};
+  testing::PosixProcess process;
+  QuietUi ui;
+  RunResultsPtr results;
+  DisplaySettings display;
+  RunOutcome outcome = RunAnalysis(*kase, paths, env, process, ui, results, display);
+  ASSERT_EQ(outcome.status, RunStatus::Succeeded) << outcome.message;
+  EXPECT_TRUE(fs::is_empty(temp.path())) << "the working folder must be gone";
+  for (const char* name :
+       {"ResultMx.csv", "time.out", "transf.out", "resp.out", "result.lst", "fourier.out"}) {
+    TextLines lines;
+    std::string error;
+    EXPECT_TRUE(ReadTextLines(paths.ResultFolder() + name, lines, error)) << name << error;
+    EXPECT_GT(lines.lines.size(), 3u) << name;
+  }
+  ASSERT_TRUE(results);
+  const auto& t = results->max.MaxResponseTable;
+  for (int i = 1; i < kSampleLayerCount; ++i) {
+    EXPECT_GT(t[MaxStrain][i], 0.0f) << i;
+    EXPECT_TRUE(results->waves.HasHistory(STN, i)) << i;
+  }
+  // Acceleration, velocity and displacement of layer 1, the strain of layer 2.
+  TextLines fourier;
+  std::string error;
+  ASSERT_TRUE(ReadTextLines(paths.ResultFolder() + "fourier.out", fourier, error));
+  EXPECT_EQ(fourier.lines[2].size(), 20u * 5) << fourier.lines[2];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options,
+    SolverOptionsEndToEnd,
+    ::testing::Values(
+        OptionsRow{"TwoDirections",
+                   [](AnalysisCase& c) {
+                     c.control.IMULT = 2;
+                     c.motion.LDTTL2 = c.motion.LDTTL;
+                     c.motion.NSKP2 = c.motion.NSKP;
+                     c.motion.FORMT2 = c.motion.FORMT;
+                     c.response.ISHCON = 3;
+                     c.response.IVELOT = 1;
+                   }},
+        OptionsRow{"GroundScattering",
+                   [](AnalysisCase& c) {
+                     c.response.ISCAT = 2;
+                     c.response.GroundScatter = {4, 0.05f, -0.5f, 0.5f, 2, 10, 0.005f, 0.03f};
+                   }},
+        OptionsRow{"SpectrumRatio",
+                   [](AnalysisCase& c) {
+                     c.response.IANATP = 3;
+                     c.response.NBND = 40;
+                   }},
+        OptionsRow{"LogFall",
+                   [](AnalysisCase& c) {
+                     c.response.IANATP = 2;
+                     c.response.NBND = 40;
+                     c.response.DYNFRQ = 6;
+                   }},
+        OptionsRow{"DampingPower",
+                   [](AnalysisCase& c) {
+                     c.response.IANATP = 4;
+                     c.response.DMPF = 0.3f;
+                   }},
+        OptionsRow{"DampingLinear", [](AnalysisCase& c) { c.response.IANATP = 5; }}),
+    [](const ::testing::TestParamInfo<OptionsRow>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace grova

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -360,6 +361,62 @@ TEST(SolverProgram, HugeWaveValueUnderATargetPeakGivesFiniteResults) {
   ExpectFiniteMaxFile(folder);
 }
 
+// A harmonic input of 2.5 Hz: every column of the Fourier file peaks at that frequency, and
+// the file holds the frequencies of the grid from 0 Hz to the cut-off, one column per history.
+TEST(SolverProgram, FourierSpectraOfAHarmonicInputPeakAtItsFrequency) {
+  TestFolder folder;
+  auto c = ContractCase();
+  c->control.ITER0 = 0;  // linear: the spectrum is the input's times the column's transfer
+  FourierRequests& f = c->fourierRequests;
+  f.FourierFileCount = 1;
+  f.FourierFileName[1] = "fourier.out";
+  f.NBAND = 0;
+  f.FourierEntryCount[1] = 2;
+  f.FourierLayer[1][1] = 1;
+  f.FourierKind[1][1] = 1;
+  f.FourierLayer[1][2] = 3;
+  f.FourierKind[1][2] = 3;
+  std::string error;
+  ASSERT_TRUE(WriteSolverDeck(*c, folder.File("data.dat"), error)) << error;
+  std::string wave = "harmonic\r\n2.5 Hz\r\n";
+  for (int i = 0; i < 2688; ++i) {
+    char item[16];
+    std::snprintf(
+        item, sizeof item, "%10.2f", 100 * std::sin(2 * 3.141592653589793 * 2.5 * i * 0.02));
+    wave += item;
+    if (i % 8 == 7) wave += "\r\n";
+  }
+  ASSERT_TRUE(WriteFileAtomically(folder.File("inp.wav"), wave, error));
+  const ProgramRun run = RunProgram(folder);
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+
+  TextLines lines;
+  ASSERT_TRUE(ReadTextLines(folder.File("fourier.out"), lines, error)) << error;
+  const double df = 1.0 / (4096 * 0.02);
+  const int count = static_cast<int>(std::floor(20 / df + 1e-9)) + 1;
+  ASSERT_EQ(lines.lines.size(), static_cast<std::size_t>(3 + count));
+  EXPECT_EQ(lines.lines[1].substr(0, 33), "FOURIER AMPLITUDE SPECTRA  NBAND=");
+  // Acceleration, velocity and displacement of E+F at layer 1, the strain of layer 3.
+  EXPECT_NE(lines.lines[1].find("COLUMNS=    4"), std::string::npos) << lines.lines[1];
+  EXPECT_EQ(lines.lines[2].substr(20, 17), "Acceleration(E+F)");
+  EXPECT_EQ(lines.lines[2].substr(80, 17), "S.strain    (%)  ");
+  std::vector<std::vector<double>> columns(4);
+  for (int k = 0; k < count; ++k) {
+    const std::string& line = lines.lines[static_cast<std::size_t>(3 + k)];
+    ASSERT_EQ(line.size(), 20u * 5) << k;
+    EXPECT_NEAR(std::stod(line.substr(0, 20)), k * df, 1e-6 * (k * df) + 1e-12);
+    for (int j = 0; j < 4; ++j) columns[j].push_back(std::stod(line.substr(20 * (j + 1), 20)));
+  }
+  for (int j = 0; j < 4; ++j) {
+    const auto top = std::max_element(columns[j].begin(), columns[j].end()) - columns[j].begin();
+    // The record's 2688 steps make the main lobe about 1.5 bins wide on each side.
+    EXPECT_NEAR(top * df, 2.5, 2 * df) << j;
+  }
+  // The surface acceleration's amplitude there: about half the record's length times the
+  // amplitude (A T / 2, in m/s2 x s) times the column's amplification, so above that alone.
+  EXPECT_GT(*std::max_element(columns[0].begin(), columns[0].end()), 0.5 * 1.0 * 2688 * 0.02 / 2);
+}
+
 struct BadInputRow {
   const char* name;
   void (*spoil)(const TestFolder&, AnalysisCase&);  // after the folder is prepared
@@ -424,24 +481,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceInDeck(f, "    3    0   10    4", "    3    0    7    4");
                     },
                     "材料3の種類 MTYP 7はこの解析プログラムでは扱えません"},
-        BadInputRow{"FrequencyDependentStrain",
+        BadInputRow{"FrequencyDependentStrainWithTwoDirections",
                     [](const TestFolder& f, AnalysisCase& c) {
+                      c.control.IMULT = 2;
+                      c.motion.LDTTL2 = c.motion.LDTTL;
+                      c.motion.FORMT2 = c.motion.FORMT;
                       c.response.IANATP = 2;
                       std::string error;
                       ASSERT_TRUE(WriteSolverDeck(c, f.File("data.dat"), error));
                     },
-                    "有効ひずみの周波数依存性（IANATP 2）はこの解析プログラムでは扱えません"},
-        BadInputRow{"FourierRequest",
+                    "二方向入力（IMULT 2）では有効ひずみの周波数依存性 IANATP 2 は使えません"},
+        BadInputRow{"MissingSecondWave",
+                    [](const TestFolder& f, AnalysisCase& c) {
+                      c.control.IMULT = 2;
+                      c.motion.FORMT2 = c.motion.FORMT;
+                      std::string error;
+                      ASSERT_TRUE(WriteSolverDeck(c, f.File("data.dat"), error));
+                    },
+                    "inp2.wav"},
+        BadInputRow{"ScatteringPatternWithoutType",
+                    [](const TestFolder& f, AnalysisCase& c) {
+                      c.response.ISCAT = 2;
+                      std::string error;
+                      ASSERT_TRUE(WriteSolverDeck(c, f.File("data.dat"), error));
+                    },
+                    "RESPONSEの散乱減衰のタイプ MHTP 0: 1から4のいずれかにして下さい"},
+        BadInputRow{"FourierNameOfAnotherRequest",
                     [](const TestFolder& f, AnalysisCase& c) {
                       c.fourierRequests.FourierFileCount = 1;
-                      c.fourierRequests.FourierFileName[1] = "four.out";
+                      c.fourierRequests.FourierFileName[1] = "transf.out";
                       c.fourierRequests.FourierEntryCount[1] = 1;
                       c.fourierRequests.FourierLayer[1][1] = 1;
                       c.fourierRequests.FourierKind[1][1] = 1;
                       std::string error;
                       ASSERT_TRUE(WriteSolverDeck(c, f.File("data.dat"), error));
                     },
-                    "フーリエスペクトルの出力（FOURIE）はこの解析プログラムでは扱えません"},
+                    "出力ファイル名「transf.out」が重複しています"},
         // Values that would leave the range of the numbers computed: refused, naming the
         // layer or the value, never written as numbers.
         BadInputRow{"VsInKilometresPerSecond",
