@@ -12,6 +12,7 @@
 #include "editors/soil/frmMATERIAL.h"
 #include "report/frmAllPrint.h"
 #include "viewers/frmResDep.h"
+#include "viewers/frmResWav.h"
 
 namespace grova {
 
@@ -45,7 +46,7 @@ WindowFactory FactoryFor(AppWindow kind) {
     case AppWindow::ResDep:
       return [](WindowContext& c) { return new frmResDep(c.state); };
     case AppWindow::ResWav:
-      return {};
+      return [](WindowContext& c) { return new frmResWav(c.state); };
   }
   return {};
 }

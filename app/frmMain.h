@@ -47,6 +47,7 @@ class frmMain : public FormWindow, public StepProtocol {
   QWidget* OpenWindow(AppWindow kind) const;  // the open instance, or nullptr
   // The result viewers, as their buttons in the hidden result frame show them.
   QWidget* ShowDepthViewer() { return ShowWindow(AppWindow::ResDep); }
+  QWidget* ShowWaveViewer() { return ShowWindow(AppWindow::ResWav); }
 
   // Replaces the registry's factory for one kind (tests, and the e2e harness).
   void SetWindowFactory(AppWindow kind, WindowFactory factory);

@@ -106,6 +106,32 @@ WaveKindLabels LabelsOfKind(int kind) {
   }
 }
 
+WaveSheetStyle WaveSheetStyle::ViewerScreen() {
+  WaveSheetStyle s = ReportScreen();
+  s.viewerSheets = true;
+  return s;
+}
+
+WaveSheetStyle WaveSheetStyle::ViewerPaper() {
+  WaveSheetStyle s = ReportPaper();
+  s.viewerSheets = true;
+  return s;
+}
+
+bool ViewerSheetIsPortrait(const WaveSheetLayout& layout, int sheet) {
+  return layout.SheetOrientation[static_cast<std::size_t>(std::clamp(sheet, 0, kMaxSheets))] ==
+         PageSetup::kPortrait;
+}
+
+WaveSlot SlotOfCode(int code) {
+  if (code <= 0) return {};
+  return {code / 10, code % 10};
+}
+
+int SampleKindOfSlot(WaveSlot slot, int NLAY) {
+  return slot.layer == NLAY + 1 && slot.kind == EFD ? STR2 : slot.kind;
+}
+
 WaveSheetStyle WaveSheetStyle::ReportScreen() {
   return WaveSheetStyle{};
 }
@@ -148,6 +174,13 @@ WaveSheetPainter::WaveSheetPainter(const WaveSheetData& data,
                                    const WaveSheetStyle& style)
     : data_(data), layout_(layout), style_(style) {}
 
+std::int32_t WaveSheetPainter::CaptionSecondsStep(std::int32_t T) {
+  if (T <= 300) return 10;
+  if (T <= 600) return 20;
+  if (T <= 3000) return 100;
+  return 200;
+}
+
 std::int32_t WaveSheetPainter::CaptionNumberStep(float DT) {
   if (!(DT > 0) || !std::isfinite(DT)) return 1;
   const double step = std::floor(1.0 / DT + 0.3);
@@ -175,31 +208,49 @@ void WaveSheetPainter::DrawSheet(PlotCanvas& canvas, int sheet) {
 }
 
 void WaveSheetPainter::SetupWaveSheet(PlotCanvas& canvas) {
-  if (style_.setsUpSurface) {
-    canvas.Cls();
-    canvas.Scale(0, 0, style_.sheetWidthMm, style_.sheetHeightMm);
-    if (style_.borderBox) canvas.Box(0, 0, style_.sheetWidthMm - 0.5f, style_.sheetHeightMm - 0.5f);
-  } else if (style_.paperDrawWidth > 0) {
-    canvas.SetDrawWidth(style_.paperDrawWidth);
-  }
+  sheetWidthMm_ = style_.sheetWidthMm;
+  sheetHeightMm_ = style_.sheetHeightMm;
   plotWidthMm_ = style_.plotWidthMm;
   plotTopMm_ = style_.plotTopMm;
   plotLeftMm_ = style_.plotLeftMm;
+  float plotHeightMm = style_.plotHeightMm;
+  const bool landscape = style_.viewerSheets && !ViewerSheetIsPortrait(layout_, sheet_);
+  if (landscape) {
+    std::swap(sheetWidthMm_, sheetHeightMm_);
+    plotWidthMm_ = 230;
+    plotHeightMm = 150;
+    plotTopMm_ = 20;
+  }
+  if (style_.setsUpSurface) {
+    canvas.Cls();
+    canvas.Scale(0, 0, sheetWidthMm_, sheetHeightMm_);
+    if (style_.borderBox) canvas.Box(0, 0, sheetWidthMm_ - 0.5f, sheetHeightMm_ - 0.5f);
+  } else {
+    if (style_.paperDrawWidth > 0) canvas.SetDrawWidth(style_.paperDrawWidth);
+    if (style_.viewerSheets) {
+      canvas.ScaleMillimetres();
+      canvas.SetOrientation(landscape ? PageSetup::kLandscape : PageSetup::kPortrait);
+      canvas.SetPrintQuality(600);
+    }
+  }
   const int count = layout_.SheetWaveCount[static_cast<std::size_t>(sheet_)];
-  panelHeightMm_ =
-      count >= 1 ? style_.plotHeightMm / static_cast<float>(count) : style_.plotHeightMm;
+  panelHeightMm_ = count >= 1 ? plotHeightMm / static_cast<float>(count) : plotHeightMm;
 }
 
 bool WaveSheetPainter::LoadWavePanel() {
   panelMaxAbs_ = 0;
   const int code =
       layout_.WaveCode[static_cast<std::size_t>(sheet_)][static_cast<std::size_t>(slot_)];
-  const int layer = code > 0 ? code / 10 : 0;
-  if (layer <= 0 || layer > data_.NLAY || layer > kMaxLayers) return false;
+  const WaveSlot slot = SlotOfCode(code);
+  const int layer = slot.layer;
+  // The viewer also offers layer NLAY + 1; no history lies beyond the tables' layers.
+  const int lastLayer = style_.viewerSheets ? data_.NLAY + 1 : data_.NLAY;
+  if (layer <= 0 || layer > lastLayer || layer > kMaxLayers) return false;
   const float DT = data_.DT;
   if (!(DT > 0) || !std::isfinite(DT) || data_.NACC < 1) return false;
   layer_ = layer;
-  kind_ = code - 10 * layer;
+  kind_ = slot.kind;
+  const int sampleKind = style_.viewerSheets ? SampleKindOfSlot(slot, data_.NLAY) : kind_;
   panelTimeStep_ = DT;
   const double shown =
       RoundHalfEven(Finite(layout_.SheetLength[static_cast<std::size_t>(sheet_)]) / DT);
@@ -207,7 +258,7 @@ bool WaveSheetPainter::LoadWavePanel() {
   panelPoints_ = shown >= 1 ? static_cast<std::int32_t>(std::min(shown, 1e9)) : data_.NACC;
   waveBuffer_.assign(static_cast<std::size_t>(data_.NACC) + 1, 0.0f);
   for (std::int32_t i = 0; i <= data_.NACC; ++i) {
-    const float v = Finite(data_.waves.Value(kind_, layer_, i));
+    const float v = Finite(data_.waves.Value(sampleKind, layer_, i));
     waveBuffer_[static_cast<std::size_t>(i)] = v;
     if (std::fabs(v) > panelMaxAbs_) {
       panelMaxAbs_ = std::fabs(v);
@@ -215,6 +266,9 @@ bool WaveSheetPainter::LoadWavePanel() {
     }
   }
   amplitudeScale_ = NiceCeiling(std::min(panelMaxAbs_, 2e19f));
+  const float own =
+      Finite(layout_.WaveScale[static_cast<std::size_t>(sheet_)][static_cast<std::size_t>(slot_)]);
+  if (style_.viewerSheets && own != 0) amplitudeScale_ = own;
   return true;
 }
 
@@ -365,13 +419,24 @@ void WaveSheetPainter::DrawSheetCaption(PlotCanvas& canvas) {
   if (style_.timeNumbersInCaption) {
     canvas.SetCurrentY(panelsBottom - 2);
     if (panelTimeStep_ == 0) return;
-    const std::int32_t step = CaptionNumberStep(data_.DT);
-    std::int32_t position = 0;
-    for (std::int64_t e = 0; e <= panelPoints_ && position < kMaxAxisMarks * 10;
-         e += step, ++position) {
-      if (position % 10 != 0) continue;
-      canvas.SetCurrentX(SampleToX(static_cast<double>(e)) - 5);
-      canvas.PrintNumber(std::floor(static_cast<double>(e) * data_.DT + 0.01), false);
+    if (style_.viewerSheets) {
+      // Whole seconds at an interval chosen by the length shown.
+      const double seconds = std::floor(static_cast<double>(data_.DT) * panelPoints_ + 0.0001);
+      const auto T = static_cast<std::int32_t>(std::min(seconds, 2e9));
+      const std::int32_t d = CaptionSecondsStep(T);
+      for (std::int64_t t = 0; t <= T; t += d) {
+        canvas.SetCurrentX(SampleToX(static_cast<double>(t) / data_.DT) - 5);
+        canvas.PrintNumber(static_cast<double>(t), false);
+      }
+    } else {
+      const std::int32_t step = CaptionNumberStep(data_.DT);
+      std::int32_t position = 0;
+      for (std::int64_t e = 0; e <= panelPoints_ && position < kMaxAxisMarks * 10;
+           e += step, ++position) {
+        if (position % 10 != 0) continue;
+        canvas.SetCurrentX(SampleToX(static_cast<double>(e)) - 5);
+        canvas.PrintNumber(std::floor(static_cast<double>(e) * data_.DT + 0.01), false);
+      }
     }
   }
   canvas.SetCurrentX(plotWidthMm_ / 2 + plotLeftMm_ + style_.timeCaptionXOffset);

@@ -58,10 +58,30 @@ struct WaveSheetStyle {
   float titleXOffset = -5;
   float titleYOffset = 18;
   std::int16_t paperDrawWidth = 0;  // 0: leave the canvas's width
+  // The viewer's sheets: each sheet portrait (SheetOrientation 1) or landscape (any other
+  // value), its panels scaled by WaveScale where that is not 0, layer NLAY + 1 a slot of its
+  // own (its E+F displacement reads the kind-9 history), the time numbers every 10, 20, 100 or
+  // 200 s by the length shown, and on paper each sheet's orientation and 600 dpi.
+  bool viewerSheets = false;
 
   static WaveSheetStyle ReportScreen();
   static WaveSheetStyle ReportPaper();
+  static WaveSheetStyle ViewerScreen();
+  static WaveSheetStyle ViewerPaper();
 };
+
+// Whether sheet k of the viewer is portrait (SheetOrientation 1; 0 and 2 are landscape).
+bool ViewerSheetIsPortrait(const WaveSheetLayout& layout, int sheet);
+
+// The layer and kind of a slot's code: layer = code / 10 rounded down, kind = code - 10 x layer.
+struct WaveSlot {
+  int layer = 0;
+  int kind = 0;
+};
+WaveSlot SlotOfCode(int code);
+// The kind whose samples a viewer slot draws: the E+F displacement of layer NLAY + 1 reads the
+// kind-9 history of that layer.
+int SampleKindOfSlot(WaveSlot slot, int NLAY);
 
 // The histories the sheets read: the run's waves, layer count, steps per history and time step.
 struct WaveSheetData {
@@ -100,6 +120,8 @@ class WaveSheetPainter {
 
   // Samples between time numbers of the screen caption: Int(1 / DT + 0.3), at least 1.
   static std::int32_t CaptionNumberStep(float DT);
+  // Seconds between the viewer's time numbers for a panel of T whole seconds.
+  static std::int32_t CaptionSecondsStep(std::int32_t T);
 
  private:
   void SetupWaveSheet(PlotCanvas& canvas);
@@ -122,6 +144,7 @@ class WaveSheetPainter {
   float panelHeightMm_ = 240;
   float plotLeftMm_ = 35;
   float plotTopMm_ = 15;
+  float sheetWidthMm_ = 210, sheetHeightMm_ = 296;
   float panelTimeStep_ = 0;
   std::int32_t panelPoints_ = 0;
   std::vector<float> waveBuffer_;

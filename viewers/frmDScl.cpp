@@ -13,7 +13,7 @@
 #include "platform/Fonts.h"
 #include "platform/QtText.h"
 #include "platform/Twips.h"
-#include "viewers/FocusLoss.h"
+#include "viewers/DialogControls.h"
 
 namespace grova {
 
@@ -21,10 +21,6 @@ namespace {
 
 constexpr float kLargestAxisLengthMm = 1000;
 constexpr float kOnBoundary = 0.00001f;
-
-QString Plain(float value) {
-  return ToQString(ShortestNumberText(value));
-}
 
 // Rounded to the nearest whole number, halves to the even one.
 int RoundedLayer(float value) {
@@ -105,8 +101,8 @@ frmDScl::frmDScl(DepthScaleSettings& scale, RunResultsPtr results, QWidget* pare
   }
   length_ = scale_.DepthAxisLengthMm;
   mode_ = scale_.DepthRangeMode == 1 ? 1 : 0;
-  txtDmin_->setText(Plain(start_));
-  txtDmax_->setText(Plain(end_));
+  txtDmin_->setText(PlainNumberText(start_));
+  txtDmax_->setText(PlainNumberText(end_));
   if (mode_ == 1) {
     mode_ = 0;
     ChooseMode(1);
@@ -138,9 +134,9 @@ frmDScl::frmDScl(DepthScaleSettings& scale, RunResultsPtr results, QWidget* pare
 
 void frmDScl::showEvent(QShowEvent* event) {
   FormWindow::showEvent(event);
-  txtDmin_->setText(Plain(start_));
-  txtDmax_->setText(Plain(end_));
-  txtDScl_->setText(Plain(length_));
+  txtDmin_->setText(PlainNumberText(start_));
+  txtDmax_->setText(PlainNumberText(end_));
+  txtDScl_->setText(PlainNumberText(length_));
 }
 
 int frmDScl::LastLayer() const {
@@ -179,8 +175,8 @@ void frmDScl::ChooseMode(int mode) {
   } else {
     const int n = RoundedLayer(LeadingNumber(txtDmin_->text()));
     const int m = RoundedLayer(LeadingNumber(txtDmax_->text()));
-    txtDmin_->setText(Plain(Bottom(n - 1)));
-    txtDmax_->setText(Plain(Bottom(m)));
+    txtDmin_->setText(PlainNumberText(Bottom(n - 1)));
+    txtDmax_->setText(PlainNumberText(Bottom(m)));
     optDfmt_[0]->setChecked(true);
     format_ = 0;
     optDfmt_[1]->setEnabled(false);
@@ -212,7 +208,7 @@ void frmDScl::ClampStart() {
     if (n < 1) {
       txtDmin_->setText(QStringLiteral("1"));
     } else if (static_cast<float>(n) > end_) {
-      txtDmin_->setText(Plain(end_));
+      txtDmin_->setText(PlainNumberText(end_));
     }
     start_ = static_cast<float>(FloorLayer(LeadingNumber(txtDmin_->text())));
   } else {
@@ -226,14 +222,15 @@ void frmDScl::ClampEnd() {
   if (mode_ == 1) {
     const int n = FloorLayer(LeadingNumber(txtDmax_->text()));
     if (static_cast<float>(n) < start_) {
-      txtDmax_->setText(Plain(start_));
+      txtDmax_->setText(PlainNumberText(start_));
     } else if (n > LastLayer()) {
       txtDmax_->setText(QString::number(LastLayer()));
     }
     end_ = static_cast<float>(FloorLayer(LeadingNumber(txtDmax_->text())));
   } else {
     const float end = LeadingNumber(txtDmax_->text());
-    if (end < start_ || end > Bottom(LastLayer())) txtDmax_->setText(Plain(Bottom(LastLayer())));
+    if (end < start_ || end > Bottom(LastLayer()))
+      txtDmax_->setText(PlainNumberText(Bottom(LastLayer())));
     end_ = LeadingNumber(txtDmax_->text());
   }
 }

@@ -9,7 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/QtText.h"
 #include "platform/Twips.h"
-#include "viewers/FocusLoss.h"
+#include "viewers/DialogControls.h"
 
 namespace grova {
 
@@ -38,31 +38,6 @@ const char* const kItemTitles[10] = {"",
                                      "最大せん断ひずみの設定",
                                      "収束Vsの設定"};
 
-QString Plain(float value) {
-  return ToQString(ShortestNumberText(value));
-}
-
-template <class T>
-T* Make(QWidget* parent, const char* name, const char* caption, int l, int t, int w, int h) {
-  auto* widget = new T(QString::fromUtf8(caption), parent);
-  widget->setObjectName(QString::fromUtf8(name));
-  PlaceTwips(widget, l, t, w, h);
-  return widget;
-}
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, int l, int t, int w, int h) {
-  auto* box = new QLineEdit(parent);
-  box->setObjectName(QString::fromUtf8(name));
-  PlaceTwips(box, l, t, w, h);
-  return box;
-}
-
-void MakeLabel(QWidget* parent, const char* caption, int l, int t) {
-  auto* label = new QLabel(QString::fromUtf8(caption), parent);
-  label->move(TwipsToPixels(l), TwipsToPixels(t));
-  label->adjustSize();
-}
-
 }  // namespace
 
 QString ColumnWidthRangeMessage() {
@@ -80,37 +55,40 @@ frmSetMax::frmSetMax(DepthViewSettings& view, QWidget* parent)
   setFont(DesignFont(GothicName(), 9));
   SetOuterSizeTwips(7875, 5070);
 
-  lblTitl_ = Make<QLabel>(this, "lblTitl", "○○の設定", 315, 105, 3000, 240);
-  optView_[0] = Make<QRadioButton>(this, "optView0", "表示する", 690, 360, 1305, 315);
-  optView_[1] = Make<QRadioButton>(this, "optView1", "表示しない", 690, 660, 1305, 315);
+  lblTitl_ = MakeControl<QLabel>(this, "lblTitl", "○○の設定", 315, 105, 3000, 240);
+  optView_[0] = MakeControl<QRadioButton>(this, "optView0", "表示する", 690, 360, 1305, 315);
+  optView_[1] = MakeControl<QRadioButton>(this, "optView1", "表示しない", 690, 660, 1305, 315);
   optView_[0]->setChecked(true);
-  fraSTNR_ = Make<QGroupBox>(this, "fraSTNR", "表示形式", 2550, 240, 2400, 900);
-  optSTNR_[0] = Make<QRadioButton>(fraSTNR_, "optSTNR0", "各層の中心に分布", 240, 540, 1950, 240);
-  optSTNR_[1] = Make<QRadioButton>(fraSTNR_, "optSTNR1", "段々に分布", 240, 255, 1605, 240);
-  fraSet_ = Make<QGroupBox>(this, "fraSet", "設定値（幅方向）", 495, 1230, 4680, 2430);
-  MakeLabel(fraSet_, "表示幅", 360, 400);
-  txtLength_ = MakeBox(fraSet_, "txtLength", 1425, 360, 1230, 315);
-  MakeLabel(fraSet_, "mm", 2760, 400);
-  MakeLabel(fraSet_, "表示範囲", 360, 865);
-  txtMin_ = MakeBox(fraSet_, "txtMin", 1425, 825, 1230, 315);
-  MakeLabel(fraSet_, "～", 2760, 865);
-  txtMax_ = MakeBox(fraSet_, "txtMax", 3090, 825, 1230, 315);
-  MakeLabel(fraSet_, "間隔", 360, 1435);
-  txtInterval_ = MakeBox(fraSet_, "txtInterval", 1425, 1395, 1290, 285);
-  chkNum_ = Make<QCheckBox>(fraSet_, "chkNum", "最大値（数値）を表示する", 360, 1890, 3285, 390);
+  fraSTNR_ = MakeControl<QGroupBox>(this, "fraSTNR", "表示形式", 2550, 240, 2400, 900);
+  optSTNR_[0] =
+      MakeControl<QRadioButton>(fraSTNR_, "optSTNR0", "各層の中心に分布", 240, 540, 1950, 240);
+  optSTNR_[1] = MakeControl<QRadioButton>(fraSTNR_, "optSTNR1", "段々に分布", 240, 255, 1605, 240);
+  fraSet_ = MakeControl<QGroupBox>(this, "fraSet", "設定値（幅方向）", 495, 1230, 4680, 2430);
+  MakeLabelAt(fraSet_, "表示幅", 360, 400);
+  txtLength_ = MakeTextBox(fraSet_, "txtLength", 1425, 360, 1230, 315);
+  MakeLabelAt(fraSet_, "mm", 2760, 400);
+  MakeLabelAt(fraSet_, "表示範囲", 360, 865);
+  txtMin_ = MakeTextBox(fraSet_, "txtMin", 1425, 825, 1230, 315);
+  MakeLabelAt(fraSet_, "～", 2760, 865);
+  txtMax_ = MakeTextBox(fraSet_, "txtMax", 3090, 825, 1230, 315);
+  MakeLabelAt(fraSet_, "間隔", 360, 1435);
+  txtInterval_ = MakeTextBox(fraSet_, "txtInterval", 1425, 1395, 1290, 285);
+  chkNum_ =
+      MakeControl<QCheckBox>(fraSet_, "chkNum", "最大値（数値）を表示する", 360, 1890, 3285, 390);
   chkNum_->setVisible(false);
-  auto* fraSel = Make<QGroupBox>(this, "fraSel", "表示項目の選択", 5400, 210, 1995, 2790);
+  auto* fraSel = MakeControl<QGroupBox>(this, "fraSel", "表示項目の選択", 5400, 210, 1995, 2790);
   for (int i = 1; i <= 9; ++i) {
-    optSel_[static_cast<std::size_t>(i)] =
-        Make<QRadioButton>(fraSel, "", kItemCaptions[i], 240, 360 + 270 * (i - 1), 1710, 210);
+    optSel_[static_cast<std::size_t>(i)] = MakeControl<QRadioButton>(
+        fraSel, "", kItemCaptions[i], 240, 360 + 270 * (i - 1), 1710, 210);
     optSel_[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("optSel%1").arg(i));
     optSel_[static_cast<std::size_t>(i)]->installEventFilter(this);
   }
-  auto* comBefore = Make<QPushButton>(this, "comBefore", "前", 810, 4095, 945, 360);
-  auto* comNext = Make<QPushButton>(this, "comNext", "次", 1950, 4095, 945, 360);
-  auto* comView = Make<QPushButton>(this, "comView", "適用", 3090, 4095, 900, 360);
-  auto* comClose = Make<QPushButton>(this, "comClose", "閉じる", 4155, 4095, 1065, 360);
-  auto* comCansel = Make<QPushButton>(this, "comCansel", "キャンセル", 5445, 4095, 1065, 360);
+  auto* comBefore = MakeControl<QPushButton>(this, "comBefore", "前", 810, 4095, 945, 360);
+  auto* comNext = MakeControl<QPushButton>(this, "comNext", "次", 1950, 4095, 945, 360);
+  auto* comView = MakeControl<QPushButton>(this, "comView", "適用", 3090, 4095, 900, 360);
+  auto* comClose = MakeControl<QPushButton>(this, "comClose", "閉じる", 4155, 4095, 1065, 360);
+  auto* comCansel =
+      MakeControl<QPushButton>(this, "comCansel", "キャンセル", 5445, 4095, 1065, 360);
   comView->setVisible(false);
   comCansel->setVisible(false);
 
@@ -195,10 +173,10 @@ void frmSetMax::ShowItemSettings() {
   txtMax_->setEnabled(true);
   chkNum_->setEnabled(true);
   fraSTNR_->setVisible(false);
-  txtLength_->setText(Plain(copy_.ItemWidthMm[i]));
-  txtMin_->setText(Plain(copy_.AxisMin[i]));
-  txtMax_->setText(Plain(copy_.AxisMax[i]));
-  txtInterval_->setText(Plain(copy_.TickStep[i]));
+  txtLength_->setText(PlainNumberText(copy_.ItemWidthMm[i]));
+  txtMin_->setText(PlainNumberText(copy_.AxisMin[i]));
+  txtMax_->setText(PlainNumberText(copy_.AxisMax[i]));
+  txtInterval_->setText(PlainNumberText(copy_.TickStep[i]));
   chkNum_->setChecked(copy_.ItemShowMax[i] != 0);
   const int hidden = copy_.ItemHidden[i] == 1 ? 1 : 0;
   optView_[static_cast<std::size_t>(hidden)]->setChecked(true);
@@ -221,7 +199,7 @@ void frmSetMax::TakeWidth() {
   const float width = LeadingNumber(txtLength_->text());
   if (width < 0 || width > kLargestWidthMm) {
     // Refused: the box shows the width it had.
-    txtLength_->setText(Plain(copy_.ItemWidthMm[i]));
+    txtLength_->setText(PlainNumberText(copy_.ItemWidthMm[i]));
     ShowMessage(this, ColumnWidthRangeMessage(), MessageButtons::Ok, MessageIcon::Exclamation);
     return;
   }

@@ -1,10 +1,11 @@
-#include "viewers/FocusLoss.h"
+#include "viewers/DialogControls.h"
 
 #include <QEvent>
 #include <QWidget>
 #include <cmath>
 
 #include "case/NumberText.h"
+#include "platform/QtText.h"
 
 namespace grova {
 
@@ -35,6 +36,24 @@ float LeadingNumber(const QString& text) {
   const double value = NumberFromText(text.toStdString());
   if (!std::isfinite(value) || std::fabs(value) > 3.4e38) return 0;
   return static_cast<float>(value);
+}
+
+QString PlainNumberText(float value) {
+  return ToQString(ShortestNumberText(value));
+}
+
+QLineEdit* MakeTextBox(QWidget* parent, const char* name, int l, int t, int w, int h) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(QString::fromUtf8(name));
+  PlaceTwips(box, l, t, w, h);
+  return box;
+}
+
+QLabel* MakeLabelAt(QWidget* parent, const char* text, int left, int top) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->move(TwipsToPixels(left), TwipsToPixels(top));
+  label->adjustSize();
+  return label;
 }
 
 }  // namespace grova

@@ -1,0 +1,382 @@
+// The waveform viewer and its layout dialog offscreen: the first activation's hand-over to the
+// dialog, paging, "wave.csv" byte for byte, one print job per sheet, long records, codes
+// beyond the layers, and the dialog's refusals.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/ProgramState.h"
+#include "platform/ScriptedDialogService.h"
+#include "plot/PrintJob.h"
+#include "tests/plot/PdfInfo.h"
+#include "tests/plot/ReportTestData.h"
+#include "viewers/WaveCsv.h"
+#include "viewers/frmResWav.h"
+#include "viewers/frmWFormat.h"
+
+namespace grova {
+namespace {
+
+using Kind = RecordingBackend::Kind;
+
+void Type(QLineEdit* box, const QString& text) {
+  box->setText(text);
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(box, &out);
+}
+
+class WaveViewer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state_.paths.CaseFolder = dir_.path().toStdString() + "/";
+    state_.results = testing::MakeResults(8);
+  }
+  WaveSheetLayout& Layout() { return state_.display.waveSheets; }
+  // The viewer shown and its layout dialog closed by "作図" (the first activation's hand-over).
+  void Open() {
+    window_ = std::make_unique<frmResWav>(state_);
+    window_->show();
+    ASSERT_NE(window_->LayoutDialog(), nullptr);
+    if (laidOut_) Click(window_->LayoutDialog(), "comDraw");
+  }
+  // Sheets laid out beforehand: codes per sheet and orientations.
+  void LayOut(std::vector<std::vector<std::int16_t>> sheets,
+              std::vector<std::int16_t> orient = {}) {
+    Layout().SheetCount = static_cast<std::int16_t>(sheets.size());
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+      Layout().SheetWaveCount[s + 1] = static_cast<std::int16_t>(sheets[s].size());
+      for (std::size_t k = 0; k < sheets[s].size(); ++k)
+        Layout().WaveCode[s + 1][k + 1] = sheets[s][k];
+      Layout().SheetOrientation[s + 1] = s < orient.size() ? orient[s] : 1;
+      Layout().SheetTitle[s + 1] = "sheet " + std::to_string(s + 1);
+    }
+    laidOut_ = true;
+  }
+  static void Click(QWidget* window, const char* name) {
+    auto* button = window->findChild<QPushButton*>(QString::fromUtf8(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+  }
+  void Trigger(const char* name) {
+    auto* action = window_->findChild<QAction*>(QString::fromUtf8(name));
+    ASSERT_NE(action, nullptr) << name;
+    action->trigger();
+  }
+  QByteArray CsvBytes() const {
+    QFile file(dir_.filePath(QStringLiteral("wave.csv")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  QTemporaryDir dir_;
+  ScriptedDialogService dialogs_;
+  ScopedDialogService installed_{dialogs_};
+  ProgramState state_;
+  std::unique_ptr<frmResWav> window_;
+  bool laidOut_ = false;
+};
+
+TEST_F(WaveViewer, FirstActivationHandsOverToTheLayoutDialog) {
+  auto results = testing::MakeResults(8);
+  results->waves.WaveTitleLine = "EL CENTRO NS";
+  state_.results = results;
+  Open();
+  frmWFormat* dialog = window_->LayoutDialog();
+  EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("どれをどのくらい表示するのかを決める"));
+  EXPECT_FALSE(window_->isEnabled());
+  EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("波形の表示"));
+  EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("txtNP"))->text(), QStringLiteral("1"));
+  EXPECT_EQ(dialog->RowText(1), QStringLiteral("----empty----"));
+  EXPECT_EQ(dialog->findChild<QGroupBox*>(QStringLiteral("fraFormat"))->title(),
+            QString::fromUtf8("1枚目の波形情報"));
+  EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("comBefore"))->isVisibleTo(dialog));
+  EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("comNext"))->isVisibleTo(dialog));
+  EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("txtPTitl"))->text(),
+            QStringLiteral("EL CENTRO NS"));
+  // Two panels: the E+F acceleration of layer 3 from the grid's third row, then layer 5's.
+  Type(dialog->findChild<QLineEdit*>(QStringLiteral("txtNWP")), QStringLiteral("2"));
+  EXPECT_EQ(dialog->RowText(2), QStringLiteral("----empty----"));
+  dialog->findChild<QPushButton*>(QStringLiteral("comEFA2"))->click();
+  EXPECT_EQ(Layout().WaveCode[1][1], 31);
+  EXPECT_EQ(dialog->SelectedSlot(), 2);
+  EXPECT_EQ(dialog->RowText(1), QString::fromUtf8("Layer No.3  ACC.(EF)"));
+  dialog->findChild<QPushButton*>(QStringLiteral("comSTN4"))->click();
+  EXPECT_EQ(Layout().WaveCode[1][2], 57);
+  EXPECT_EQ(dialog->SelectedSlot(), 2);  // the last row keeps the selection
+  EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("comEV0"))->isVisibleTo(dialog));
+  Click(dialog, "comDraw");
+  EXPECT_EQ(window_->LayoutDialog(), nullptr);
+  EXPECT_TRUE(window_->isEnabled());
+  EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("時刻歴波形  1/1"));
+  EXPECT_EQ(window_->State(), frmResWav::ViewerState::Drawn);
+}
+
+TEST_F(WaveViewer, PagesBetweenItsSheetsAndDoubleClickStartsAgainAtTheFirst) {
+  LayOut({{11}, {21, 31}, {41}}, {1, 2, 1});
+  Open();
+  EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("時刻歴波形  1/3"));
+  Trigger("menPre");
+  EXPECT_EQ(window_->ShownSheet(), 1);
+  Trigger("menNext");
+  EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("時刻歴波形  2/3"));
+  EXPECT_GT(window_->width(), window_->height());  // the landscape sheet
+  Trigger("menNext");
+  Trigger("menNext");
+  EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("時刻歴波形  3/3"));
+  EXPECT_LT(window_->width(), window_->height());
+  QTest::mouseDClick(window_->SheetPicture(), Qt::LeftButton);
+  ASSERT_NE(window_->LayoutDialog(), nullptr);
+  EXPECT_FALSE(window_->isEnabled());
+  Click(window_->LayoutDialog(), "comDraw");
+  EXPECT_EQ(window_->ShownSheet(), 1);
+  // "閉じる" only hides: shown again, the picture is the one it had.
+  const QImage before = window_->SheetPicture()->backend().image();
+  Trigger("menClose");
+  EXPECT_FALSE(window_->isVisible());
+  window_->show();
+  EXPECT_EQ(window_->SheetPicture()->backend().image(), before);
+  EXPECT_EQ(window_->LayoutDialog(), nullptr);
+}
+
+TEST_F(WaveViewer, WaveCsvHoldsTheShownSheetByteForByte) {
+  auto r = std::make_shared<RunResults>();
+  r->NLAY = 6;
+  r->max.NLAY = 6;
+  r->DT = 0.01f;
+  r->StepCount = 3;
+  r->waves.WaveStepCount = 3;
+  const float acc[] = {0, 123.456f, -0.5f, 0};
+  const float e[] = {0, 0, 0.001f, -2.5f};
+  std::copy(std::begin(acc), std::end(acc), r->waves.AllocateHistory(EFA, 3, 3).begin());
+  std::copy(std::begin(e), std::end(e), r->waves.AllocateHistory(EA, 5, 3).begin());
+  state_.results = r;
+  LayOut({{31, 0, 54}});
+  Open();
+  QFile old(dir_.filePath(QStringLiteral("wave.csv")));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write(
+      "older file, longer than the new one ..................................................");
+  old.close();
+  Trigger("menSave");
+  ASSERT_EQ(dialogs_.messages().size(), 1u);
+  EXPECT_EQ(dialogs_.messages()[0].text,
+            QString::fromUtf8("表示波形データを ") + dir_.path() +
+                QString::fromUtf8("/wave.csv に保存します"));
+  EXPECT_EQ(CsvBytes(),
+            QByteArray("  time(s), Lay03 ACC.(E+F), Lay05 ACC. (E) \r\n"
+                       "0.0000,  1.2346E+02   ,  0.0000E+00   \r\n"
+                       "0.0100, -5.0000E-01   ,  1.0000E-03   \r\n"
+                       "0.0200,  0.0000E+00   , -2.5000E+00   \r\n"));
+}
+
+TEST_F(WaveViewer, UnwritableFolderIsReportedAndLeavesNoFile) {
+  LayOut({{11}});
+  Open();
+  state_.paths.CaseFolder = dir_.path().toStdString() + "/gone/";
+  Trigger("menSave");
+  ASSERT_EQ(dialogs_.messages().size(), 2u);
+  EXPECT_TRUE(dialogs_.messages()[1].text.startsWith(
+      WaveCsvFailedMessage(dir_.path() + QStringLiteral("/gone/wave.csv"))));
+  EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(WaveViewer, SixtyFiveThousandStepRecordDrawsAndSavesWhole) {
+  constexpr std::int32_t kSteps = 65536;
+  state_.results = testing::MakeResults(3, 2, kSteps, 0.01f);
+  LayOut({{11, 23}});
+  Open();
+  Trigger("menSave");
+  const QList<QByteArray> lines = CsvBytes().split('\n');
+  ASSERT_EQ(lines.size(), kSteps + 2);  // the heading, every step, and the end after the last CR LF
+  EXPECT_TRUE(lines[kSteps].startsWith("655.3500, ")) << lines[kSteps].toStdString();
+  EXPECT_EQ(lines[0], QByteArray("  time(s), Lay01 ACC.(E+F), Lay02 DIS.(E+F)\r"));
+
+  // The curve reaches the end of the time axis (35 + 160 mm).
+  const WaveSheetData data{state_.results->waves, 3, kSteps, 0.01f};
+  const WaveSheetStyle style = WaveSheetStyle::ViewerPaper();
+  RecordingBackend recording(QSizeF(210, 296), RenderContext{RenderMedium::Paper, 25.4, {}}, true);
+  PlotCanvas paper(recording);
+  WaveSheetPainter painter(data, Layout(), style);
+  painter.DrawSheet(paper, 1);
+  EXPECT_EQ(painter.PanelPoints(), kSteps);
+  double right = 0;
+  for (const auto& p : recording.OfKind(Kind::Line)) right = std::max({right, p.a.x(), p.b.x()});
+  EXPECT_NEAR(right, 195, 0.1);
+}
+
+TEST_F(WaveViewer, PrintsOneJobPerSheetInItsOwnOrientation) {
+  LayOut({{11}, {21, 31}, {41}}, {1, 2, 1});
+  Open();
+  Trigger("menNext");
+  const QImage shown = window_->SheetPicture()->backend().image();
+  const QString pdf = dir_.filePath(QStringLiteral("sheets.pdf"));
+  testing::QueuePdfPrint(dialogs_, pdf);
+  Trigger("menPlot");
+  EXPECT_TRUE(dialogs_.messages().empty());
+  const double sizes[3][2] = {{210, 297}, {297, 210}, {210, 297}};
+  for (int job = 0; job < 3; ++job) {
+    const auto pages = testing::ReadPdfPages(PdfFileOfJob(pdf, 3, job));
+    ASSERT_EQ(pages.count, 1) << job;
+    EXPECT_TRUE(testing::IsSize(pages.sizes[0], sizes[job][0], sizes[job][1])) << job;
+  }
+  EXPECT_EQ(window_->ShownSheet(), 2);
+  EXPECT_EQ(window_->SheetPicture()->backend().image(), shown);
+  Trigger("menNext");
+  EXPECT_EQ(window_->ShownSheet(), 3);
+
+  const QString missing = dir_.filePath(QStringLiteral("missing/sheets.pdf"));
+  testing::QueuePdfPrint(dialogs_, missing);
+  Trigger("menPlot");
+  ASSERT_EQ(dialogs_.messages().size(), 1u);
+  EXPECT_EQ(dialogs_.messages()[0].text, PrintFailedMessage());
+  EXPECT_EQ(window_->ShownSheet(), 3);
+  dialogs_.QueuePrint(false);
+  Trigger("menPlot");
+  EXPECT_EQ(dialogs_.messages().size(), 1u);
+}
+
+TEST_F(WaveViewer, CodesBeyondTheLayersDrawAnEmptyPanel) {
+  state_.results = testing::MakeResults(100, 1, 200);
+  LayOut({{1011, 1013, 1021, 11}});
+  Open();
+  // Layer 101 = NLAY + 1 stays a slot of its own and draws nothing: there is no such history.
+  EXPECT_EQ(Layout().WaveCode[1][1], 1011);
+  EXPECT_EQ(Layout().WaveCode[1][3], 0);  // layer 102 is dropped when the sheet is drawn
+  const WaveSheetData data{state_.results->waves, 100, 200, 0.02f};
+  RecordingBackend recording(QSizeF(296, 210), RenderContext{}, false);
+  PlotCanvas canvas(recording);
+  WaveSheetStyle style = WaveSheetStyle::ViewerScreen();
+  WaveSheetPainter painter(data, Layout(), style);
+  painter.DrawSheet(canvas, 1);
+  int headers = 0;
+  for (const auto& p : recording.OfKind(Kind::Text))
+    headers += p.text.startsWith(QStringLiteral("Layer No."));
+  EXPECT_EQ(headers, 1);  // only the panel of layer 1
+  EXPECT_TRUE(testing::AllFinite(recording));
+  Trigger("menSave");
+  EXPECT_TRUE(
+      CsvBytes().startsWith("  time(s), Lay101 ACC.(E+F), Lay101 DIS.(E+F), Lay01 ACC.(E+F)\r\n"));
+}
+
+struct RefusalCase {
+  const char* box;
+  const char* text;
+  QString (*message)();
+};
+
+class LayoutRefusal : public WaveViewer, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(LayoutRefusal, KeepsTheOldValue) {
+  const RefusalCase& c = GetParam();
+  LayOut({{11, 21}, {31}});
+  Layout().SheetLength[1] = 4;
+  Layout().WaveScale[1][1] = 300;
+  laidOut_ = false;
+  Open();
+  frmWFormat* dialog = window_->LayoutDialog();
+  const WaveSheetLayout before = Layout();
+  auto* box = dialog->findChild<QLineEdit*>(QString::fromUtf8(c.box));
+  const QString shown = box->text();
+  Type(box, QString::fromUtf8(c.text));
+  ASSERT_EQ(dialogs_.messages().size(), 1u) << c.box << " " << c.text;
+  EXPECT_EQ(dialogs_.messages()[0].text, c.message());
+  EXPECT_EQ(box->text(), shown);
+  EXPECT_EQ(Layout().SheetCount, before.SheetCount);
+  EXPECT_EQ(Layout().SheetWaveCount, before.SheetWaveCount);
+  EXPECT_EQ(Layout().SheetLength, before.SheetLength);
+  EXPECT_EQ(Layout().WaveScale, before.WaveScale);
+  EXPECT_EQ(Layout().WaveCode, before.WaveCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadValues,
+                         LayoutRefusal,
+                         ::testing::Values(RefusalCase{"txtNP", "0", SheetCountMessage},
+                                           RefusalCase{"txtNP", "21", SheetCountMessage},
+                                           RefusalCase{"txtNP", "", SheetCountMessage},
+                                           RefusalCase{"txtNP", "abc", SheetCountMessage},
+                                           RefusalCase{"txtNWP", "25", WaveCountMessage},
+                                           RefusalCase{"txtNWP", "20.6", WaveCountMessage},
+                                           RefusalCase{"txtNWP", "0", WaveCountMessage},
+                                           RefusalCase{"txtNWP", "-3", WaveCountMessage},
+                                           RefusalCase{"txtNWP", "", WaveCountMessage},
+                                           RefusalCase{"txtXscl", "-1", SheetLengthMessage},
+                                           RefusalCase{"txtXscl", "", SheetLengthMessage},
+                                           RefusalCase{"txtXscl", "abc", SheetLengthMessage},
+                                           RefusalCase{"txtYscl", "", WaveScaleMessage},
+                                           RefusalCase{"txtYscl", "x1", WaveScaleMessage}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(WaveViewer, LayoutDialogEditsTheSheetsInPlace) {
+  state_.results = testing::MakeResults(30);
+  Open();
+  frmWFormat* dialog = window_->LayoutDialog();
+  Type(dialog->findChild<QLineEdit*>(QStringLiteral("txtNP")), QStringLiteral("2"));
+  EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("comNext"))->isVisibleTo(dialog));
+  Type(dialog->findChild<QLineEdit*>(QStringLiteral("txtNWP")), QStringLiteral("6"));
+  Type(dialog->findChild<QLineEdit*>(QStringLiteral("txtXscl")), QStringLiteral("0"));
+  dialog->ScrollGrid(12);
+  dialog->ScrollGrid(12);
+  EXPECT_EQ(dialog->GridOffset(), 19);  // the last row shows layer 31
+  dialog->ScrollGrid(-1);
+  dialog->ScrollGrid(-12);
+  dialog->ScrollGrid(-12);
+  EXPECT_EQ(dialog->GridOffset(), 0);
+  dialog->ScrollGrid(10);
+  dialog->PressKindButton(2, EFA);
+  EXPECT_EQ(Layout().WaveCode[1][1], 131);
+  auto* yscl = dialog->findChild<QLineEdit*>(QStringLiteral("txtYscl"));
+  dialog->findChild<QCheckBox*>(QStringLiteral("chkALL"))->click();
+  Type(yscl, QStringLiteral("200"));
+  for (int s = 1; s <= 6; ++s) EXPECT_FLOAT_EQ(Layout().WaveScale[1][s], 200) << s;
+  Type(dialog->findChild<QLineEdit*>(QStringLiteral("txtNWP")), QStringLiteral("3"));
+  dialog->ShowNextSheet();
+  EXPECT_EQ(dialog->ShownSheet(), 2);
+  EXPECT_EQ(Layout().SheetTitle[2], Layout().SheetTitle[1]);  // an empty title takes sheet 1's
+  dialog->findChild<QRadioButton*>(QStringLiteral("optOrient2"))->click();
+  EXPECT_EQ(Layout().SheetOrientation[2], 2);
+  dialog->ShowPreviousSheet();
+  Type(dialog->findChild<QLineEdit*>(QStringLiteral("txtNWP")), QStringLiteral("6"));
+  EXPECT_EQ(dialog->RowText(4), QStringLiteral("----empty----"));
+  Type(dialog->findChild<QLineEdit*>(QStringLiteral("txtPTitl")), QString());
+  EXPECT_EQ(Layout().SheetTitle[1], " ");
+  Click(dialog, "comDraw");
+  EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("時刻歴波形  1/2"));
+}
+
+// Pictures for a person to look at (not compared): a portrait and a landscape sheet on screen
+// and their printed pages. GROVA_VIEWER_PICTURES names the folder.
+TEST_F(WaveViewer, RendersSheetsToPictures) {
+  const QByteArray folder = qgetenv("GROVA_VIEWER_PICTURES");
+  if (folder.isEmpty()) GTEST_SKIP() << "GROVA_VIEWER_PICTURES not set";
+  LayOut({{11, 21, 31}, {31, 43, 57, 68, 81}}, {1, 2});
+  Layout().WaveScale[2][1] = 200;
+  Open();
+  const QString out = QString::fromUtf8(folder);
+  QDir().mkpath(out);
+  ASSERT_TRUE(window_->grab().save(out + QStringLiteral("/wave-window1.png")));
+  Trigger("menNext");
+  ASSERT_TRUE(window_->grab().save(out + QStringLiteral("/wave-window2.png")));
+  testing::QueuePdfPrint(dialogs_, out + QStringLiteral("/wave.pdf"));
+  Trigger("menPlot");
+  for (int job = 0; job < 2; ++job) {
+    EXPECT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-r"),
+                                 QStringLiteral("60"),
+                                 QStringLiteral("-png"),
+                                 PdfFileOfJob(out + QStringLiteral("/wave.pdf"), 2, job),
+                                 out + QStringLiteral("/wave-pdf%1").arg(job + 1)}),
+              0);
+  }
+}
+
+}  // namespace
+}  // namespace grova
