@@ -98,27 +98,27 @@ frmWFormat::frmWFormat(WaveSheetLayout& layout, RunResultsPtr results, QWidget* 
 
   fraFormat_ = MakeControl<QGroupBox>(this, "fraFormat", "1枚目の波形情報", 240, 840, 9600, 1020);
   MakeLabelAt(fraFormat_, "出力する波形の数(20まで)", 120, 300);
-  txtNWP_ = MakeTextBox(fraFormat_, "txtNWP", 2220, 250, 500, 300);
-  MakeLabelAt(fraFormat_, "波形長さ（秒）", 2880, 300);
-  txtXscl_ = MakeTextBox(fraFormat_, "txtXscl", 4080, 250, 700, 300);
-  QLabel* note = MakeLabelAt(fraFormat_, "※0は全時間を表示", 2880, 680);
+  txtNWP_ = MakeTextBox(fraFormat_, "txtNWP", 2640, 250, 500, 300);
+  MakeLabelAt(fraFormat_, "波形長さ（秒）", 3300, 300);
+  txtXscl_ = MakeTextBox(fraFormat_, "txtXscl", 4620, 250, 700, 300);
+  QLabel* note = MakeLabelAt(fraFormat_, "※0は全時間を表示", 3300, 690);
   note->setFont(DesignFont(GothicName(), 8.25));
   note->setStyleSheet(QStringLiteral("color: red"));
   note->adjustSize();
-  MakeLabelAt(fraFormat_, "縦軸スケール(0は自動設定)", 4920, 300);
-  txtYscl_ = MakeTextBox(fraFormat_, "txtYscl", 7080, 250, 800, 300);
-  chkALL_ = MakeControl<QCheckBox>(fraFormat_, "chkALL", "この値で統一する", 7080, 620, 1500, 240);
+  MakeLabelAt(fraFormat_, "縦軸スケール(0は自動設定)", 5520, 300);
+  txtYscl_ = MakeTextBox(fraFormat_, "txtYscl", 8040, 250, 800, 300);
+  chkALL_ = MakeControl<QCheckBox>(fraFormat_, "chkALL", "この値で統一する", 8040, 640, 1500, 240);
   chkALL_->setFont(DesignFont(GothicName(), 6.75));
   optOrient_[1] =
-      MakeControl<QRadioButton>(fraFormat_, "optOrient1", "縦長用紙", 8160, 180, 1300, 240);
+      MakeControl<QRadioButton>(fraFormat_, "optOrient1", "縦長用紙", 5520, 660, 1200, 240);
   optOrient_[2] =
-      MakeControl<QRadioButton>(fraFormat_, "optOrient2", "横長用紙", 8160, 420, 1300, 240);
+      MakeControl<QRadioButton>(fraFormat_, "optOrient2", "横長用紙", 6780, 660, 1200, 240);
   optOrient_[1]->setChecked(true);
   MakeLabelAt(fraFormat_, "用紙のタイトル", 120, 690);
-  txtPTitl_ = MakeTextBox(fraFormat_, "txtPTitl", 1320, 640, 1440, 300);
+  txtPTitl_ = MakeTextBox(fraFormat_, "txtPTitl", 1500, 640, 1680, 300);
 
   MakeLabelAt(this, "出力波形リスト", 240, 1740);
-  comDEL_ = MakeControl<QPushButton>(this, "comDEL", "選択の取り消し", 1260, 1680, 945, 270);
+  comDEL_ = MakeControl<QPushButton>(this, "comDEL", "選択の取り消し", 1560, 1680, 900, 270);
   comDEL_->setFont(DesignFont(GothicName(), 6));
   for (int n = 1; n <= kMaxSheetWaves; ++n) {
     auto* row = new QLabel(this);

@@ -29,8 +29,13 @@
 #include "platform/QtText.h"
 #include "platform/QtTranslation.h"
 #include "platform/ScriptedDialogService.h"
+#include "plot/PrintJob.h"
 #include "report/frmAllPrint.h"
+#include "tests/plot/PdfInfo.h"
 #include "tests/plot/ReportTestData.h"
+#include "viewers/frmResDep.h"
+#include "viewers/frmResWav.h"
+#include "viewers/frmWFormat.h"
 
 using namespace Qt::StringLiterals;
 
@@ -175,6 +180,58 @@ class Renderer {
     ok_ = ok_ && converted == 0;
   }
 
+  // A printed PDF turned into pictures.
+  void PdfPictures(const QString& pdf, const char* name) {
+    const int converted = QProcess::execute(
+        QStringLiteral("pdftoppm"),
+        {"-r"_L1, "60"_L1, "-png"_L1, pdf, folder_ + QLatin1Char('/') + QString::fromUtf8(name)});
+    QTextStream(stdout) << "pdftoppm " << pdf << ": " << converted << Qt::endl;
+    ok_ = ok_ && converted == 0;
+  }
+
+  // The depth viewer with its printed page, and the waveform viewer with a portrait and a
+  // landscape sheet and their printed sheets.
+  void Viewers(int layers) {
+    ProgramState state;
+    state.results = testing::MakeResults(layers);
+    ApplyRunToDisplaySettings(state.display, state.results->max);
+    state.paths.CaseFolder = ToUtf8(folder_) + "/";
+    {
+      frmResDep depth(state);
+      depth.setAttribute(Qt::WA_DeleteOnClose, false);
+      Save(depth, "depth-viewer");
+      const QString pdf = folder_ + "/depth-viewer.pdf"_L1;
+      testing::QueuePdfPrint(dialogs_, pdf);
+      depth.PrintVisibleColumns();
+      PdfPictures(pdf, "depth-viewer-pdf");
+    }
+    WaveSheetLayout& layout = state.display.waveSheets;
+    layout.SheetCount = 2;
+    const std::int16_t codes[2][5] = {{11, 21, 31, 0, 0}, {31, 43, 57, 68, 81}};
+    for (int s = 1; s <= 2; ++s) {
+      layout.SheetWaveCount[s] = s == 1 ? 3 : 5;
+      for (int k = 1; k <= 5; ++k) layout.WaveCode[s][k] = codes[s - 1][k - 1];
+      layout.SheetOrientation[s] = static_cast<std::int16_t>(s);
+      layout.SheetTitle[s] = "加速度時刻歴波形";
+    }
+    layout.WaveScale[2][1] = 200;
+    frmResWav waves(state);
+    waves.show();
+    if (frmWFormat* dialog = waves.LayoutDialog()) {
+      Save(*dialog, "wave-layout-dialog");
+      dialog->Draw();
+    }
+    Save(waves, "wave-viewer-sheet1");
+    waves.NextSheet();
+    Save(waves, "wave-viewer-sheet2");
+    const QString pdf = folder_ + "/wave-viewer.pdf"_L1;
+    testing::QueuePdfPrint(dialogs_, pdf);
+    waves.PrintSheets();
+    for (int job = 0; job < 2; ++job) {
+      PdfPictures(PdfFileOfJob(pdf, 2, job), job == 0 ? "wave-viewer-pdf1" : "wave-viewer-pdf2");
+    }
+  }
+
   void StandardDialogs() {
     QFileDialog files(nullptr, QString(), folder_, QStringLiteral("*.dat"));
     files.setOption(QFileDialog::DontUseNativeDialog);
@@ -216,6 +273,7 @@ int main(int argc, char** argv) {
   renderer.AnalysisWindows();
   renderer.ResponseWindows();
   renderer.Report(8);
+  renderer.Viewers(8);
   renderer.StandardDialogs();
   return renderer.ok() ? 0 : 1;
 }

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -516,26 +515,6 @@ TEST_F(DepthViewer, CloseBoxIsRefusedAndTheMenuCloses) {
   EXPECT_TRUE(window_->isVisible());
   Trigger("menClose");
   EXPECT_FALSE(window_->isVisible());
-}
-
-// Pictures for a person to look at (not compared): the window and its printed page.
-// GROVA_VIEWER_PICTURES names the folder.
-TEST_F(DepthViewer, RendersWindowAndPageToPictures) {
-  const QByteArray folder = qgetenv("GROVA_VIEWER_PICTURES");
-  if (folder.isEmpty()) GTEST_SKIP() << "GROVA_VIEWER_PICTURES not set";
-  Open(8);
-  const QString out = QString::fromUtf8(folder);
-  QDir().mkpath(out);
-  ASSERT_TRUE(window_->grab().save(out + QStringLiteral("/depth-window.png")));
-  QueuePdf(out + QStringLiteral("/depth.pdf"));
-  Trigger("menPrint");
-  EXPECT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
-                              {QStringLiteral("-r"),
-                               QStringLiteral("80"),
-                               QStringLiteral("-png"),
-                               out + QStringLiteral("/depth.pdf"),
-                               out + QStringLiteral("/depth-pdf")}),
-            0);
 }
 
 }  // namespace

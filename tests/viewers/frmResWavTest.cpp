@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -350,32 +349,6 @@ TEST_F(WaveViewer, LayoutDialogEditsTheSheetsInPlace) {
   EXPECT_EQ(Layout().SheetTitle[1], " ");
   Click(dialog, "comDraw");
   EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("時刻歴波形  1/2"));
-}
-
-// Pictures for a person to look at (not compared): a portrait and a landscape sheet on screen
-// and their printed pages. GROVA_VIEWER_PICTURES names the folder.
-TEST_F(WaveViewer, RendersSheetsToPictures) {
-  const QByteArray folder = qgetenv("GROVA_VIEWER_PICTURES");
-  if (folder.isEmpty()) GTEST_SKIP() << "GROVA_VIEWER_PICTURES not set";
-  LayOut({{11, 21, 31}, {31, 43, 57, 68, 81}}, {1, 2});
-  Layout().WaveScale[2][1] = 200;
-  Open();
-  const QString out = QString::fromUtf8(folder);
-  QDir().mkpath(out);
-  ASSERT_TRUE(window_->grab().save(out + QStringLiteral("/wave-window1.png")));
-  Trigger("menNext");
-  ASSERT_TRUE(window_->grab().save(out + QStringLiteral("/wave-window2.png")));
-  testing::QueuePdfPrint(dialogs_, out + QStringLiteral("/wave.pdf"));
-  Trigger("menPlot");
-  for (int job = 0; job < 2; ++job) {
-    EXPECT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
-                                {QStringLiteral("-r"),
-                                 QStringLiteral("60"),
-                                 QStringLiteral("-png"),
-                                 PdfFileOfJob(out + QStringLiteral("/wave.pdf"), 2, job),
-                                 out + QStringLiteral("/wave-pdf%1").arg(job + 1)}),
-              0);
-  }
 }
 
 }  // namespace
