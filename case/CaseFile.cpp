@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -424,7 +425,12 @@ void ReadMotionAndResponse(PrintItemReader& r, InputMotion& m, ResponseOptions& 
   m.NSKP = r.Int16("NSKP");
   m.LIPT = r.Int16("LIPT");
   m.LTYP = r.Int16("LTYP");
+  // The input-wave window shows the target peak in gal (x 100); beyond this it would be an
+  // infinity there, and the case could not be saved again.
   m.EQMAX = r.Single("EQMAX");
+  if (std::fabs(m.EQMAX) > std::numeric_limits<float>::max() / 100) {
+    r.Fail(r.itemLine(), "EQMAXの値が範囲を超えています");
+  }
   m.EQMULT = r.Single("EQMULT");
   m.EQNUM = r.TextLine("波形名");
   m.LDTTL = r.TextLine("波形ファイル名");
@@ -514,7 +520,10 @@ void ClearMaterialOptions(MaterialTable& m, int i) {
 
 }  // namespace
 
-bool WriteCaseFile(const AnalysisCase& c, const std::string& path, std::string& error) {
+bool EncodeCaseFile(const AnalysisCase& c,
+                    const std::string& path,
+                    std::string& bytes,
+                    std::string& error) {
   CaseWriter w;
   const ControlData& k = c.control;
   w.Numbers(NumberLine().Int(k.NNUM).Int(k.ITER0).Int(k.IDMP).Int(k.IMULT));
@@ -530,7 +539,12 @@ bool WriteCaseFile(const AnalysisCase& c, const std::string& path, std::string& 
     error = "「" + path + "」に書き込めませんでした（" + w.problem() + "）";
     return false;
   }
-  return WriteTextLines(path, w.lines(), error);
+  return EncodeTextLines(path, w.lines(), bytes, error);
+}
+
+bool WriteCaseFile(const AnalysisCase& c, const std::string& path, std::string& error) {
+  std::string bytes;
+  return EncodeCaseFile(c, path, bytes, error) && WriteFileAtomically(path, bytes, error);
 }
 
 bool ReadCaseFile(const std::string& path, AnalysisCase& c, CaseFileError& error) {
@@ -541,6 +555,14 @@ bool ReadCaseFile(const std::string& path, AnalysisCase& c, CaseFileError& error
     error.message = message;
     return false;
   }
+  return ParseCaseFile(bytes, path, c, error);
+}
+
+bool ParseCaseFile(std::string_view bytes,
+                   const std::string& path,
+                   AnalysisCase& c,
+                   CaseFileError& error) {
+  error = CaseFileError{path, 0, {}};
   std::vector<std::string> lines = SplitLines(bytes);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::optional<std::string> text = Cp932ToUtf8(lines[i]);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "case/AnalysisCase.h"
 
@@ -24,6 +25,17 @@ bool WriteCaseFile(const AnalysisCase& c, const std::string& path, std::string& 
 // `c` is replaced only when the whole file was read; on failure it is untouched and `error`
 // names the file and the line. Fields not in the file (WLAYView aside) keep the values `c` had.
 bool ReadCaseFile(const std::string& path, AnalysisCase& c, CaseFileError& error);
+
+// WriteCaseFile and ReadCaseFile without the file: the file's bytes built in memory, and bytes
+// read as a file's. `path` only names the file in messages.
+bool EncodeCaseFile(const AnalysisCase& c,
+                    const std::string& path,
+                    std::string& bytes,
+                    std::string& error);
+bool ParseCaseFile(std::string_view bytes,
+                   const std::string& path,
+                   AnalysisCase& c,
+                   CaseFileError& error);
 
 // Brings an opened case into the form the editors handle (forced control values, unit weight
 // and Vs fills, cleared material and response options).

@@ -60,6 +60,7 @@ std::int16_t PrintItemReader::Count(const char* what, int bound) {
 std::string PrintItemReader::TextLine(const char* what) {
   if (AtEnd(what)) return {};
   std::string text = lines_[line_].substr(std::min(column_, lines_[line_].size()));
+  RefuseLineEnd(what, text);
   NextLine();
   return text;
 }
@@ -85,6 +86,7 @@ std::string PrintItemReader::TextItem(const char* what) {
     while (!text.empty() && IsBlank(text.back())) text.pop_back();
     column_ = end;
   }
+  RefuseLineEnd(what, text);
   if (column_ < line.size() && line[column_] == ',') {
     ++column_;
   } else {
@@ -152,6 +154,12 @@ std::optional<double> PrintItemReader::Number(const char* what) {
     Fail(itemLine_, std::string(what) + "の位置に数値でない項目「" + item + "」があります");
   }
   return value;
+}
+
+void PrintItemReader::RefuseLineEnd(const char* what, const std::string& text) {
+  if (text.find('\r') != std::string::npos) {
+    Fail(static_cast<int>(line_) + 1, std::string(what) + "に改行文字（CR）があります");
+  }
 }
 
 void PrintItemReader::OutOfRange(const char* what) {

@@ -38,7 +38,9 @@ class PrintItemReader {
   // A count that bounds the lines that follow: beyond `bound` it fails the read.
   std::int16_t Count(const char* what, int bound);
 
-  // The whole rest of the current line.
+  // The whole rest of the current line. A text holding a carriage return (kept by the line
+  // split when it stands alone) fails the read, here and in TextItem: no file can hold it
+  // again, so what was read could not be saved.
   std::string TextLine(const char* what);
   // A quoted text, or the text up to a comma or the line end without the blanks around it;
   // the comma or line end after it is taken with it.
@@ -57,6 +59,7 @@ class PrintItemReader {
   void SkipBlanks();
   std::optional<double> Number(const char* what);
   void OutOfRange(const char* what);
+  void RefuseLineEnd(const char* what, const std::string& text);
   void EndOfFile(const char* what);
   bool AtEnd(const char* what);
 

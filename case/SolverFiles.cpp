@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "case/TextFile.h"
+
 namespace grova {
 namespace {
 
@@ -12,15 +14,6 @@ std::string Lower(std::string_view text) {
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
   }
   return out;
-}
-
-// Characters of UTF-8 text (bytes that do not continue a character).
-std::size_t CharacterCount(std::string_view utf8) {
-  std::size_t count = 0;
-  for (char ch : utf8) {
-    if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++count;
-  }
-  return count;
 }
 
 }  // namespace

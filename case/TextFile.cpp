@@ -153,6 +153,14 @@ std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
   return out;
 }
 
+std::size_t CharacterCount(std::string_view utf8) {
+  std::size_t count = 0;
+  for (char ch : utf8) {
+    if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
   bytes.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -15,6 +15,9 @@ namespace grova {
 std::optional<std::string> Utf8ToCp932(std::string_view utf8, std::string* bad = nullptr);
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
 
+// Characters of UTF-8 text (the deck's columns count characters, not bytes).
+std::size_t CharacterCount(std::string_view utf8);
+
 // A whole text file read as UTF-8 lines. Accepts CR LF and LF; a last line without a line end
 // counts. Fails with a message (in Japanese, naming the file) when it cannot be read.
 struct TextLines {

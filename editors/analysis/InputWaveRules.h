@@ -3,6 +3,7 @@
 // with their messages, and the sample wave's settings.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +40,10 @@ struct WaveSettings {
   float multiplier = 0;     // as entered
   std::string formatText;   // the text of txtFORMT, untrimmed
 };
+
+// The deck carries the read format in 40 columns: a longer one would be cut before the solver.
+inline constexpr std::size_t kMaxFormatCharacters = 40;
+inline constexpr std::string_view kFormatTooLong = "データフォーマットは40文字以内で入力して下さい";
 
 // The accept's own checks, in order; the preview (when none has succeeded since the last
 // change) follows them. 40000 points pass, 40001 fail.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 
 #include "case/CaseFile.h"
@@ -396,6 +399,68 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"BeyondSixteenBits", 1, " 40000         20            2             1 ", "範囲"},
         BrokenFile{"SingleOverflow", 2, " 1E+39         5             .65           1 ", "範囲"}),
     [](const testing::TestParamInfo<BrokenFile>& info) { return info.param.name; });
+
+// What opens can be saved: a value that would stop the save (a carriage return inside a text,
+// a target peak that the input-wave window turns into an infinity) is refused on open, naming
+// the field and the line, and the case stays as it was.
+TEST(CaseFile, ValuesThatCouldNotBeSavedAgainAreRefusedOnOpen) {
+  struct Change {
+    const char* what;
+    std::function<void(std::vector<std::string>&, int&)> apply;  // sets the failing line
+    const char* problem;
+  };
+  const auto lineAfterWaveFolder = [](std::vector<std::string>& lines, int after) {
+    const auto folder = std::find(lines.begin(), lines.end(), "C:\\地震波\\");
+    return static_cast<int>(folder - lines.begin()) + 1 + after;
+  };
+  const std::vector<Change> changes = {
+      {"carriage return in the title",
+       [](std::vector<std::string>& lines, int& line) {
+         line = 4;
+         lines[3] = "東京\rサイト";
+       },
+       "タイトルに改行文字（CR）があります"},
+      {"carriage return in the wave file name",
+       [&](std::vector<std::string>& lines, int& line) {
+         line = lineAfterWaveFolder(lines, 4);
+         lines[line - 1] = "wave\r.acc";
+       },
+       "波形ファイル名に改行文字（CR）があります"},
+      {"target peak beyond what the window shows in gal",
+       [&](std::vector<std::string>& lines, int& line) {
+         line = lineAfterWaveFolder(lines, 2);
+         lines[line - 1] = " 3E+38         0 ";
+       },
+       "EQMAXの値が範囲を超えています"},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    TestFolder folder;
+    std::string error;
+    ASSERT_TRUE(WriteCaseFile(*RichCase(), folder.File("rich.dat"), error)) << error;
+    std::vector<std::string> lines = Lines(folder.File("rich.dat"));
+    int line = 0;
+    change.apply(lines, line);
+    ASSERT_TRUE(WriteTextLines(folder.File("broken.dat"), lines, error)) << error;
+    auto c = NewCase();
+    const std::string before = CaseBytes(*c, folder);
+    CaseFileError failure;
+    EXPECT_FALSE(ReadCaseFile(folder.File("broken.dat"), *c, failure));
+    EXPECT_EQ(failure.line, line) << failure.message;
+    EXPECT_NE(failure.message.find(change.problem), std::string::npos) << failure.message;
+    EXPECT_EQ(CaseBytes(*c, folder), before);
+  }
+  // A target peak just within what the window can show still opens and saves.
+  TestFolder folder;
+  auto c = RichCase();
+  c->motion.EQMAX = 3.4e36f;
+  std::string error;
+  ASSERT_TRUE(WriteCaseFile(*c, folder.File("edge.dat"), error)) << error;
+  CaseFileError failure;
+  auto read = NewCase();
+  ASSERT_TRUE(ReadCaseFile(folder.File("edge.dat"), *read, failure)) << failure.message;
+  EXPECT_TRUE(WriteCaseFile(*read, folder.File("again.dat"), error)) << error;
+}
 
 TEST(CaseFile, CutLinesAreFoundWhereverTheFileEnds) {
   // Every prefix of the file fails, names the line after the last one, and changes nothing.

@@ -1,6 +1,8 @@
 // The input-wave dialog's rules: points computed, and the accept and preview checks in order.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "editors/analysis/InputWaveRules.h"
 
 namespace grova {
@@ -107,7 +109,35 @@ INSTANTIATE_TEST_SUITE_P(
                    Refusal{"フォーマットの両端は「（」と「）」を入力して下さい", ""}},
         AcceptCase{"blank in front of the parenthesis",
                    With([](WaveSettings& s) { s.formatText = " (8F10.2)"; }),
-                   Refusal{"フォーマットの両端は「（」と「）」を入力して下さい", ""}}));
+                   Refusal{"フォーマットの両端は「（」と「）」を入力して下さい", ""}},
+        // The deck carries 40 columns of the format: 40 pass, 41 are refused.
+        AcceptCase{
+            "format of 40 characters",
+            With([](WaveSettings& s) { s.formatText = "(8F10.2," + std::string(31, ' ') + ")"; }),
+            std::nullopt},
+        AcceptCase{
+            "format of 41 characters",
+            With([](WaveSettings& s) { s.formatText = "(8F10.2," + std::string(32, ' ') + ")"; }),
+            Refusal{"データフォーマットは40文字以内で入力して下さい", "txtFORMT"}},
+        // Typed values beyond single precision are held as infinities, which Save refuses.
+        AcceptCase{
+            "target beyond single precision",
+            With([](WaveSettings& s) { s.targetMaximum = std::numeric_limits<float>::infinity(); }),
+            Refusal{"最大値指定の値が範囲を超えています", "txtEQMAX"}},
+        AcceptCase{
+            "multiplier beyond single precision",
+            With([](WaveSettings& s) { s.multiplier = -std::numeric_limits<float>::infinity(); }),
+            Refusal{"振幅倍数の値が範囲を超えています", "txtEQMULT"}},
+        AcceptCase{"time step beyond single precision",
+                   With([](WaveSettings& s) { s.DT = std::numeric_limits<float>::infinity(); }),
+                   Refusal{"時間刻みの値が範囲を超えています", "txtDT"}}));
+
+TEST(CheckWavePreview, RefusesAFormatLongerThanTheDeckCarries) {
+  WaveSettings s = Passing();
+  s.formatText = "(" + std::string(34, ' ') + "8F10.2)";
+  EXPECT_EQ(CheckWavePreview(s),
+            (Refusal{"データフォーマットは40文字以内で入力して下さい", "txtFORMT"}));
+}
 
 TEST(CheckWavePreview, HasItsOwnCountMessage) {
   WaveSettings s = Passing();
