@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   clang-format-14 poppler-utils
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice: a normal build and
-# a build with AddressSanitizer and UndefinedBehaviorSanitizer. Also checks the formatting.
+# a build with AddressSanitizer and UndefinedBehaviorSanitizer. Also checks the formatting, and
+# runs every fuzzing harness of fuzz/ for a bounded time (scripts/fuzz.sh, 45 s each, at once).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -19,3 +20,6 @@ for preset in dev asan-ubsan; do
   cmake --build --preset "$preset" -j "$(nproc)"
   ctest --preset "$preset" -j "$(nproc)"
 done
+
+echo "== fuzzing harnesses (bounded)"
+FUZZ_SECONDS=${FUZZ_SECONDS:-45} scripts/fuzz.sh

@@ -57,7 +57,9 @@ using LaneBits = std::int64_t __attribute__((vector_size(kWidth * sizeof(double)
 // Only the peak of `Kind` is tracked (0: all three). Built for AVX2 as well where the processor
 // has it.
 template <int Kind>
-#if defined(__x86_64__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+// (Not under clang, the fuzzing build's compiler: it cannot clone templates.)
+#if defined(__x86_64__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void PeaksOfLanes(std::span<const double> acc, const Coefficients* q, int lanes, PeakResponse* out) {

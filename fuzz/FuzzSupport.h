@@ -1,0 +1,29 @@
+// What every harness of fuzz/ shares: a scratch folder of its own for the files a reader wants
+// by path, and a property check that stops the run (libFuzzer then keeps the input).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace grova::fuzz {
+
+// The process's scratch folder (made on first use under $TMPDIR or /tmp, removed at exit),
+// ending in "/".
+const std::string& ScratchFolder();
+
+// Writes `bytes` as the scratch file `name` (replacing it) and returns its path. Plain writes,
+// no flush to the disk: these files live for one input.
+std::string WriteScratchFile(std::string_view name, std::string_view bytes);
+
+// The input as text.
+inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+// Prints `what` (and `detail`) and aborts when `holds` is false: a broken property is a finding
+// like a crash.
+void Check(bool holds, const char* what, std::string_view detail = {});
+
+}  // namespace grova::fuzz
