@@ -127,13 +127,26 @@ void SettingWindow::ShowRefusal(const Refusal& refusal) {
   if (auto* field = findChild<QWidget*>(ToQString(refusal.focus))) FocusSelectAll(field);
 }
 
+std::optional<double> SettingWindow::TakeNumber(QLineEdit* field,
+                                                std::string_view label,
+                                                const QString& currentText,
+                                                std::optional<double> emptyMeans) {
+  if (std::optional<double> number = WholeFieldNumber(field); number && std::isfinite(*number)) {
+    return number;
+  }
+  if (emptyMeans && field->text().trimmed().isEmpty()) return emptyMeans;
+  field->setText(currentText);
+  ShowRefusal(Refusal{NotANumberRefusalText(label), ToUtf8(field->objectName())});
+  return std::nullopt;
+}
+
 std::optional<long long> SettingWindow::TakeCount(QLineEdit* field,
                                                   bool rounded,
                                                   long long low,
                                                   long long high,
                                                   const std::string& refusalText,
                                                   const QString& currentText) {
-  const double number = FieldNumber(field);
+  const double number = WholeFieldNumber(field).value_or(std::nan(""));
   const double whole = rounded ? RoundHalfEven(number) : std::floor(number);
   if (std::isfinite(whole) && whole >= static_cast<double>(low) &&
       whole <= static_cast<double>(high)) {
@@ -146,6 +159,14 @@ std::optional<long long> SettingWindow::TakeCount(QLineEdit* field,
 
 double FieldNumber(const QLineEdit* field) {
   return NumberFromText(ToUtf8(field->text()));
+}
+
+std::optional<double> WholeFieldNumber(const QLineEdit* field) {
+  return WholeNumberFromText(ToUtf8(field->text()));
+}
+
+std::string NotANumberRefusalText(std::string_view label) {
+  return std::string(label) + "は数値で入力して下さい";
 }
 
 QString ShortestText(float value) {

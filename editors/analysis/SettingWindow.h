@@ -73,9 +73,18 @@ class SettingWindow : public FormWindow {
   // Shows a message (OK button) without moving the focus.
   void Say(std::string_view message);
 
+  // A field that must hold a number: its number when the text (blanks removed) is one. An
+  // empty text reads as `emptyMeans` where the field gives it a meaning. Otherwise the refusal
+  // "<label>は数値で入力して下さい" is shown, the field shows `currentText` again and nullopt
+  // is returned.
+  std::optional<double> TakeNumber(QLineEdit* field,
+                                   std::string_view label,
+                                   const QString& currentText,
+                                   std::optional<double> emptyMeans = std::nullopt);
+
   // A count field: the whole-number part (floor; or rounding with halves to even) of the
-  // field's number when it lies in [low, high]; otherwise the refusal is shown, the field
-  // shows `current` again and nullopt is returned.
+  // field's number when it lies in [low, high]; otherwise (a text that is no number too) the
+  // refusal is shown, the field shows `current` again and nullopt is returned.
   std::optional<long long> TakeCount(QLineEdit* field,
                                      bool rounded,
                                      long long low,
@@ -93,6 +102,11 @@ class SettingWindow : public FormWindow {
 
 // The number a field's text reads as (the number-reading rule).
 double FieldNumber(const QLineEdit* field);
+// The number of a field whose whole text (blanks removed) is one; nullopt for any other text,
+// an empty one included.
+std::optional<double> WholeFieldNumber(const QLineEdit* field);
+// "<label>は数値で入力して下さい"
+std::string NotANumberRefusalText(std::string_view label);
 // The shortest number form of a single, as an entry field shows it.
 QString ShortestText(float value);
 

@@ -165,8 +165,16 @@ void frmCONTROL::SetUpEntryFields() {
       work_.ITER0 = static_cast<std::int16_t>(*n);
     }
   });
-  SetLeave(txtERR0, [this] { work_.ERR0 = static_cast<float>(FieldNumber(txtERR0)); });
-  SetLeave(txtALPHA, [this] { work_.ALPHA = static_cast<float>(FieldNumber(txtALPHA)); });
+  SetLeave(txtERR0, [this] {
+    if (auto v = TakeNumber(txtERR0, "誤差判定値", ShortestText(work_.ERR0))) {
+      work_.ERR0 = static_cast<float>(*v);
+    }
+  });
+  SetLeave(txtALPHA, [this] {
+    if (auto v = TakeNumber(txtALPHA, "有効ひずみへの変換係数", ShortestText(work_.ALPHA))) {
+      work_.ALPHA = static_cast<float>(*v);
+    }
+  });
   SetLeave(txtNNUM, [this] {
     if (auto n = TakeCount(txtNNUM,
                            false,

@@ -262,7 +262,9 @@ void frmEARTHQUAKE::SetUpEntryFields() {
 
   SetLeave(txtEQNUM, [this] { work_.EQNUM = ToUtf8(txtEQNUM->text()); });
   SetLeave(txtNACC, [this] {
-    const double n = std::floor(FieldNumber(txtNACC));
+    const auto typed = TakeNumber(txtNACC, "波のデータ数", QString::number(work_.NACC));
+    if (!typed) return;
+    const double n = std::floor(*typed);
     if (!(n <= static_cast<double>(kInt32Max)) || n < static_cast<double>(kInt32Min)) {
       txtNACC->setText(QString::number(work_.NACC));
       ShowRefusal(
@@ -275,7 +277,10 @@ void frmEARTHQUAKE::SetUpEntryFields() {
     txtNACC->setText(QString::number(count));
   });
   SetLeave(txtNT1, [this] {
-    const auto points = PointsComputedFromNumber(FieldNumber(txtNT1));
+    // Empty is 0: the solver takes the least power of two that holds the record.
+    const auto typed = TakeNumber(txtNT1, "計算するデータ数", PointsText(work_.NT1), 0.0);
+    if (!typed) return;
+    const auto points = PointsComputedFromNumber(*typed);
     if (!points) {
       txtNT1->setText(PointsText(work_.NT1));
       ShowRefusal(Refusal{std::string(kPointsComputedTooLarge), "txtNT1"});
@@ -285,13 +290,29 @@ void frmEARTHQUAKE::SetUpEntryFields() {
     txtNT1->setText(PointsText(work_.NT1));
   });
   SetLeave(txtDT, [this] {
-    const auto dt = static_cast<float>(FieldNumber(txtDT));
+    const auto typed = TakeNumber(txtDT, "波の時間間隔", ShortestText(work_.DT));
+    if (!typed) return;
+    const auto dt = static_cast<float>(*typed);
     if (dt != work_.DT) InvalidatePreview();
     work_.DT = dt;
   });
-  SetLeave(txtCUTFQ, [this] { work_.CUTFQ = static_cast<float>(FieldNumber(txtCUTFQ)); });
-  SetLeave(txtEQMULT, [this] { work_.multiplier = static_cast<float>(FieldNumber(txtEQMULT)); });
-  SetLeave(txtEQMAX, [this] { work_.targetMaximum = static_cast<float>(FieldNumber(txtEQMAX)); });
+  SetLeave(txtCUTFQ, [this] {
+    if (auto v = TakeNumber(txtCUTFQ, "計算する最大周波数", ShortestText(work_.CUTFQ))) {
+      work_.CUTFQ = static_cast<float>(*v);
+    }
+  });
+  SetLeave(txtEQMULT, [this] {
+    // Empty is 0: the amplitude comes from the target maximum alone.
+    if (auto v = TakeNumber(txtEQMULT, "振幅倍数", ShortestText(work_.multiplier), 0.0)) {
+      work_.multiplier = static_cast<float>(*v);
+    }
+  });
+  SetLeave(txtEQMAX, [this] {
+    // Empty is 0: no target maximum, the multiplier scales the record.
+    if (auto v = TakeNumber(txtEQMAX, "最大値指定", ShortestText(work_.targetMaximum), 0.0)) {
+      work_.targetMaximum = static_cast<float>(*v);
+    }
+  });
   SetLeave(txtLDTTL, [this] {
     const std::string name = ToUtf8(txtLDTTL->text());
     if (name != ComponentFileName()) InvalidatePreview();

@@ -165,7 +165,9 @@ void frmSPECOUT::BuildControls() {
     }
   });
   SetLeave(txtNDMP, [this] {
-    const double typed = RoundHalfEven(FieldNumber(txtNDMP));
+    const auto number = TakeNumber(txtNDMP, "減衰定数の数", QString::number(work_.dampingCount));
+    if (!number) return;
+    const double typed = RoundHalfEven(*number);
     if (typed > kMaxSpectrumDampings) {
       txtNDMP->setText(QString::number(work_.dampingCount));
       ShowRefusal(Refusal{RangeRefusalText("減衰定数の数", 1, kMaxSpectrumDampings), "txtNDMP"});
@@ -182,7 +184,11 @@ void frmSPECOUT::BuildControls() {
       return false;
     });
     SetLeave(txtDMP[i], [this, i] {
-      work_.damping[spectrum_][i] = static_cast<float>(FieldNumber(txtDMP[i]));
+      float& damping = work_.damping[spectrum_][i];
+      // Empty is 0, a ratio not entered yet, which "設定して閉じる" asks for.
+      if (auto v = TakeNumber(txtDMP[i], "減衰定数", ShortestText(damping), 0.0)) {
+        damping = static_cast<float>(*v);
+      }
     });
   }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "case/NumberText.h"
@@ -218,7 +220,13 @@ LayerGridSizeTwips LayerGridSize(int count) {
 LayerCountTakeIn TakeInLayerCount(std::string_view text, std::int16_t currentCount) {
   LayerCountTakeIn result;
   result.count = currentCount;
-  const double v = NumberFromText(text);
+  const std::optional<double> number = WholeNumberFromText(text);
+  if (!number) {
+    result.outcome = LayerCountTakeIn::Outcome::Refused;
+    result.message = "層数は数値で入力して下さい";
+    return result;
+  }
+  const double v = *number;
   if (v > kMaxLayers) {
     result.outcome = LayerCountTakeIn::Outcome::Refused;
     result.message = "層数は100以内にして下さい";
@@ -236,7 +244,16 @@ LayerCountTakeIn TakeInLayerCount(std::string_view text, std::int16_t currentCou
   return result;
 }
 
+std::optional<std::string> WaterLayerRefusal(std::string_view text) {
+  const bool empty = std::all_of(text.begin(), text.end(), [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+  });
+  if (empty || WholeNumberFromText(text)) return std::nullopt;
+  return "水位の層番号は数値で入力して下さい";
+}
+
 bool TakeInWaterLayer(std::string_view text, LayerWorkingCopy& copy) {
+  if (WaterLayerRefusal(text)) return false;
   const double v = NumberFromText(text);
   if (std::isnan(v) || std::floor(v) == copy.waterLayer) return false;
   copy.waterLayer = ClampedInt16(v);

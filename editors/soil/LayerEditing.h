@@ -90,9 +90,13 @@ struct LayerCountTakeIn {
 };
 LayerCountTakeIn TakeInLayerCount(std::string_view text, std::int16_t currentCount);
 
+// The refusal of a water-table text that is no number (blanks aside); an empty field is 0, no
+// water table.
+std::optional<std::string> WaterLayerRefusal(std::string_view text);
+
 // The take-in of the water-table field: true when the water-table layer changed (the flags
 // are then redone and the rows recoloured). No range check: 0, a negative number or a number
-// above the count marks no layer.
+// above the count marks no layer. A text WaterLayerRefusal refuses changes nothing.
 bool TakeInWaterLayer(std::string_view text, LayerWorkingCopy& copy);
 
 // The sample profile: 18 layers, water table at layer 3; material numbers above `materialCount`

@@ -312,6 +312,12 @@ bool frmLAYER::TakeInLayerCount() {
 void frmLAYER::TakeInWaterLayer() {
   const int col = grid_->Col();
   const int row = grid_->Row();
+  if (const auto refusal = WaterLayerRefusal(ToUtf8(txtWlay_->text()))) {
+    txtWlay_->setText(Number(copy_.waterLayer));
+    ShowMessage(this, ToQString(*refusal));
+    FocusSelectAll(txtWlay_);
+    return;
+  }
   if (!grova::TakeInWaterLayer(ToUtf8(txtWlay_->text()), copy_)) return;
   layerCellCol_ = col;
   layerCellRow_ = row;

@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Typed,
                          frmCONTROLIterations,
                          ::testing::Values(IterationCase{"12.7", 12},
                                            IterationCase{"-0.5", -1},
-                                           IterationCase{"0", 0},  // the linear analysis
-                                           IterationCase{"abc", 0},
+                                           IterationCase{"0", 0},     // the linear analysis
+                                           IterationCase{"abc", 20},  // refused, kept
                                            IterationCase{"32767", 32767}));
 
 TEST_F(frmCONTROLTest, CountBeyondSixteenBitsIsRefusedAndTheOldValueKept) {
@@ -113,6 +113,50 @@ TEST_F(frmCONTROLTest, CountBeyondSixteenBitsIsRefusedAndTheOldValueKept) {
             QStringLiteral("イタレーション回数は-32768から32767の範囲で入力して下さい"));
   EXPECT_EQ(Field(*w, "txtITER0")->text(), QStringLiteral("20"));
   EXPECT_EQ(w->working().ITER0, 20);
+}
+
+// A text that is no number (blanks aside) is refused in the window's style and the field shows
+// the value it held; an emptied field is no number either.
+struct NotANumberCase {
+  const char* field;
+  const char* typed;
+  const char* message;
+  const char* shownAgain;
+};
+
+class frmCONTROLNotANumber : public frmCONTROLTest,
+                             public ::testing::WithParamInterface<NotANumberCase> {};
+
+TEST_P(frmCONTROLNotANumber, IsRefusedAndTheOldValueKept) {
+  const NotANumberCase& c = GetParam();
+  auto w = Open();
+  TypeInto(Field(*w, c.field), QString::fromUtf8(c.typed));
+  ASSERT_EQ(dialogs.messages().size(), 1u) << c.field;
+  EXPECT_EQ(dialogs.messages()[0].text, QString::fromUtf8(c.message));
+  EXPECT_EQ(Field(*w, c.field)->text(), QString::fromUtf8(c.shownAgain));
+  Click(*w, "comClose");
+  EXPECT_EQ(kase->control.ITER0, 20);
+  EXPECT_FLOAT_EQ(kase->control.ERR0, 5);
+  EXPECT_FLOAT_EQ(kase->control.ALPHA, 0.65f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields,
+    frmCONTROLNotANumber,
+    ::testing::Values(
+        NotANumberCase{
+            "txtITER0", "abc", "イタレーション回数は-32768から32767の範囲で入力して下さい", "20"},
+        NotANumberCase{
+            "txtITER0", "", "イタレーション回数は-32768から32767の範囲で入力して下さい", "20"},
+        NotANumberCase{"txtERR0", "5x", "誤差判定値は数値で入力して下さい", "5"},
+        NotANumberCase{"txtALPHA", "abc", "有効ひずみへの変換係数は数値で入力して下さい", "0.65"},
+        NotANumberCase{"txtALPHA", " ", "有効ひずみへの変換係数は数値で入力して下さい", "0.65"}));
+
+TEST_F(frmCONTROLTest, NumbersWithBlanksAreNumbers) {
+  auto w = Open();
+  TypeInto(Field(*w, "txtALPHA"), QStringLiteral(" 0 .7 "));
+  EXPECT_TRUE(dialogs.messages().empty());
+  EXPECT_FLOAT_EQ(w->working().ALPHA, 0.7f);
 }
 
 TEST_F(frmCONTROLTest, EscBringsBackTheTextTheFieldHadWhenItGotTheFocus) {

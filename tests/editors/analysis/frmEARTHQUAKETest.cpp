@@ -233,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Typed,
                                            PointsCase{"4097", "8192"},
                                            PointsCase{"4096", "4096"},
                                            PointsCase{"0", ""},
+                                           PointsCase{"", ""},  // 0: from the record's length
                                            PointsCase{"-7", "1"}));
 
 TEST_F(frmEARTHQUAKETest, PointsBeyondTheDeckFieldAreRefused) {
@@ -406,6 +407,46 @@ TEST_F(frmEARTHQUAKETest, TargetAndMultiplierAreStoredDividedByAHundred) {
   EXPECT_FLOAT_EQ(kase->motion.EQMAX, 2.5f);
   EXPECT_FLOAT_EQ(kase->motion.EQMULT, 0.01f);
 }
+
+// A text that is no number is refused with the field's name and the value it held shown again;
+// an emptied target maximum or multiplier is 0 (no target maximum, no multiplier).
+struct WaveNumberCase {
+  const char* field;
+  const char* typed;
+  const char* message;  // nullptr: taken in
+  const char* shown;
+};
+
+class frmEARTHQUAKENotANumber : public frmEARTHQUAKETest,
+                                public ::testing::WithParamInterface<WaveNumberCase> {};
+
+TEST_P(frmEARTHQUAKENotANumber, IsRefusedOrKeepsTheEmptyMeaning) {
+  const WaveNumberCase& c = GetParam();
+  auto w = Open();
+  Click(*w, "comSampl");
+  dialogs.ClearRecord();
+  TypeInto(Field(*w, c.field), QString::fromUtf8(c.typed));
+  if (c.message == nullptr) {
+    EXPECT_TRUE(dialogs.messages().empty()) << c.field;
+  } else {
+    ASSERT_EQ(dialogs.messages().size(), 1u) << c.field;
+    EXPECT_EQ(dialogs.messages()[0].text, QString::fromUtf8(c.message));
+  }
+  EXPECT_EQ(Field(*w, c.field)->text(), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields,
+    frmEARTHQUAKENotANumber,
+    ::testing::Values(
+        WaveNumberCase{"txtNACC", "abc", "波のデータ数は数値で入力して下さい", "2688"},
+        WaveNumberCase{"txtNT1", "abc", "計算するデータ数は数値で入力して下さい", "4096"},
+        WaveNumberCase{"txtDT", "", "波の時間間隔は数値で入力して下さい", "0.02"},
+        WaveNumberCase{"txtCUTFQ", "2O", "計算する最大周波数は数値で入力して下さい", "20"},
+        WaveNumberCase{"txtEQMULT", "x", "振幅倍数は数値で入力して下さい", "1"},
+        WaveNumberCase{"txtEQMAX", "abc", "最大値指定は数値で入力して下さい", "0"},
+        WaveNumberCase{"txtEQMAX", "", nullptr, ""},
+        WaveNumberCase{"txtNSKP", "two", "ヘッダの行数は0から32767の範囲で入力して下さい", "2"}));
 
 TEST_F(frmEARTHQUAKETest, EscShowsTheRememberedWorkingValue) {
   auto w = Open();

@@ -128,14 +128,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"5.5", 3, O::Changed, 6, ""},
                       CountCase{"4.5", 3, O::Changed, 4, ""},
                       CountCase{"5.7", 5, O::Unchanged, 5, ""},
-                      CountCase{"5a", 3, O::Changed, 5, ""},
+                      CountCase{"5a", 3, O::Refused, 3, "層数は数値で入力して下さい"},
+                      CountCase{"abc", 3, O::Refused, 3, "層数は数値で入力して下さい"},
+                      CountCase{"", 3, O::Refused, 3, "層数は数値で入力して下さい"},
+                      CountCase{" 1 2 ", 3, O::Changed, 12, ""},
                       CountCase{"100", 3, O::Changed, 100, ""}));
 
 TEST(WaterLayer, ColoursFromTheWaterLayerDown) {
   auto copy = SampleCopy();
   EXPECT_TRUE(TakeInWaterLayer("0", *copy));
   for (int i = 1; i <= 18; ++i) EXPECT_EQ(copy->belowWater[i], 0);
-  EXPECT_TRUE(TakeInWaterLayer("3x", *copy));
+  EXPECT_TRUE(TakeInWaterLayer("3", *copy));
   EXPECT_EQ(copy->waterLayer, 3);
   EXPECT_EQ(copy->belowWater[2], 0);
   for (int i = 3; i <= 18; ++i) EXPECT_EQ(copy->belowWater[i], 1);
@@ -383,6 +386,23 @@ INSTANTIATE_TEST_SUITE_P(
                                 "よろしいでしょうか ",
                                 false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A water-table text that is no number is refused and changes nothing; an empty one is 0.
+TEST(WaterLayerTakeIn, LettersAreRefusedAndEmptyIsNoWaterTable) {
+  EXPECT_EQ(WaterLayerRefusal("abc"),
+            std::optional<std::string>("水位の層番号は数値で入力して下さい"));
+  EXPECT_EQ(WaterLayerRefusal("3x"),
+            std::optional<std::string>("水位の層番号は数値で入力して下さい"));
+  EXPECT_EQ(WaterLayerRefusal(" 3 "), std::nullopt);
+  EXPECT_EQ(WaterLayerRefusal(""), std::nullopt);
+  LayerWorkingCopy copy;
+  copy.count = 5;
+  copy.waterLayer = 3;
+  EXPECT_FALSE(TakeInWaterLayer("abc", copy));
+  EXPECT_EQ(copy.waterLayer, 3);
+  EXPECT_TRUE(TakeInWaterLayer("", copy));
+  EXPECT_EQ(copy.waterLayer, 0);
+}
 
 }  // namespace
 }  // namespace grova
