@@ -264,6 +264,26 @@ TEST_F(RequestWindowTest, SpectrumTypeZeroGetsItsDefaultOnlyWhenShown) {
   EXPECT_EQ(r.ITYP[1][3], 0);
 }
 
+// Letters where a number belongs are refused and the old value shown again; an emptied
+// damping ratio is one not entered yet (0), which the accept asks for.
+TEST_F(RequestWindowTest, SpectrumNumbersTypedAsLettersAreRefused) {
+  auto w = Open<frmSPECOUT>();
+  TypeInto(Field(*w, QStringLiteral("txtRESP")), QStringLiteral("abc"));
+  TypeInto(Field(*w, QStringLiteral("txtNDMP")), QStringLiteral("two"));
+  TypeInto(Field(*w, QStringLiteral("txtDMP(0)")), QStringLiteral("0.05"));
+  TypeInto(Field(*w, QStringLiteral("txtDMP(0)")), QStringLiteral("5%"));
+  EXPECT_EQ(MessageTexts(dialogs),
+            (QStringList{QStringLiteral("応答スペクトルの層数は0から100の範囲で入力して下さい"),
+                         QStringLiteral("減衰定数の数は数値で入力して下さい"),
+                         QStringLiteral("減衰定数は数値で入力して下さい")}));
+  EXPECT_EQ(Field(*w, QStringLiteral("txtNDMP"))->text(), QStringLiteral("1"));
+  EXPECT_EQ(Field(*w, QStringLiteral("txtDMP(0)"))->text(), QStringLiteral("0.05"));
+  EXPECT_FLOAT_EQ(w->working().damping[1][0], 0.05f);
+  TypeInto(Field(*w, QStringLiteral("txtDMP(0)")), QString());
+  EXPECT_EQ(MessageTexts(dialogs).size(), 3);
+  EXPECT_FLOAT_EQ(w->working().damping[1][0], 0);
+}
+
 TEST_F(RequestWindowTest, SpectrumUnusableNameIsRefused) {
   auto w = Open<frmSPECOUT>();
   Choose(*w, "cmbLAYER", 1);

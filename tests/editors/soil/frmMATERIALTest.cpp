@@ -2,6 +2,7 @@
 // canvas.
 #include <QComboBox>
 #include <QTest>
+#include <cmath>
 
 #include "SoilWindowFixture.h"
 #include "editors/soil/MaterialEditing.h"
@@ -229,19 +230,50 @@ TEST_F(frmMATERIALTest, CopyFromThePreviousMaterial) {
   EXPECT_EQ(material->workingCopy().GRatioTable[2][10], material->workingCopy().GRatioTable[1][10]);
 }
 
+// The sample table's points stand where their values put them: drawn on a recording canvas of
+// the picture's size from the window's working copy, every G/G0 point (red) and damping point
+// (blue) has its centre at x = (log10 strain + 6) / 5 of the width and y = (1.1 - value) / 1.1
+// of the height; and the window's own picture shows red around each red centre.
 TEST_F(frmMATERIALTest, GraphShowsRedPointsForTheSampleTable) {
-  OpenMaterial();
+  auto* material = OpenMaterial();
   Click("comMSample");
+  const MaterialTable& work = material->workingCopy();
+  ASSERT_EQ(work.MTYP[1], MatTable);
+  const int points = work.NTAB[1];
+  ASSERT_EQ(points, 20);
   const QImage image = Find<PlotPicture>("picFig")->backend().image();
-  EXPECT_EQ(image.size(), TwipsSize(3930, 2295));
-  int red = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      red += c.red() > 200 && c.green() < 120 && c.blue() < 120;
+  ASSERT_EQ(image.size(), TwipsSize(3930, 2295));
+  const double width = image.width(), height = image.height();
+
+  RecordingBackend recording(QSizeF(width, height));
+  PlotCanvas canvas(recording);
+  DrawMaterialGraph(canvas, ComputeMaterialGraph(work, 1));
+  const auto circles = recording.OfKind(RecordingBackend::Kind::Circle);
+  ASSERT_EQ(circles.size(), static_cast<std::size_t>(2 * points));
+  auto hasRedNear = [&](QPointF centre) {
+    for (int dy = -3; dy <= 3; ++dy) {
+      for (int dx = -3; dx <= 3; ++dx) {
+        const QPoint p(static_cast<int>(std::lround(centre.x())) + dx,
+                       static_cast<int>(std::lround(centre.y())) + dy);
+        if (!image.rect().contains(p)) continue;
+        const QColor c = image.pixelColor(p);
+        if (c.red() > 200 && c.green() < 120 && c.blue() < 120) return true;
+      }
     }
+    return false;
+  };
+  for (int p = 1; p <= points; ++p) {
+    const double x = (std::log10(work.StrainTable[1][p]) + 6) / 5 * width;
+    const auto& g = circles[static_cast<std::size_t>(2 * (p - 1))];
+    const auto& h = circles[static_cast<std::size_t>(2 * (p - 1) + 1)];
+    EXPECT_EQ(g.color, QColor(255, 0, 0)) << p;
+    EXPECT_NEAR(g.a.x(), x, 1e-3) << p;
+    EXPECT_NEAR(g.a.y(), (1.1 - work.GRatioTable[1][p]) / 1.1 * height, 1e-3) << p;
+    EXPECT_EQ(h.color, QColor(0, 0, 255)) << p;
+    EXPECT_NEAR(h.a.x(), x, 1e-3) << p;
+    EXPECT_NEAR(h.a.y(), (1.1 - DampingY(work.DampingTable[1][p])) / 1.1 * height, 1e-3) << p;
+    EXPECT_TRUE(hasRedNear(g.a)) << "point " << p << " at " << g.a.x() << ", " << g.a.y();
   }
-  EXPECT_GT(red, 20);
 }
 
 // ---- The graph on the recording canvas ------------------------------------------------------
