@@ -1,5 +1,8 @@
 #include "case/CaseFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -543,6 +546,14 @@ bool EncodeCaseFile(const AnalysisCase& c,
 }
 
 bool WriteCaseFile(const AnalysisCase& c, const std::string& path, std::string& error) {
+  // The rename of the atomic write needs only the folder's permission: a file the user made
+  // read-only is refused here, as an editor refuses it (also for root, by its mode).
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+      ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+    error = "「" + path + "」は読み取り専用のため保存できません";
+    return false;
+  }
   std::string bytes;
   return EncodeCaseFile(c, path, bytes, error) && WriteFileAtomically(path, bytes, error);
 }

@@ -17,8 +17,9 @@ struct CaseFileError {
 };
 
 // Writes the case (atomically: the older file survives a failed write). Fails, with a Japanese
-// message naming the file, on a count beyond its array, a value that is not a number, a text
-// with a line end (each would make the file unreadable) or a character CP932 cannot hold.
+// message naming the file, on a read-only file, a count beyond its array, a value that is not a
+// number, a text with a line end (each would make the file unreadable) or a character CP932
+// cannot hold.
 bool WriteCaseFile(const AnalysisCase& c, const std::string& path, std::string& error);
 
 // Reads a case file into a fresh record, then runs NormalizeOpenedCase and ClearMaterialExtras.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 
 namespace grova {
@@ -73,11 +74,15 @@ std::string Utf8CharAt(std::string_view text, std::size_t offset) {
   return std::string(text.substr(offset, length));
 }
 
-std::string SystemReason(int error) {
+}  // namespace
+
+std::string WriteFailureReason(int error) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
       return "（ディスクの空き容量が足りません）";
+    case EFBIG:
+      return "（ファイルの大きさの上限を超えました）";
     case EACCES:
     case EPERM:
     case EROFS:
@@ -87,16 +92,28 @@ std::string SystemReason(int error) {
       return "（フォルダがありません）";
     case EISDIR:
       return "（同じ名前のフォルダがあります）";
+    case EIO:
+      return "（ディスクの読み書きに失敗しました）";
     default:
-      return "";
+      return "（システムのエラー番号 " + std::to_string(error) + "）";
   }
 }
+
+void IgnoreFileSizeSignal() {
+  static const bool ignored = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    return true;
+  }();
+  static_cast<void>(ignored);
+}
+
+namespace {
 
 std::string CannotRead(const std::string& path) {
   return "「" + path + "」を読み込めませんでした";
 }
 std::string CannotWrite(const std::string& path, int error) {
-  return "「" + path + "」に書き込めませんでした" + SystemReason(error);
+  return "「" + path + "」に書き込めませんでした" + WriteFailureReason(error);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -257,6 +274,7 @@ bool WriteTextLines(const std::string& path,
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+  IgnoreFileSizeSignal();
   std::string tempPath;
   int fd = OpenTemporaryBeside(path, tempPath);
   if (fd < 0) {

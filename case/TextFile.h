@@ -46,6 +46,16 @@ bool WriteTextLines(const std::string& path,
                     const std::vector<std::string>& lines,
                     std::string& error);
 
+// Why a write failed, for the end of a message: "（ディスクの空き容量が足りません）" and the like,
+// from the errno value; an error without words of its own gives its number.
+std::string WriteFailureReason(int error);
+
+// Makes a write beyond the file-size limit (RLIMIT_FSIZE) fail with EFBIG, which the writers
+// report with its reason, instead of ending the program with SIGXFSZ (whose default leaves the
+// temporary file behind). The application and the solver call it at start; the atomic writer
+// calls it too, so no program that saves through it can be ended that way.
+void IgnoreFileSizeSignal();
+
 // Writes raw bytes atomically (used for copies and files already encoded): the data are
 // flushed to the disk before the rename, and a replaced file keeps its permissions.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);

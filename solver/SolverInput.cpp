@@ -550,6 +550,11 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
     const DeckMaterial* mat =
         material >= 1 && material <= nmat ? &deck.materials[material - 1] : nullptr;
     if (mat == nullptr) {
+      if (o.iterations != 0 && nmat == 0) {
+        return Fail(error,
+                    name + "材料番号 " + std::to_string(material) +
+                        ": 材料が1つもありません（等価線形解析には材料が必要です）");
+      }
       if (o.iterations != 0) {
         return Fail(error,
                     name + "材料番号 " + std::to_string(material) + ": 1以上" +

@@ -1,6 +1,7 @@
 #include "solver/SolverOutputs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -83,17 +84,26 @@ void AtomicOutputFile::Write(std::string_view bytes) {
   if (file_ == nullptr || failed_ || bytes.empty()) return;
   if (std::fwrite(bytes.data(), 1, bytes.size(), static_cast<std::FILE*>(file_)) != bytes.size()) {
     failed_ = true;
+    errno_ = errno;
   }
 }
 
 bool AtomicOutputFile::Commit(std::string& error) {
   auto* f = static_cast<std::FILE*>(file_);
   file_ = nullptr;
-  const bool closed = f != nullptr && std::fflush(f) == 0 && !failed_;
-  if (f != nullptr && std::fclose(f) != 0) failed_ = true;
-  if (!closed || failed_ || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+  auto note = [this](bool ok) {
+    if (!ok && !failed_) {
+      failed_ = true;
+      errno_ = errno;
+    }
+  };
+  if (f == nullptr) note(false);
+  if (f != nullptr) note(std::fflush(f) == 0);
+  if (f != nullptr) note(std::fclose(f) == 0);
+  if (!failed_) note(std::rename(temporary_.c_str(), path_.c_str()) == 0);
+  if (failed_) {
     std::remove(temporary_.c_str());
-    error = "出力ファイル「" + BaseName(path_) + "」を書き込めません";
+    error = "出力ファイル「" + BaseName(path_) + "」を書き込めません" + WriteFailureReason(errno_);
     return false;
   }
   return true;

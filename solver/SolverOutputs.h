@@ -33,6 +33,7 @@ class AtomicOutputFile {
   std::string temporary_;
   void* file_ = nullptr;
   bool failed_ = false;
+  int errno_ = 0;  // why the first failing call failed
 };
 
 // Largest absolute values of the histories computed so far, so that "result.max" reuses what

@@ -3,9 +3,12 @@
 // arguments (no shell redirects it), so the arguments are ignored.
 #include <cstdio>
 
+#include "case/TextFile.h"
 #include "solver/SolverProgram.h"
 
 int main(int /*argc*/, char** /*argv*/) {
+  // A file-size limit makes an output write fail with exit 2 and its message, not a signal.
+  grova::IgnoreFileSizeSignal();
   grova::solver::SolverRunReport report;
   try {
     report = grova::solver::RunSolverInFolder(".");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -520,6 +521,27 @@ TEST(CaseFile, CharacterOutsideCp932FailsTheWriteAndKeepsTheOlderFile) {
   EXPECT_FALSE(WriteCaseFile(*c, path, error));
   EXPECT_NE(error.find("4行目"), std::string::npos) << error;
   EXPECT_EQ(FileBytes(path), before);
+}
+
+// Save refuses a file the user made read-only, as an editor does, though the folder would let
+// the atomic write replace it; the file keeps its bytes and its mode.
+TEST(CaseFile, ReadOnlyFileIsNotReplaced) {
+  TestFolder folder;
+  auto c = NewCase();
+  const std::string path = folder.File("case.dat");
+  std::string error;
+  ASSERT_TRUE(WriteCaseFile(*c, path, error)) << error;
+  const std::string before = FileBytes(path);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  c->AnalysisTitle = "changed";
+  EXPECT_FALSE(WriteCaseFile(*c, path, error));
+  EXPECT_EQ(error, "「" + path + "」は読み取り専用のため保存できません");
+  EXPECT_EQ(FileBytes(path), before);
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0444u);
+  ::chmod(path.c_str(), 0644);
+  EXPECT_TRUE(WriteCaseFile(*c, path, error)) << error;
 }
 
 TEST(CaseFile, TextWithALineEndIsRefused) {

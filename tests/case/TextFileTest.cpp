@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "case/TextFile.h"
@@ -100,6 +104,49 @@ TEST(TextFile, ReplacedFileKeepsItsPermissions) {
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   EXPECT_EQ(FileBytes(path), "2\r\n");
+}
+
+// Under a file-size limit the write fails with its reason instead of the program being ended
+// by SIGXFSZ; the older file keeps its bytes and no temporary file is left. The write runs in
+// a child process, which alone carries the limit.
+TEST(TextFile, FileSizeLimitFailsTheWriteWithItsReason) {
+  TestFolder folder;
+  const std::string path = folder.File("case.dat");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(path, "older", error)) << error;
+  int message[2];
+  ASSERT_EQ(::pipe(message), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(message[0]);
+    const rlimit limit{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string failure;
+    const bool written = WriteFileAtomically(path, std::string(5000, 'x'), failure);
+    [[maybe_unused]] ssize_t n = ::write(message[1], failure.data(), failure.size());
+    ::_exit(written ? 1 : 0);
+  }
+  ::close(message[1]);
+  std::string failure;
+  char chunk[512];
+  for (ssize_t n; (n = ::read(message[0], chunk, sizeof chunk)) > 0;) failure.append(chunk, n);
+  ::close(message[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write succeeded beyond the limit";
+  EXPECT_EQ(failure,
+            "「" + path + "」に書き込めませんでした（ファイルの大きさの上限を超えました）");
+  EXPECT_EQ(FileBytes(path), "older");
+  EXPECT_EQ(FilesIn(folder), 1);
+}
+
+TEST(TextFile, EveryWriteFailureHasAReason) {
+  EXPECT_EQ(WriteFailureReason(ENOSPC), "（ディスクの空き容量が足りません）");
+  EXPECT_EQ(WriteFailureReason(EFBIG), "（ファイルの大きさの上限を超えました）");
+  EXPECT_EQ(WriteFailureReason(EROFS), "（書き込みが許可されていません）");
+  EXPECT_EQ(WriteFailureReason(ENXIO), "（システムのエラー番号 " + std::to_string(ENXIO) + "）");
 }
 
 TEST(TextFile, ConversionNamesTheBadCharacter) {

@@ -506,6 +506,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_TRUE(WriteSolverDeck(c, f.File("data.dat"), error));
                     },
                     "RESPONSEの散乱減衰のタイプ MHTP 0: 1から4のいずれかにして下さい"},
+        // A deck without materials says so, not "1以上0以下".
+        BadInputRow{"NoMaterials",
+                    [](const TestFolder& f, AnalysisCase& c) {
+                      c.materials.NMAT = 0;
+                      c.profile.LayerMaterial[c.profile.NLAY] = 1;  // no base material added
+                      std::string error;
+                      ASSERT_TRUE(WriteSolverDeck(c, f.File("data.dat"), error)) << error;
+                    },
+                    "材料が1つもありません（等価線形解析には材料が必要です）"},
         BadInputRow{"FourierNameOfAnotherRequest",
                     [](const TestFolder& f, AnalysisCase& c) {
                       c.fourierRequests.FourierFileCount = 1;
