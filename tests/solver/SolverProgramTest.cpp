@@ -361,6 +361,32 @@ TEST(SolverProgram, HugeWaveValueUnderATargetPeakGivesFiniteResults) {
   ExpectFiniteMaxFile(folder);
 }
 
+// IVELOT 1: the maximum velocity of "result.max" is relative to the top of the base layer, so
+// the base layer's own row holds 0; the accelerations are the same as with IVELOT 0.
+TEST(SolverProgram, RelativeVelocityOption) {
+  MaxFile maxima[2];
+  for (int relative = 0; relative <= 1; ++relative) {
+    TestFolder folder;
+    auto c = ContractCase();
+    c->response.IVELOT = static_cast<std::int16_t>(relative);
+    PrepareFolder(folder, *c);
+    const ProgramRun run = RunProgram(folder);
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    std::string error;
+    ASSERT_TRUE(testing::ReadMaxFile(folder.File("result.max"), maxima[relative], error)) << error;
+  }
+  const MaxFile& absolute = maxima[0];
+  const MaxFile& relative = maxima[1];
+  EXPECT_GT(absolute.block3[4][2], 0.0);
+  EXPECT_EQ(relative.block3[4][2], 0.0);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(relative.block3[i][0], absolute.block3[i][0]) << i;
+    if (i < 4) {
+      EXPECT_NE(relative.block3[i][2], absolute.block3[i][2]) << i;
+    }
+  }
+}
+
 // A harmonic input of 2.5 Hz: every column of the Fourier file peaks at that frequency, and
 // the file holds the frequencies of the grid from 0 Hz to the cut-off, one column per history.
 TEST(SolverProgram, FourierSpectraOfAHarmonicInputPeakAtItsFrequency) {
