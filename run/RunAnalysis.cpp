@@ -12,6 +12,7 @@
 #include "case/WaveLocation.h"
 #include "run/FrequencyResultFiles.h"
 #include "run/MaxResultsFile.h"
+#include "run/ResultPlacement.h"
 #include "run/SolverLog.h"
 #include "run/SolverText.h"
 #include "run/TimeHistoryFiles.h"
@@ -22,6 +23,7 @@ namespace grova {
 namespace {
 
 constexpr std::string_view kFinishedMessage = "解析終了しました";
+constexpr std::string_view kEarlierResultsKept = "結果フォルダには前回の結果がそのまま残っています";
 constexpr std::size_t kMaxProgramMessage = 2000;  // characters of the solver's own message shown
 
 std::string WithSlash(std::string folder) {
@@ -263,16 +265,9 @@ bool RunSteps(AnalysisCase& c,
     return false;
   }
 
-  // Every result file is complete: put them in place.
-  for (const fs::directory_entry& entry : fs::directory_iterator(stage, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (!MoveFile(entry.path().string(), resultFolder + name, error)) {
-      error = "結果ファイル「" + resultFolder + name + "」を書き込めませんでした\n" + error;
-      return false;
-    }
-  }
-  if (ec) {
-    error = "結果ファイルを結果フォルダに移せませんでした";
+  // Every result file is complete: put them in place as one set.
+  if (!PutResultsInPlace(stage, resultFolder, error)) {
+    error += "\n" + std::string(kEarlierResultsKept);
     return false;
   }
 

@@ -259,5 +259,30 @@ TEST_F(RunAnalysisTest, MissingTransferOutputFailsAndWritesNoResultFile) {
   EXPECT_FALSE(fs::exists(paths.ResultFolder() + "time.out"));
 }
 
+// A run that fails while putting its results in place (here a folder stands where a result
+// file belongs) leaves the earlier set whole and says so; nothing of the new set remains.
+TEST_F(RunAnalysisTest, FailureWhilePuttingResultsInPlaceLeavesTheEarlierSetWhole) {
+  const std::string folder = paths.ResultFolder();
+  const std::vector<std::string> older = {
+      "ResultMx.csv", "resp.out", "result.lst", "time.out", "zzz.txt"};
+  for (const std::string& name : older) WriteBytes(folder + name, "older " + name);
+  fs::create_directory(folder + "transf.out");
+  const RunOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, RunStatus::Failed);
+  EXPECT_EQ(ui.messages,
+            std::vector<std::string>{"結果ファイル「" + folder +
+                                     "transf.out」を書き込めませんでした（同じ名前のフォルダがあり"
+                                     "ます）\n結果フォルダには前回の結果がそのまま残っています"});
+  EXPECT_EQ(results, previous);
+  for (const std::string& name : older) {
+    EXPECT_EQ(FileBytes(folder + name), "older " + name) << name;
+  }
+  EXPECT_TRUE(fs::is_directory(folder + "transf.out"));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
+  EXPECT_EQ(entries, static_cast<int>(older.size()) + 1);
+  EXPECT_TRUE(fs::is_empty(temp.path()));
+}
+
 }  // namespace
 }  // namespace grova
