@@ -213,7 +213,7 @@ void LoadSampleCurve(MaterialTable& work, int m) {
   if (m < 1 || m > kMaxMaterials) return;
   const SampleStrainTable& table = SampleCurve();
   work.NTAB[m] = kSampleTablePoints;
-  work.MTYP[m] = MatTable;
+  work.MTYP[m] = kSampleCurveType;
   work.CNAM[m] = std::string(kSampleCurveName);
   for (int p = 1; p <= kSampleTablePoints; ++p) {
     const auto i = static_cast<std::size_t>(p - 1);

@@ -1,7 +1,7 @@
 #include "editors/soil/MaterialGraph.h"
 
+#include "case/MaterialModels.h"
 #include "case/NumberText.h"
-#include "case/StandardCurves.h"
 #include "editors/soil/MaterialEditing.h"
 
 namespace grova {
@@ -24,26 +24,63 @@ void AddTablePoints(const MaterialTable& work, int m, MaterialGraphDrawing& draw
   }
 }
 
-void AddStandardCurves(std::int16_t type, MaterialGraphDrawing& drawing) {
-  AddFrame(drawing);
-  const int gColumn = StandardGRatioColumn(type);
-  const int dColumn = StandardDampingColumn(type);
-  auto point = [&](int row, float& x, float& g, float& d) {
-    x = Log10(StandardCurveTable(row, 1));
-    g = StandardCurveTable(row, gColumn);
-    d = DampingY(StandardCurveTable(row, dColumn) / 100);
-  };
-  float x0 = 0, g0 = 0, d0 = 0;
-  point(1, x0, g0, d0);
-  for (int row = 2; row <= kStandardCurveRows; ++row) {
-    float x = 0, g = 0, d = 0;
-    point(row, x, g, d);
-    drawing.lines.push_back({x0, g0, x, g});
-    drawing.lines.push_back({x0, d0, x, d});
+// The two polylines of a curve's points; those of models 1 to 3 start from (-6, 1) and (-6, 0).
+void AddCurve(const MaterialCurvePoints& curve, bool fromTheLeftEdge, MaterialGraphDrawing& d) {
+  AddFrame(d);
+  d.needsGmax = curve.outcome == CurveOutcome::kNeedsGmax;
+  bool started = fromTheLeftEdge;
+  float x0 = kGraphLeft, g0 = 1, h0 = 0;
+  for (const CurvePoint& p : curve.points) {
+    const float x = Log10(p.strain);
+    const float h = DampingY(p.damping);
+    if (started) {
+      d.lines.push_back({x0, g0, x, p.gRatio});
+      d.lines.push_back({x0, h0, x, h});
+    }
+    started = true;
     x0 = x;
-    g0 = g;
-    d0 = d;
+    g0 = p.gRatio;
+    h0 = h;
   }
+}
+
+void PlotComputed(const MaterialTable& work, int m, MaterialGraphDrawing& d) {
+  AddCurve(MaterialCurve(ModelInputOf(work, m), 0, ComputedStrainPoints()), true, d);
+}
+
+void PlotRows(const MaterialTable& work, int m, float stress, MaterialGraphDrawing& d) {
+  AddCurve(MaterialCurve(ModelInputOf(work, m), stress, {}), false, d);
+}
+
+// The plotters of the further models, as PlotMaterialGraph chooses them by type.
+void PlotHdModel(const MaterialTable& work, int m, MaterialGraphDrawing& d) {
+  PlotComputed(work, m, d);
+}
+void PlotHyperbolic(const MaterialTable& work, int m, MaterialGraphDrawing& d) {
+  PlotComputed(work, m, d);
+}
+void PlotRambergOsgood(const MaterialTable& work, int m, MaterialGraphDrawing& d) {
+  PlotComputed(work, m, d);
+}
+// Models 12 and 13 read the mean effective stress of the field's confining pressure.
+void PlotPortGuideline(const MaterialTable& work, int m, float sigma, MaterialGraphDrawing& d) {
+  PlotRows(work, m, MeanEffectiveStress(sigma, work.K0[m], work.PressureUnit[m]), d);
+}
+void PlotYasudaYamaguchi(const MaterialTable& work, int m, float sigma, MaterialGraphDrawing& d) {
+  PlotRows(work, m, MeanEffectiveStress(sigma, work.K0[m], work.PressureUnit[m]), d);
+}
+// Models 14 and 16 read the field's pressure itself.
+void PlotPwriAlluvialClay(const MaterialTable& work, int m, float sigma, MaterialGraphDrawing& d) {
+  PlotRows(work, m, sigma, d);
+}
+void PlotPwriSand(const MaterialTable& work, int m, float sigma, MaterialGraphDrawing& d) {
+  PlotRows(work, m, sigma, d);
+}
+void PlotType15Table(const MaterialTable& work, int m, MaterialGraphDrawing& d) {
+  PlotRows(work, m, 0, d);
+}
+void PlotTypeTables(const MaterialTable& work, int m, MaterialGraphDrawing& d) {
+  PlotRows(work, m, 0, d);
 }
 
 }  // namespace
@@ -92,7 +129,10 @@ std::vector<GraphLine> GraphFrameLines() {
   return lines;
 }
 
-MaterialGraphDrawing ComputeMaterialGraph(const MaterialTable& work, int m) {
+MaterialGraphDrawing ComputeMaterialGraph(const MaterialTable& work,
+                                          int m,
+                                          float effectiveConfiningPressure) {
+  const float sigma = effectiveConfiningPressure;
   MaterialGraphDrawing drawing;
   if (m < 1 || m > kMaxMaterials) return drawing;
   drawing.kind = GraphKindFor(work.MTYP[m]);
@@ -101,11 +141,37 @@ MaterialGraphDrawing ComputeMaterialGraph(const MaterialTable& work, int m) {
       AddTablePoints(work, m, drawing);
       break;
     case MaterialGraphKind::StandardCurves:
-      AddStandardCurves(work.MTYP[m], drawing);
+      PlotRows(work, m, 0, drawing);
       break;
-    default:
-      // Elastic and unknown codes show a cleared picture; the further models' plotters come
-      // with their parameters and clear it meanwhile.
+    case MaterialGraphKind::HdModel:
+      PlotHdModel(work, m, drawing);
+      break;
+    case MaterialGraphKind::Hyperbolic:
+      PlotHyperbolic(work, m, drawing);
+      break;
+    case MaterialGraphKind::RambergOsgood:
+      PlotRambergOsgood(work, m, drawing);
+      break;
+    case MaterialGraphKind::PortGuideline:
+      PlotPortGuideline(work, m, sigma, drawing);
+      break;
+    case MaterialGraphKind::YasudaYamaguchi:
+      PlotYasudaYamaguchi(work, m, sigma, drawing);
+      break;
+    case MaterialGraphKind::PwriAlluvialClay:
+      PlotPwriAlluvialClay(work, m, sigma, drawing);
+      break;
+    case MaterialGraphKind::Type15Table:
+      PlotType15Table(work, m, drawing);
+      break;
+    case MaterialGraphKind::PwriSand:
+      PlotPwriSand(work, m, sigma, drawing);
+      break;
+    case MaterialGraphKind::TypeTables:
+      PlotTypeTables(work, m, drawing);
+      break;
+    case MaterialGraphKind::Cleared:
+      // Elastic and unknown codes show a cleared picture.
       break;
   }
   return drawing;

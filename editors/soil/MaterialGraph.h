@@ -50,15 +50,22 @@ inline float DampingY(float fraction) {
   return fraction / 0.33f * 1.1f;
 }
 
+// What the graph says when a negative reference strain or strength asks for GMAX.
+inline constexpr const char* kNeedsGmaxMessage = "Gmaxに数値を入力して下さい";
+
 struct MaterialGraphDrawing {
   MaterialGraphKind kind = MaterialGraphKind::Cleared;
   bool frame = false;            // the user scale is set and the frame lines come first in `lines`
   std::vector<GraphLine> lines;  // in the foreground colour
   std::vector<GraphCircle> circles;
+  bool needsGmax = false;  // the window shows kNeedsGmaxMessage; the frame has no curve
 };
 
-// The graph of material m of the working copy (dampings as fractions).
-MaterialGraphDrawing ComputeMaterialGraph(const MaterialTable& work, int m);
+// The graph of material m of the working copy (dampings as fractions). The pressure-dependent
+// models read `effectiveConfiningPressure`, the number of the editor's hidden field "txtSig".
+MaterialGraphDrawing ComputeMaterialGraph(const MaterialTable& work,
+                                          int m,
+                                          float effectiveConfiningPressure = 1.0f);
 
 // The frame: the line y = 1 across, then a vertical line at each decade -6..-1.
 std::vector<GraphLine> GraphFrameLines();

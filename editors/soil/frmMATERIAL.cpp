@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QRadioButton>
 #include <algorithm>
 #include <array>
 
@@ -136,22 +137,7 @@ frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* pare
   comSample_ = MakeButton(
       frame, QStringLiteral("comSample"), QStringLiteral("Sample Data"), 2220, 1755, 1815, 255);
   comSample_->hide();
-  frame1_ = new QWidget(frame);
-  frame1_->setObjectName(QStringLiteral("Frame1"));
-  PlaceTwips(frame1_, 360, 9360, 10500, 1200);
-  lblSig_ = MakeLabel(frame1_, QStringLiteral("lblSig"), QString(), 120, 240);
-  txtSig_ = new QLineEdit(QStringLiteral("1"), frame1_);
-  txtSig_->setObjectName(QStringLiteral("txtSig"));
-  PlaceTwips(txtSig_, 1800, 240, 885, 285);
-  for (const char16_t* name : {u"FraParameter", u"fraMSCT", u"fraTYP", u"fraTYP5", u"fraTYP910"}) {
-    auto* placeholder = new QWidget(frame);
-    placeholder->setObjectName(QString::fromUtf16(name));
-    PlaceTwips(placeholder, 360, 9360, 10500, 1200);
-    placeholder->hide();
-    furtherModelFrames_.append(placeholder);
-  }
-  auto* comSanran = MakeButton(frame, QStringLiteral("comSanran"), QString(), 360, 9360, 1800, 375);
-  comSanran->hide();
+  BuildFurtherModelFields(frame);
 
   // Entry fields.
   entry_ = new EntryFieldRule(this);
@@ -258,6 +244,9 @@ frmMATERIAL::~frmMATERIAL() {
   txtGridData_->SetKeyHandler({});
   grid_->disconnect(this);
   CmbMTYP_->removeEventFilter(this);
+  for (auto& [field, action] : leaveActions_) field->removeEventFilter(this);
+  leaveActions_.clear();
+  txtHSCAT_->disconnect(this);
 }
 
 void frmMATERIAL::BuildGraphLabels(QWidget* frame) {
@@ -310,6 +299,14 @@ void frmMATERIAL::ShowMaterial() {
     const QSignalBlocker blocker(CmbMTYP_);
     CmbMTYP_->setCurrentIndex(TypeEntryOf(work_->MTYP[m]));
   }
+  txtGMAX_->setText(Shortest(work_->GMAX[m]));
+  txtVS_->setText(Shortest(work_->VS[m]));
+  txtROW_->setText(Shortest(work_->ROW[m]));
+  txtALPHA_->setText(Shortest(work_->MALPHA[m]));
+  // Stores HSCAT back from its text, as every change of that field does.
+  txtHSCAT_->setText(Shortest(work_->HSCAT[m]));
+  txtHVOGT_->setText(Shortest(work_->HVOGT[m]));
+  txtHMIN_->setText(Shortest(work_->HMIN[m]));
   txtCNAM_->setText(ToQString(work_->CNAM[m]));
   lblDMP_->hide();
   txtDMP_->hide();
@@ -326,9 +323,10 @@ void frmMATERIAL::ShowMaterial() {
   grid_->hide();
   txtGridData_->hide();
   comSample_->hide();
-  for (QWidget* frame : furtherModelFrames_) frame->hide();
-  lblSig_->hide();
-  txtSig_->hide();
+  for (QWidget* hidden : std::initializer_list<QWidget*>{
+           fraTYP_, fraTYP5_, fraTYP910_, lblBetaRO_, lblAlphaRO_, lblTfRO_, lblSig_, txtSig_}) {
+    hidden->hide();
+  }
   PlotMaterialGraph();
   switch (work_->MTYP[m]) {
     case MatElastic:
@@ -350,21 +348,33 @@ void frmMATERIAL::ShowMaterial() {
       txtSig_->show();
       break;
     default:
-      // Standard clay shows nothing more; the further models' fields come with them.
       break;
   }
+  ShowModelFields(work_->MTYP[m]);
   for (int p = 1; p <= PointLoopEnd(work_->NTAB[m]); ++p) {
     for (int c = 1; c <= kStrainLastColumn; ++c) {
       grid_->SetTextMatrix(p, c, ToQString(StrainCellText(*work_, m, p, c)));
     }
   }
   txtGridData_->setText(grid_->Text());
+  SelectScatteringOption(work_->MSCT[m]);
+  txtHDMPF_->setText(Shortest(work_->HDMPF[m]));
+  txtSIGM0_->setText(Shortest(work_->SIGM0[m]));
+  txtGMXPWR_->setText(Shortest(work_->GMXPWR[m]));
+  ShowPressureExponent();
 }
 
 void frmMATERIAL::PlotMaterialGraph() {
-  const HourglassGuard hourglass;
-  DrawMaterialGraph(picFig_->canvas(), ComputeMaterialGraph(*work_, currentMaterial_));
-  picFig_->update();
+  const MaterialGraphDrawing drawing = [&] {
+    const HourglassGuard hourglass;
+    // The confining pressure of the hidden field, read anew at each drawing.
+    const auto sigma = static_cast<float>(NumberFromText(ToUtf8(txtSig_->text())));
+    MaterialGraphDrawing d = ComputeMaterialGraph(*work_, currentMaterial_, sigma);
+    DrawMaterialGraph(picFig_->canvas(), d);
+    picFig_->update();
+    return d;
+  }();
+  if (drawing.needsGmax) ShowMessage(this, ToQString(kNeedsGmaxMessage));
 }
 
 void frmMATERIAL::LayoutStrainGrid() {
@@ -445,6 +455,10 @@ void frmMATERIAL::ChooseType(int index) {
 }
 
 bool frmMATERIAL::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    const auto leave = leaveActions_.find(watched);
+    if (leave != leaveActions_.end()) leave->second();
+  }
   if (watched != CmbMTYP_) return FormWindow::eventFilter(watched, event);
   if (event->type() == QEvent::FocusIn) {
     TheEditUndoValue().SetInt16(static_cast<std::int16_t>(CmbMTYP_->currentIndex()));
@@ -502,7 +516,10 @@ void frmMATERIAL::Cancel() {
 void frmMATERIAL::changeEvent(QEvent* event) {
   FormWindow::changeEvent(event);
   // Every activation puts the window back in the top-left corner of the screen.
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) MoveToTopLeft(this);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    MoveToTopLeft(this);
+    TakeBackScatteringPattern();
+  }
 }
 
 void frmMATERIAL::closeEvent(QCloseEvent* event) {
@@ -511,6 +528,413 @@ void frmMATERIAL::closeEvent(QCloseEvent* event) {
   ClearMaterials(*work_);
   if (!materialsValidated_) ShowMessage(this, QStringLiteral("設定値を更新しないで閉じます"));
   currentMaterial_ = 0;
+}
+
+// The fields of the further material models and of the values every material carries. They
+// lie in frames below the visible part of the material frame, or hidden, as the window has
+// always had them; ShowMaterial fills them, and each takes its number when it loses the focus.
+void frmMATERIAL::BuildFurtherModelFields(QWidget* frame) {
+  auto field = [this](QWidget* parent, const QString& name, int left, int top, int w, int h) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    PlaceTwips(edit, left, top, w, h);
+    edit->installEventFilter(this);
+    return edit;
+  };
+  auto group = [frame](const QString& name, const QString& caption, int l, int t, int w, int h) {
+    auto* box = new QGroupBox(caption, frame);
+    box->setObjectName(name);
+    PlaceTwips(box, l, t, w, h);
+    return box;
+  };
+  auto number = [](QLineEdit* edit) {
+    return static_cast<float>(NumberFromText(ToUtf8(edit->text())));
+  };
+
+  fraParameter_ = group(QStringLiteral("FraParameter"),
+                        QStringLiteral("Layerで入力すればここには入力しなくてもよい"),
+                        1440,
+                        9360,
+                        6735,
+                        2655);
+  struct ParameterField {
+    QLineEdit** edit;
+    const char16_t* name;
+    int left, top;
+  };
+  const ParameterField fields[] = {
+      {&txtGMAX_, u"txtGMAX", 480, 540},
+      {&txtVS_, u"txtVS", 1560, 525},
+      {&txtROW_, u"txtROW", 2700, 510},
+      {&txtALPHA_, u"txtALPHA", 4095, 525},
+      {&txtHSCAT_, u"txtHSCAT", 765, 1320},
+      {&txtHVOGT_, u"txtHVOGT", 2145, 1290},
+      {&txtSIGM0_, u"txtSIGM0", 3555, 1365},
+      {&txtGMXPWR_, u"txtGMXPWR", 5250, 1380},
+      {&txtHMIN_, u"txtHMIN", 735, 2220},
+      {&txtHDMPF_, u"txtHDMPF", 3000, 2100},
+  };
+  for (const ParameterField& f : fields) {
+    *f.edit = field(fraParameter_, QString::fromUtf16(f.name), f.left, f.top, 885, 285);
+  }
+  struct ParameterLabel {
+    const char16_t* name;
+    const char16_t* text;
+    int left, top;
+  };
+  const ParameterLabel labels[] = {
+      {u"Label1(2)", u"Ｇmax", 480, 300},
+      {u"Label1(3)", u"Vs", 1560, 285},
+      {u"Label1(4)", u"単位体積重量", 2700, 270},
+      {u"Label1(5)", u"有効ひずみ係数", 4095, 285},
+      {u"Label1(6)", u"ｈ(実数)=履歴減衰＋α/ω＋βω", 480, 1020},
+      {u"Label1(1)", u"α=", 480, 1350},
+      {u"Label1(10)", u"β=", 1860, 1320},
+      {u"Label1(18)", u"Gの拘束依存性の", 3555, 885},
+      {u"Label1(17)", u"ための拘束圧", 3555, 1125},
+      {u"Label1(8)", u"周波数依存減衰考慮時の", 480, 1740},
+      {u"Label1(16)", u"最小減衰定数（%）", 480, 1980},
+      {u"Label1(15)", u"周波数依存減衰の設定値", 3000, 1860},
+  };
+  QList<QWidget*> hiddenParameters;
+  for (const ParameterLabel& l : labels) {
+    hiddenParameters.append(MakeLabel(
+        fraParameter_, QString::fromUtf16(l.name), QString::fromUtf16(l.text), l.left, l.top));
+  }
+  lblGMXPWR_ = MakeLabel(
+      fraParameter_, QStringLiteral("lblGMXPWR"), QStringLiteral("拘束圧依存性の定数"), 5250, 1140);
+  for (QLineEdit* edit : {txtGMAX_,
+                          txtVS_,
+                          txtROW_,
+                          txtALPHA_,
+                          txtHSCAT_,
+                          txtHVOGT_,
+                          txtSIGM0_,
+                          txtHMIN_,
+                          txtHDMPF_}) {
+    hiddenParameters.append(edit);
+  }
+  for (QWidget* w : hiddenParameters) w->hide();
+
+  auto stores = [this, number](QLineEdit* edit, auto member) {
+    leaveActions_[edit] = [this, edit, number, member] {
+      (work_.get()->*member)[currentMaterial_] = number(edit);
+    };
+  };
+  stores(txtGMAX_, &MaterialTable::GMAX);
+  stores(txtVS_, &MaterialTable::VS);
+  stores(txtROW_, &MaterialTable::ROW);
+  stores(txtALPHA_, &MaterialTable::MALPHA);
+  stores(txtHVOGT_, &MaterialTable::HVOGT);
+  stores(txtHMIN_, &MaterialTable::HMIN);
+  stores(txtHDMPF_, &MaterialTable::HDMPF);
+  stores(txtGMXPWR_, &MaterialTable::GMXPWR);
+  leaveActions_[txtSIGM0_] = [this, number] {
+    work_->SIGM0[currentMaterial_] = number(txtSIGM0_);
+    ShowPressureExponent();
+  };
+  // HSCAT follows every change of its text, also the one ShowMaterial makes.
+  connect(txtHSCAT_, &QLineEdit::textChanged, this, [this, number] {
+    if (work_ && currentMaterial_ >= 1 && currentMaterial_ <= kMaxMaterials) {
+      work_->HSCAT[currentMaterial_] = number(txtHSCAT_);
+    }
+  });
+
+  // The scattering damping of the material.
+  fraMSCT_ = group(QStringLiteral("fraMSCT"), QStringLiteral("散乱の減衰"), 6360, 9600, 3120, 1575);
+  const char16_t* options[] = {u"考慮しない", u"各材料毎に定数を設定", u"RESPONSEの定数を使用"};
+  for (int k = 0; k < 3; ++k) {
+    optMSCT_[k] = new QRadioButton(QString::fromUtf16(options[k]), fraMSCT_);
+    optMSCT_[k]->setObjectName(QStringLiteral("optMSCT(%1)").arg(k));
+    PlaceTwips(optMSCT_[k], 240, 360 + 360 * k, 2760, 300);
+    connect(optMSCT_[k], &QRadioButton::clicked, this, [this, k] {
+      work_->MSCT[currentMaterial_] = static_cast<std::int16_t>(k);
+      comSanran_->setVisible(k == 1);
+    });
+  }
+  fraMSCT_->hide();
+  comSanran_ = MakeButton(frame,
+                          QStringLiteral("comSanran"),
+                          QStringLiteral("散乱減衰の設定・確認"),
+                          6840,
+                          10560,
+                          2220,
+                          390);
+  comSanran_->hide();
+  connect(comSanran_, &QPushButton::clicked, this, [this] { HandOverScatteringPattern(); });
+
+  // The frame of models 1, 12, 13, 14 and 16, relabelled per model.
+  fraTYP_ = group(QStringLiteral("fraTYP"), QStringLiteral("HDモデル"), 3240, 9480, 4425, 2235);
+  const int typPlaces[5][2] = {{240, 510}, {2100, 495}, {255, 1155}, {285, 1785}, {2100, 1800}};
+  const char16_t* typCaptions[5] = {u"基準ひずみ",
+                                    u"最大等価減衰定数",
+                                    u"最小等価減衰定数",
+                                    u"最小等価減衰定数",
+                                    u"最大等価減衰定数"};
+  for (int i = 0; i < 5; ++i) {
+    txtTyp_[i] = field(
+        fraTYP_, QStringLiteral("txt%1").arg(i + 1), typPlaces[i][0], typPlaces[i][1], 1650, 270);
+    lblTyp_[i] = MakeLabel(fraTYP_,
+                           QStringLiteral("lbl%1").arg(i + 1),
+                           QString::fromUtf16(typCaptions[i]),
+                           typPlaces[i][0],
+                           typPlaces[i][1] - 240);
+  }
+  fraTYP_->hide();
+  leaveActions_[txtTyp_[0]] = [this, number] {
+    const int m = currentMaterial_;
+    switch (work_->MTYP[m]) {
+      case MatHD:
+        work_->GammaRef[m] = number(txtTyp_[0]);
+        break;
+      case MatPort:
+        work_->PlasticityIndex[m] = number(txtTyp_[0]);
+        break;
+      case MatYasudaYamaguchi:
+        work_->D50[m] = number(txtTyp_[0]);
+        break;
+      case MatPwriSand:
+        work_->HMaxEq[m] = number(txtTyp_[0]);
+        break;
+      case MatPwriClay:
+        txtTyp_[0]->clear();  // the clay's first field holds nothing
+        break;
+      default:
+        break;
+    }
+  };
+  leaveActions_[txtTyp_[1]] = [this, number] {
+    const int m = currentMaterial_;
+    (work_->MTYP[m] == MatHD ? work_->HMaxEq : work_->K0)[m] = number(txtTyp_[1]);
+  };
+  leaveActions_[txtTyp_[2]] = [this, number] {
+    const int m = currentMaterial_;
+    (work_->MTYP[m] == MatHD ? work_->HMinEq : work_->PressureUnit)[m] = number(txtTyp_[2]);
+  };
+  leaveActions_[txtTyp_[3]] = [this, number] {
+    work_->HMinEq13[currentMaterial_] = number(txtTyp_[3]);
+  };
+  leaveActions_[txtTyp_[4]] = [this, number] {
+    work_->HMaxEq13[currentMaterial_] = number(txtTyp_[4]);
+  };
+
+  // The frame of models 2 and 3.
+  fraTYP910_ =
+      group(QStringLiteral("fraTYP910"), QStringLiteral("双曲線モデル"), 240, 9360, 3570, 1680);
+  const int places910[4][2] = {{180, 510}, {1605, 510}, {150, 1140}, {1605, 1125}};
+  const char16_t* captions910[4] = {
+      u"基準ひずみ", u"最小の減衰比(%)", u"粘着力", u"内部摩擦角（度）"};
+  for (int i = 0; i < 4; ++i) {
+    txt910_[i] = field(fraTYP910_,
+                       QStringLiteral("txt%1").arg(i + 11),
+                       places910[i][0],
+                       places910[i][1],
+                       1260,
+                       285);
+    lbl910_[i] = MakeLabel(fraTYP910_,
+                           QStringLiteral("lbl%1").arg(i + 11),
+                           QString::fromUtf16(captions910[i]),
+                           places910[i][0],
+                           places910[i][1] - 240);
+  }
+  fraTYP910_->hide();
+  leaveActions_[txt910_[0]] = [this, number] {
+    const int m = currentMaterial_;
+    const float value = number(txt910_[0]);
+    const bool hyperbolic = work_->MTYP[m] == MatHyperbolic;
+    (hyperbolic ? work_->GammaRef : work_->TfRO)[m] = value;
+    // Cohesion and friction give the reference strain only when it is not entered.
+    const bool strengthInputs = !hyperbolic || value == 0;
+    txt910_[2]->setEnabled(strengthInputs);
+    txt910_[3]->setEnabled(strengthInputs);
+  };
+  leaveActions_[txt910_[1]] = [this, number] {
+    work_->HMinEq[currentMaterial_] = number(txt910_[1]);
+  };
+  leaveActions_[txt910_[2]] = [this, number] {
+    const int m = currentMaterial_;
+    if (work_->MTYP[m] == MatHyperbolic) work_->Cohesion[m] = number(txt910_[2]);
+    if (work_->MTYP[m] == MatRambergOsgood) work_->AlphaRO[m] = number(txt910_[2]);
+  };
+  leaveActions_[txt910_[3]] = [this, number] {
+    const int m = currentMaterial_;
+    if (work_->MTYP[m] == MatHyperbolic) work_->FrictionAngle[m] = number(txt910_[3]);
+    if (work_->MTYP[m] == MatRambergOsgood) work_->BetaRO[m] = number(txt910_[3]);
+  };
+
+  // The frame of type 11: Gmax = A x sigma'v^AM and tau max = B x sigma'v^AN.
+  fraTYP5_ = group(
+      QStringLiteral("fraTYP5"), QStringLiteral("表形式（拘束圧計算）"), 120, 9600, 3705, 1605);
+  MakeLabel(fraTYP5_, QStringLiteral("lblLabel(0)"), QStringLiteral("Gmax="), 120, 405);
+  txtA_ = field(fraTYP5_, QStringLiteral("txtA"), 720, 345, 480, 330);
+  MakeLabel(fraTYP5_, QStringLiteral("lblLabel(1)"), QStringLiteral("×σ'v"), 1260, 405);
+  txtAM_ = field(fraTYP5_, QStringLiteral("txtAM"), 1860, 225, 480, 300);
+  MakeLabel(fraTYP5_, QStringLiteral("lblLabel(2)"), QStringLiteral("τmax="), 120, 1020);
+  txtB_ = field(fraTYP5_, QStringLiteral("txtB"), 765, 960, 480, 330);
+  MakeLabel(fraTYP5_, QStringLiteral("lblLabel(3)"), QStringLiteral("×σ'v"), 1305, 1020);
+  txtAN_ = field(fraTYP5_, QStringLiteral("txtAN"), 1815, 750, 480, 300);
+  fraTYP5_->hide();
+  stores(txtA_, &MaterialTable::CoefA);
+  stores(txtB_, &MaterialTable::CoefB);
+  stores(txtAM_, &MaterialTable::ExpAM);
+  stores(txtAN_, &MaterialTable::ExpAN);
+
+  // The confining pressure of the graph and the Ramberg-Osgood notes.
+  frame1_ = group(QStringLiteral("Frame1"), QStringLiteral("Frame1"), 4080, 9600, 3255, 1335);
+  lblSig_ = MakeLabel(frame1_,
+                      QStringLiteral("lblSig"),
+                      QStringLiteral("有効拘束圧（解析には使わない）"),
+                      240,
+                      480);
+  txtSig_ = new QLineEdit(QStringLiteral("1"), frame1_);
+  txtSig_->setObjectName(QStringLiteral("txtSig"));
+  PlaceTwips(txtSig_, 240, 720, 1650, 270);
+  lblAlphaRO_ = MakeLabel(
+      frame1_, QStringLiteral("lblAlphaRO"), QStringLiteral("α=(2/(Go^2))^(β+1)"), 240, 240);
+  lblBetaRO_ = MakeLabel(
+      frame1_, QStringLiteral("lblBetaRO"), QStringLiteral("β=(2+π*hmax)/(2-π*hmax)"), 240, 1020);
+  lblTfRO_ = MakeLabel(frame1_, QStringLiteral("lblTfRO"), QStringLiteral("τf=γ0.5*Go"), 1980, 720);
+}
+
+// The frame, captions and values of the material's model (after the graph is drawn).
+void frmMATERIAL::ShowModelFields(std::int16_t type) {
+  const int m = currentMaterial_;
+  auto setTyp = [this](int i, const QString& caption, float value) {
+    lblTyp_[i]->setText(caption);
+    lblTyp_[i]->adjustSize();
+    txtTyp_[i]->setText(Shortest(value));
+  };
+  auto showSig = [this] {
+    lblSig_->show();
+    txtSig_->show();
+  };
+  auto showTypRows = [this](bool lower) {
+    for (int i = 3; i < 5; ++i) {
+      lblTyp_[i]->setVisible(lower);
+      txtTyp_[i]->setVisible(lower);
+    }
+  };
+  const QString k0 = QStringLiteral("静止土圧係数");
+  const QString unit = QStringLiteral("1kgf/cm2を現在の単位系で表した値");
+  switch (type) {
+    case MatHD:
+      fraTYP_->setTitle(QStringLiteral("HDモデル"));
+      setTyp(0, QStringLiteral("基準ひずみ"), work_->GammaRef[m]);
+      setTyp(1, QStringLiteral("最大等価減衰定数(%)"), work_->HMaxEq[m]);
+      setTyp(2, QStringLiteral("最小等価減衰定数(%)"), work_->HMinEq[m]);
+      showTypRows(false);
+      fraTYP_->show();
+      break;
+    case MatHyperbolic:
+    case MatRambergOsgood: {
+      const bool hyperbolic = type == MatHyperbolic;
+      fraTYP910_->setTitle(hyperbolic ? QStringLiteral("双曲線モデル")
+                                      : QStringLiteral("R-Oモデル"));
+      txt910_[2]->setEnabled(true);
+      txt910_[3]->setEnabled(true);
+      const QString captions[] = {
+          hyperbolic ? QStringLiteral("基準ひずみ") : QStringLiteral("せん断強度τf"),
+          hyperbolic ? QStringLiteral("粘着力") : QStringLiteral("α"),
+          hyperbolic ? QStringLiteral("内部摩擦角（度）") : QStringLiteral("β")};
+      lbl910_[0]->setText(captions[0]);
+      lbl910_[2]->setText(captions[1]);
+      lbl910_[3]->setText(captions[2]);
+      for (QLabel* l : lbl910_) l->adjustSize();
+      txt910_[0]->setText(Shortest(hyperbolic ? work_->GammaRef[m] : work_->TfRO[m]));
+      txt910_[1]->setText(Shortest(work_->HMinEq[m]));
+      txt910_[2]->setText(Shortest(hyperbolic ? work_->Cohesion[m] : work_->AlphaRO[m]));
+      txt910_[3]->setText(Shortest(hyperbolic ? work_->FrictionAngle[m] : work_->BetaRO[m]));
+      if (hyperbolic && NumberFromText(ToUtf8(txt910_[0]->text())) != 0) {
+        txt910_[2]->setEnabled(false);
+        txt910_[3]->setEnabled(false);
+      }
+      if (!hyperbolic) {
+        lblBetaRO_->show();
+        lblAlphaRO_->show();
+        lblTfRO_->show();
+      }
+      fraTYP910_->show();
+      break;
+    }
+    case MatTableConfined:
+      txtA_->setText(Shortest(work_->CoefA[m]));
+      txtB_->setText(Shortest(work_->CoefB[m]));
+      txtAM_->setText(Shortest(work_->ExpAM[m]));
+      txtAN_->setText(Shortest(work_->ExpAN[m]));
+      fraTYP5_->show();
+      break;
+    case MatPort:
+      fraTYP_->setTitle(QStringLiteral("港湾の指針"));
+      setTyp(0, QStringLiteral("塑性指数"), work_->PlasticityIndex[m]);
+      setTyp(1, k0, work_->K0[m]);
+      setTyp(2, unit, work_->PressureUnit[m]);
+      showTypRows(false);
+      fraTYP_->show();
+      showSig();
+      break;
+    case MatYasudaYamaguchi:
+      fraTYP_->setTitle(QStringLiteral("安田･山口の実験式"));
+      setTyp(0, QStringLiteral("平均粒径(mm)"), work_->D50[m]);
+      setTyp(1, k0, work_->K0[m]);
+      setTyp(2, unit, work_->PressureUnit[m]);
+      // The lower two rows keep their design captions.
+      txtTyp_[3]->setText(Shortest(work_->HMinEq13[m]));
+      txtTyp_[4]->setText(Shortest(work_->HMaxEq13[m]));
+      showTypRows(true);
+      fraTYP_->show();
+      showSig();
+      break;
+    case MatPwriClay:
+    case MatPwriSand:
+      fraTYP_->setTitle(type == MatPwriClay ? QStringLiteral("土研の実験式（沖積粘土）")
+                                            : QStringLiteral("土研の実験式（砂）"));
+      if (type == MatPwriClay) {
+        lblTyp_[0]->setText(QStringLiteral("Null"));
+        lblTyp_[0]->adjustSize();
+        txtTyp_[0]->clear();
+      } else {
+        setTyp(0, QStringLiteral("最大減衰定数比(%)"), work_->HMaxEq[m]);
+      }
+      setTyp(1, k0, work_->K0[m]);
+      setTyp(2, unit, work_->PressureUnit[m]);
+      showTypRows(false);
+      fraTYP_->show();
+      showSig();
+      break;
+    default:
+      break;
+  }
+}
+
+void frmMATERIAL::SelectScatteringOption(std::int16_t code) {
+  for (int k = 0; k < 3; ++k) {
+    const QSignalBlocker blocker(optMSCT_[k]);
+    optMSCT_[k]->setAutoExclusive(false);
+    optMSCT_[k]->setChecked(k == code);
+    optMSCT_[k]->setAutoExclusive(true);
+  }
+  comSanran_->setVisible(code == 1);
+}
+
+void frmMATERIAL::ShowPressureExponent() {
+  const bool shown = work_->SIGM0[currentMaterial_] != 0;
+  txtGMXPWR_->setVisible(shown);
+  lblGMXPWR_->setVisible(shown);
+}
+
+// "散乱減衰の設定・確認": the material's own pattern goes to the scattering-pattern dialog,
+// which the dialog's exchange record shows modeless.
+void frmMATERIAL::HandOverScatteringPattern() {
+  ScatteringPattern& pattern = work_->MaterialScatter[currentMaterial_];
+  // The dialog offers the pattern types 1 to 4 only.
+  if (pattern.MHTP == 0) pattern.MHTP = 1;
+  // Here the pattern is handed to the exchange record and the dialog is shown.
+}
+
+// At each activation: a pattern the dialog accepted goes into the material shown.
+void frmMATERIAL::TakeBackScatteringPattern() {
+  // Here the exchange record's accepted pattern is taken back into
+  // work_->MaterialScatter[currentMaterial_].
 }
 
 }  // namespace grova

@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "app/ProgramState.h"
@@ -55,6 +58,12 @@ class frmMATERIAL : public FormWindow {
   void Cancel();
   void LoadSamples();
   void LoadSampleTable();
+  void BuildFurtherModelFields(QWidget* frame);
+  void ShowModelFields(std::int16_t type);
+  void SelectScatteringOption(std::int16_t code);
+  void ShowPressureExponent();
+  void HandOverScatteringPattern();
+  void TakeBackScatteringPattern();
 
   ProgramState& state_;
   StepProtocol& steps_;
@@ -81,10 +90,41 @@ class frmMATERIAL : public FormWindow {
   FlexGrid* grid_ = nullptr;
   GridEntryBox* txtGridData_ = nullptr;
   PlotPicture* picFig_ = nullptr;
-  QWidget* frame1_ = nullptr;
+  // The further models' fields (below the visible part of the frame, or hidden).
+  QGroupBox* frame1_ = nullptr;
   QLabel* lblSig_ = nullptr;
   QLineEdit* txtSig_ = nullptr;
-  QList<QWidget*> furtherModelFrames_;
+  QLabel* lblAlphaRO_ = nullptr;
+  QLabel* lblBetaRO_ = nullptr;
+  QLabel* lblTfRO_ = nullptr;
+  QGroupBox* fraParameter_ = nullptr;
+  QLineEdit* txtGMAX_ = nullptr;
+  QLineEdit* txtVS_ = nullptr;
+  QLineEdit* txtROW_ = nullptr;
+  QLineEdit* txtALPHA_ = nullptr;
+  QLineEdit* txtHSCAT_ = nullptr;
+  QLineEdit* txtHVOGT_ = nullptr;
+  QLineEdit* txtSIGM0_ = nullptr;
+  QLineEdit* txtGMXPWR_ = nullptr;
+  QLabel* lblGMXPWR_ = nullptr;
+  QLineEdit* txtHMIN_ = nullptr;
+  QLineEdit* txtHDMPF_ = nullptr;
+  QGroupBox* fraMSCT_ = nullptr;
+  QRadioButton* optMSCT_[3] = {};
+  QPushButton* comSanran_ = nullptr;
+  QGroupBox* fraTYP_ = nullptr;
+  QLineEdit* txtTyp_[5] = {};  // txt1 .. txt5
+  QLabel* lblTyp_[5] = {};
+  QGroupBox* fraTYP910_ = nullptr;
+  QLineEdit* txt910_[4] = {};  // txt11 .. txt14
+  QLabel* lbl910_[4] = {};
+  QGroupBox* fraTYP5_ = nullptr;
+  QLineEdit* txtA_ = nullptr;
+  QLineEdit* txtAM_ = nullptr;
+  QLineEdit* txtB_ = nullptr;
+  QLineEdit* txtAN_ = nullptr;
+  // What a field of the further models does when it loses the focus.
+  std::map<QObject*, std::function<void()>> leaveActions_;
 };
 
 }  // namespace grova

@@ -76,11 +76,12 @@ TEST(SampleMaterials, PassTheChecksAndCommitDampingInPercent) {
   EXPECT_NEAR(kase->DMP[4], 1.5f, 1e-6);
 }
 
-TEST(SampleCurve, IsATableMaterial) {
+// "KokujiSand" comes as model 1 with its 20 points in the table; model 1 is not checked.
+TEST(SampleCurve, IsAnHdModelMaterial) {
   auto work = std::make_unique<MaterialTable>();
   work->NMAT = 1;
   LoadSampleCurve(*work, 1);
-  EXPECT_EQ(work->MTYP[1], MatTable);
+  EXPECT_EQ(work->MTYP[1], MatHD);
   EXPECT_EQ(work->NTAB[1], 20);
   EXPECT_EQ(work->CNAM[1], "KokujiSand");
   EXPECT_FALSE(ValidateMaterials(*work).has_value());

@@ -1,0 +1,271 @@
+// The material editor with the further material models: their fields, filled from the working
+// copy and taken back into it, copied and stored; the scattering options; the graph of each
+// model, with the message when a model needs GMAX.
+#include <QDir>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+
+#include "SoilWindowFixture.h"
+#include "editors/soil/MaterialGraph.h"
+#include "editors/soil/frmMATERIAL.h"
+#include "plot/PlotCanvasBackends.h"
+
+namespace grova::testing {
+namespace {
+
+class frmMATERIALModels : public SoilWindowTest {
+ protected:
+  void SetUp() override { state.analysisCase().control.ITER0 = 20; }
+  frmMATERIAL* OpenWith(const std::function<void(MaterialTable&)>& set) {
+    MaterialTable& kase = state.analysisCase().materials;
+    kase.NMAT = 2;
+    set(kase);
+    auto* material = new frmMATERIAL(state, steps);
+    Open(material);
+    return material;
+  }
+  // Puts a text into a field and lets it lose the focus, so that it takes its number (the
+  // hidden fields never get the focus on screen).
+  void Enter(const char* name, const QString& text) {
+    auto* field = Find<QLineEdit>(name);
+    field->setText(text);
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(field, &out);
+  }
+  QString Text(const char* name) { return Find<QLineEdit>(name)->text(); }
+  QString Caption(const char* name) { return Find<QLabel>(name)->text(); }
+  // Pixels of the graph in the foreground colour below the line y = 1 and off the frame's lines:
+  // the curves.
+  int CurvePixels() {
+    const QImage image = Find<PlotPicture>("picFig")->backend().image();
+    int dark = 0;
+    for (int y = image.height() / 10 + 3; y < image.height() - 2; ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const bool onDecade =
+            (x * 5) % image.width() <= 5 || (x * 5) % image.width() >= image.width() - 5;
+        const QColor c = image.pixelColor(x, y);
+        dark += !onDecade && c.red() < 100 && c.green() < 100 && c.blue() < 100;
+      }
+    }
+    return dark;
+  }
+};
+
+TEST_F(frmMATERIALModels, HdModelFieldsAreFilledTakenInAndStored) {
+  auto* material = OpenWith([](MaterialTable& m) {
+    m.MTYP[1] = MatHD;
+    m.GammaRef[1] = 0.001f;
+    m.HMaxEq[1] = 0.2f;
+    m.HMinEq[1] = 0.01f;
+    m.GMAX[1] = 2000;
+    m.SIGM0[1] = 0;
+  });
+  EXPECT_EQ(Find<QGroupBox>("fraTYP")->title(), QStringLiteral("HDモデル"));
+  // Shown, but below the visible part of the material frame.
+  EXPECT_FALSE(Find<QGroupBox>("fraTYP")->isHidden());
+  EXPECT_GE(Find<QGroupBox>("fraTYP")->y(), Find<QGroupBox>("fraMATERIAL")->height());
+  EXPECT_EQ(Caption("lbl2"), QStringLiteral("最大等価減衰定数(%)"));
+  EXPECT_EQ(Text("txt1"), QStringLiteral("0.001"));
+  EXPECT_EQ(Text("txt2"), QStringLiteral("0.2"));
+  EXPECT_EQ(Text("txt3"), QStringLiteral("0.01"));
+  EXPECT_EQ(Text("txtGMAX"), QStringLiteral("2000"));
+  EXPECT_GT(CurvePixels(), 100);
+  Enter("txt1", QStringLiteral("0.0005"));
+  Enter("txt2", QStringLiteral("0.25"));
+  Enter("txtGMAX", QStringLiteral("3000"));
+  EXPECT_FLOAT_EQ(material->workingCopy().GammaRef[1], 0.0005f);
+  EXPECT_FLOAT_EQ(material->workingCopy().HMaxEq[1], 0.25f);
+  Click("comClose");
+  const MaterialTable& kase = state.analysisCase().materials;
+  EXPECT_FLOAT_EQ(kase.GammaRef[1], 0.0005f);
+  EXPECT_FLOAT_EQ(kase.HMaxEq[1], 0.25f) << "stored as entered, not scaled";
+  EXPECT_FLOAT_EQ(kase.GMAX[1], 3000);
+}
+
+TEST_F(frmMATERIALModels, NegativeReferenceStrainWithoutGmaxSaysSo) {
+  OpenWith([](MaterialTable& m) {
+    m.MTYP[1] = MatHD;
+    m.GammaRef[1] = -2;
+  });
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back(), QStringLiteral("Gmaxに数値を入力して下さい"));
+  EXPECT_EQ(CurvePixels(), 0) << "the frame only";
+  const std::size_t before = Messages().size();
+  Enter("txtGMAX", QStringLiteral("2000"));
+  Click("comView");
+  EXPECT_EQ(Messages().size(), before);
+  EXPECT_GT(CurvePixels(), 100);
+}
+
+TEST_F(frmMATERIALModels, HyperbolicStrengthFieldsFollowTheReferenceStrain) {
+  auto* material = OpenWith([](MaterialTable& m) {
+    m.MTYP[1] = MatHyperbolic;
+    m.GammaRef[1] = 0.001f;
+    m.Cohesion[1] = 3;
+    m.FrictionAngle[1] = 30;
+  });
+  EXPECT_EQ(Find<QGroupBox>("fraTYP910")->title(), QStringLiteral("双曲線モデル"));
+  EXPECT_FALSE(Find<QLineEdit>("txt13")->isEnabled());
+  EXPECT_FALSE(Find<QLineEdit>("txt14")->isEnabled());
+  Enter("txt11", QStringLiteral("0"));
+  EXPECT_TRUE(Find<QLineEdit>("txt13")->isEnabled());
+  EXPECT_FLOAT_EQ(material->workingCopy().Cohesion[1], 3) << "kept either way";
+}
+
+TEST_F(frmMATERIALModels, RambergOsgoodRelabelsTheFrame) {
+  auto* material = OpenWith([](MaterialTable& m) {
+    m.MTYP[1] = MatRambergOsgood;
+    m.TfRO[1] = 10;
+    m.AlphaRO[1] = 1;
+    m.BetaRO[1] = 1;
+    m.GMAX[1] = 10000;
+  });
+  EXPECT_EQ(Find<QGroupBox>("fraTYP910")->title(), QStringLiteral("R-Oモデル"));
+  EXPECT_EQ(Caption("lbl11"), QStringLiteral("せん断強度τf"));
+  EXPECT_EQ(Caption("lbl13"), QStringLiteral("α"));
+  EXPECT_EQ(Text("txt14"), QStringLiteral("1"));
+  Enter("txt14", QStringLiteral("1.5"));
+  Enter("txt13", QStringLiteral("2"));
+  EXPECT_FLOAT_EQ(material->workingCopy().BetaRO[1], 1.5f);
+  EXPECT_FLOAT_EQ(material->workingCopy().AlphaRO[1], 2);
+  EXPECT_GT(CurvePixels(), 100);
+}
+
+TEST_F(frmMATERIALModels, PwriClayFirstFieldStaysEmpty) {
+  auto* material = OpenWith([](MaterialTable& m) {
+    m.MTYP[1] = MatPwriClay;
+    m.K0[1] = 0.6f;
+  });
+  EXPECT_EQ(Caption("lbl1"), QStringLiteral("Null"));
+  EXPECT_EQ(Text("txt2"), QStringLiteral("0.6"));
+  Enter("txt1", QStringLiteral("5"));
+  EXPECT_EQ(Text("txt1"), QString());
+  EXPECT_FLOAT_EQ(material->workingCopy().GammaRef[1], 0);
+  EXPECT_FLOAT_EQ(material->workingCopy().HMaxEq[1], 0);
+}
+
+TEST_F(frmMATERIALModels, PwriSandFirstFieldIsTheMaximumDamping) {
+  auto* material = OpenWith([](MaterialTable& m) { m.MTYP[1] = MatPwriSand; });
+  EXPECT_EQ(Caption("lbl1"), QStringLiteral("最大減衰定数比(%)"));
+  Enter("txt1", QStringLiteral("20"));
+  EXPECT_FLOAT_EQ(material->workingCopy().HMaxEq[1], 20);
+  EXPECT_EQ(Caption("lblSig"), QStringLiteral("有効拘束圧（解析には使わない）"));
+}
+
+TEST_F(frmMATERIALModels, ConfiningPressureShowsItsExponent) {
+  auto* material = OpenWith([](MaterialTable& m) {
+    m.MTYP[1] = MatStdClay;
+    m.GMXPWR[1] = 0.5f;
+  });
+  // The parameter frame lies below the visible area; what matters is what it would show.
+  EXPECT_TRUE(Find<QLineEdit>("txtGMXPWR")->isHidden());
+  Enter("txtSIGM0", QStringLiteral("10"));
+  EXPECT_FALSE(Find<QLineEdit>("txtGMXPWR")->isHidden());
+  EXPECT_FALSE(Find<QLabel>("lblGMXPWR")->isHidden());
+  Enter("txtSIGM0", QStringLiteral("0"));
+  EXPECT_TRUE(Find<QLineEdit>("txtGMXPWR")->isHidden());
+  EXPECT_FLOAT_EQ(material->workingCopy().GMXPWR[1], 0.5f) << "hiding keeps the value";
+}
+
+TEST_F(frmMATERIALModels, HscatFollowsEveryChangeOfItsText) {
+  auto* material = OpenWith([](MaterialTable& m) { m.HSCAT[1] = 0.25f; });
+  Find<QLineEdit>("txtHSCAT")->setText(QStringLiteral("0.5"));
+  EXPECT_FLOAT_EQ(material->workingCopy().HSCAT[1], 0.5f) << "without a focus change";
+}
+
+TEST_F(frmMATERIALModels, ScatteringOptionsShowTheButtonForOwnConstants) {
+  auto* material = OpenWith([](MaterialTable& m) { m.MSCT[1] = 1; });
+  auto* button = Find<QPushButton>("comSanran");
+  EXPECT_EQ(button->text(), QStringLiteral("散乱減衰の設定・確認"));
+  EXPECT_TRUE(Find<QRadioButton>("optMSCT(1)")->isChecked());
+  EXPECT_FALSE(button->isHidden());
+  Find<QRadioButton>("optMSCT(2)")->click();
+  EXPECT_EQ(material->workingCopy().MSCT[1], 2);
+  EXPECT_TRUE(button->isHidden());
+  Find<QRadioButton>("optMSCT(1)")->click();
+  EXPECT_FALSE(button->isHidden());
+  // The dialog offers the pattern types 1 to 4: a type of 0 becomes 1.
+  button->click();
+  EXPECT_EQ(material->workingCopy().MaterialScatter[1].MHTP, 1);
+}
+
+TEST_F(frmMATERIALModels, CopyFromThePreviousMaterialTakesTheModel) {
+  auto* material = OpenWith([](MaterialTable& m) {
+    m.MTYP[1] = MatYasudaYamaguchi;
+    m.D50[1] = 0.2f;
+    m.K0[1] = 0.7f;
+    m.HMinEq13[1] = 1.5f;
+    m.MSCT[1] = 2;
+    m.SIGM0[1] = 4;
+  });
+  Click("comNext");
+  Click("comSame");
+  EXPECT_EQ(material->workingCopy().MTYP[2], MatYasudaYamaguchi);
+  EXPECT_EQ(Find<QGroupBox>("fraTYP")->title(), QStringLiteral("安田･山口の実験式"));
+  EXPECT_EQ(Text("txt1"), QStringLiteral("0.2"));
+  EXPECT_EQ(Text("txt4"), QStringLiteral("1.5"));
+  EXPECT_EQ(Text("txtSIGM0"), QStringLiteral("4"));
+  EXPECT_TRUE(Find<QRadioButton>("optMSCT(2)")->isChecked());
+  Click("comClose");
+  EXPECT_FLOAT_EQ(state.analysisCase().materials.K0[2], 0.7f);
+}
+
+// The hidden sample button loads "KokujiSand" as model 1; with a reference strain entered it
+// draws its curves.
+TEST_F(frmMATERIALModels, SampleCurveIsAnHdModel) {
+  auto* material = OpenWith([](MaterialTable&) {});
+  Find<QPushButton>("comSample")->click();
+  EXPECT_EQ(material->workingCopy().MTYP[1], MatHD);
+  EXPECT_EQ(Find<QGroupBox>("fraTYP")->title(), QStringLiteral("HDモデル"));
+  Enter("txt1", QStringLiteral("0.0007"));
+  Enter("txt2", QStringLiteral("0.28"));
+  Click("comView");
+  EXPECT_GT(CurvePixels(), 100);
+}
+
+struct PictureRow {
+  const char* file;
+  std::function<void(MaterialTable&)> set;
+};
+
+// For a person to look at: GROVA_MATERIAL_PICTURES names a folder that gets the graph of every
+// further model as a PNG.
+TEST_F(frmMATERIALModels, WritesGraphPicturesWhenAsked) {
+  const QByteArray folder = qgetenv("GROVA_MATERIAL_PICTURES");
+  if (folder.isEmpty()) GTEST_SKIP() << "GROVA_MATERIAL_PICTURES not set";
+  const PictureRow rows[] = {
+      {"m01_hd",
+       [](auto& m) {
+         m.MTYP[1] = 1, m.GammaRef[1] = 0.001f, m.HMaxEq[1] = 0.2f, m.HMinEq[1] = 0.01f;
+       }},
+      {"m02_hyperbolic", [](auto& m) { m.MTYP[1] = 2, m.GammaRef[1] = 0.001f; }},
+      {"m03_ro",
+       [](auto& m) {
+         m.MTYP[1] = 3, m.GMAX[1] = 10000, m.TfRO[1] = 10, m.AlphaRO[1] = 1, m.BetaRO[1] = 1;
+       }},
+      {"m12_port", [](auto& m) { m.MTYP[1] = 12, m.PlasticityIndex[1] = 20; }},
+      {"m13_yasuda", [](auto& m) { m.MTYP[1] = 13, m.D50[1] = 0.2f; }},
+      {"m14_pwri_clay", [](auto& m) { m.MTYP[1] = 14; }},
+      {"m15_table", [](auto& m) { m.MTYP[1] = 15; }},
+      {"m16_pwri_sand", [](auto& m) { m.MTYP[1] = 16, m.HMaxEq[1] = 20; }},
+      {"m19", [](auto& m) { m.MTYP[1] = 19; }},
+      {"m20", [](auto& m) { m.MTYP[1] = 20; }},
+      {"m21", [](auto& m) { m.MTYP[1] = 21; }},
+      {"m22", [](auto& m) { m.MTYP[1] = 22; }},
+  };
+  for (const PictureRow& row : rows) {
+    OpenWith(row.set);
+    const QString path = QDir(QString::fromUtf8(folder))
+                             .filePath(QString::fromUtf8(row.file) + QStringLiteral(".png"));
+    EXPECT_TRUE(window->grab().save(path)) << row.file;
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete window.data();
+  }
+}
+
+}  // namespace
+}  // namespace grova::testing
