@@ -45,9 +45,12 @@ MaterialModelInput ModelInputOf(const MaterialTable& table, int m);
 // A material of the deck.
 MaterialModelInput ModelInputOf(const DeckMaterial& material);
 
-// The one conversion of the tables' and the percent fields' damping into a fraction.
+// The one conversion of the tables' and the percent fields' damping into a fraction, and back.
 inline float PercentToFraction(float percent) {
   return percent / 100.0f;
+}
+inline float FractionToPercent(float fraction) {
+  return fraction * 100.0f;
 }
 
 struct CurvePoint {

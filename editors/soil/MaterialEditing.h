@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "case/AnalysisCase.h"
+#include "case/MaterialModels.h"
 
 namespace grova {
 
@@ -24,12 +25,13 @@ inline constexpr int kStrainColDamping = 3;
 inline constexpr int kStrainLastColumn = 3;
 inline constexpr std::int16_t kDefaultTablePoints = 20;
 
-// Percent (the case) <-> fraction (the working copy and what the fields show).
+// Percent (the case) <-> fraction (the working copy and what the fields show), by the curve
+// engine's one conversion.
 inline float DampingFraction(float percent) {
-  return percent / 100;
+  return PercentToFraction(percent);
 }
 inline float DampingPercent(float fraction) {
-  return fraction * 100;
+  return FractionToPercent(fraction);
 }
 
 // Materials the loops may touch: 1..count, bounded by the arrays (so a count above 100 that

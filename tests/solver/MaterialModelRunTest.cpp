@@ -12,6 +12,7 @@
 
 #include "case/AnalysisCase.h"
 #include "case/MaterialModels.h"
+#include "case/SampleData.h"
 #include "case/SolverDeck.h"
 #include "case/SolverDeckReader.h"
 #include "solver/SolverInput.h"
@@ -269,6 +270,31 @@ TEST(MaterialModelRun, EveryFurtherTypeAnalyses) {
       EXPECT_TRUE(std::isfinite(r.gRatio) && std::isfinite(r.damping))
           << "MTYP " << c->materials.MTYP[1];
     }
+  }
+}
+
+// The hidden sample button's "KokujiSand" is model 1 with its 20 points; once a reference
+// strain and a maximum damping are entered it analyses.
+TEST(MaterialModelRun, SampleCurveAnalyses) {
+  auto c = Column([](MaterialTable& m) {
+    const SampleStrainTable& table = SampleCurve();
+    m.MTYP[1] = kSampleCurveType;
+    m.CNAM[1] = std::string(kSampleCurveName);
+    m.NTAB[1] = kSampleTablePoints;
+    for (int p = 1; p <= kSampleTablePoints; ++p) {
+      m.StrainTable[1][p] = table.strain[static_cast<std::size_t>(p - 1)];
+      m.GRatioTable[1][p] = table.gRatio[static_cast<std::size_t>(p - 1)];
+      m.DampingTable[1][p] = table.damping[static_cast<std::size_t>(p - 1)] * 100;
+    }
+    m.GammaRef[1] = 0.0007f;
+    m.HMaxEq[1] = 0.28f;
+  });
+  const auto results = Analyse(*c);
+  ASSERT_EQ(results.size(), 4u);
+  for (int m = 0; m < 3; ++m) {
+    // Converged onto model 1's curve at the layer's effective strain (ERR0 0.01 %).
+    const double expected = 1 / (results[m].effectiveStrain / 0.0007 + 1);
+    EXPECT_NEAR(results[m].gRatio, expected, 2e-3) << "layer " << m + 1;
   }
 }
 
