@@ -337,6 +337,16 @@ void frmMain::New() {
   ShowState();
 }
 
+void frmMain::ShowReadFailure(const QString& path, const std::string& readerMessage) {
+  // The reader's message names the file and the line; the file is named here only when it
+  // does not.
+  const QString message = ToQString(readerMessage);
+  QString text = QStringLiteral("解析データを読み込めませんでした");
+  if (!message.contains(path)) text += QStringLiteral("\n") + path;
+  if (!message.isEmpty()) text += QStringLiteral("\n") + message;
+  ShowMessage(this, text, MessageButtons::Ok, MessageIcon::Critical);
+}
+
 void frmMain::Open() {
   if (steps_.running()) return;
   dialog_.filter = DatFilter() + QStringLiteral("すべてのファイル (*.*)|*.*|");
@@ -348,13 +358,7 @@ void frmMain::Open() {
   auto opened = std::make_unique<AnalysisCase>(state_.analysisCase());
   CaseFileError error;
   if (!ReadCaseFile(ToUtf8(path), *opened, error)) {
-    // The reader's message names the file and the line; the file is named here only when it
-    // does not.
-    const QString message = ToQString(error.message);
-    QString text = QStringLiteral("解析データを読み込めませんでした");
-    if (!message.contains(path)) text += QStringLiteral("\n") + path;
-    if (!message.isEmpty()) text += QStringLiteral("\n") + message;
-    ShowMessage(this, text, MessageButtons::Ok, MessageIcon::Critical);
+    ShowReadFailure(path, error.message);
     return;
   }
   dialog_.filter = QStringLiteral("全てのファイル|*.*");
@@ -376,9 +380,7 @@ void frmMain::ImportSolverDeck() {
   // The deck is read into a copy that is assigned into the case only when it was read whole.
   SolverDeckError error;
   if (!ReadSolverDeck(ToUtf8(path), state_.analysisCase(), error)) {
-    QString text = QStringLiteral("解析データを読み込めませんでした\n") + path;
-    if (!error.message.empty()) text += QStringLiteral("\n") + ToQString(error.message);
-    ShowMessage(this, text, MessageButtons::Ok, MessageIcon::Critical);
+    ShowReadFailure(path, error.message);
     return;
   }
   state_.paths.CaseFolder = ToUtf8(FolderOfFile(path));

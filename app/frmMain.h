@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "app/ProgramState.h"
 #include "app/StepProtocol.h"
@@ -82,6 +83,8 @@ class frmMain : public FormWindow, public StepProtocol {
   // final file and `caseName` the name; nothing has been written or changed in the case.
   bool ChooseCaseFile(Purpose purpose, QString& path, QString& caseName);
   bool WriteCase(const QString& path);
+  // "解析データを読み込めませんでした" with the reader's message (Open and the deck import).
+  void ShowReadFailure(const QString& path, const std::string& readerMessage);
 
   QPushButton* AddButton(const char* name,
                          const QString& caption,
