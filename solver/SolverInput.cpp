@@ -665,6 +665,7 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
     const DeckResponse& r = deck.response;
     input.relativeVelocity = r.IVELOT == 1;
     input.stressFromStrain = r.LSTRS == 1;
+    input.scattering = r.ISCAT;
     o.frequencyDependence = static_cast<FrequencyDependence>(r.IANATP == 0 ? 1 : r.IANATP);
     o.frequencyExponent = r.DMPF;
     o.smoothingHalfWidth = r.NBND;

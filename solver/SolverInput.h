@@ -90,6 +90,7 @@ struct SolverInput {
 
   bool relativeVelocity = false;  // IVELOT 1: the maximum velocity relative to the base
   bool stressFromStrain = true;   // LSTRS 1: maximum stress = maximum strain x G
+  int scattering = 0;             // ISCAT, for the log (the layers carry the damping)
 
   std::vector<double> initialVs;  // m/s per layer, from G0 and the unit weight
   std::vector<TimeOutputFile> timeFiles;

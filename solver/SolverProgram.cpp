@@ -41,6 +41,15 @@ std::vector<std::string> LogHeader(const SolverInput* input) {
                   "  IDMP =" + std::to_string(static_cast<int>(o.modulusForm)) +
                   "  LIPT =" + std::to_string(o.inputLayer) +
                   "  LTYP =" + std::to_string(static_cast<int>(o.inputWave)));
+  lines.push_back("IANATP =" + std::to_string(static_cast<int>(o.frequencyDependence)) +
+                  "  DMPF =" + ShortNumberText(o.frequencyExponent) +
+                  "  NBND =" + std::to_string(o.smoothingHalfWidth) +
+                  "  DYNFRQ =" + ShortNumberText(o.zeroStrainHz) +
+                  " Hz  ISCAT =" + std::to_string(input->scattering) +
+                  "  IMULT =" + std::string(input->twoDirections ? "2" : "1") +
+                  "  ISHCON =" + std::to_string(static_cast<int>(o.strainCombination)) +
+                  "  IVELOT =" + std::string(input->relativeVelocity ? "1" : "0") +
+                  "  LSTRS =" + std::string(input->stressFromStrain ? "1" : "0"));
   lines.emplace_back();
   return lines;
 }

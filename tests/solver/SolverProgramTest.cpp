@@ -387,6 +387,36 @@ TEST(SolverProgram, RelativeVelocityOption) {
   }
 }
 
+// The scattering damping reaches the layers by ISCAT and each material's MSCT: the ground's
+// pattern for every soil layer (ISCAT 2), the same pattern through MSCT 2 or as each material's
+// own (MSCT 1) give the same "result.max"; MSCT 0 under ISCAT 1, and ISCAT 0, give the plain
+// run, and the damping changes the response.
+TEST(SolverProgram, ScatteringReachesTheLayersByIscatAndMsct) {
+  const ScatteringPattern pattern{3, 0.08f, -0.7f, 0.5f, 2.0f, 12.0f, 0.01f, 0.0f};
+  auto maxFile = [&](int iscat, int msct) {
+    TestFolder folder;
+    auto c = ContractCase();
+    c->response.ISCAT = static_cast<std::int16_t>(iscat);
+    c->response.GroundScatter = pattern;
+    for (int m = 1; m <= 3; ++m) {
+      c->materials.MSCT[m] = static_cast<std::int16_t>(msct);
+      c->materials.MaterialScatter[m] = pattern;
+    }
+    PrepareFolder(folder, *c);
+    const ProgramRun run = RunProgram(folder);
+    EXPECT_EQ(run.status, 0) << run.stderrText;
+    std::string bytes, error;
+    EXPECT_TRUE(ReadFileBytes(folder.File("result.max"), bytes, error)) << error;
+    return bytes;
+  };
+  const std::string ground = maxFile(2, 0);
+  EXPECT_EQ(maxFile(1, 2), ground);
+  EXPECT_EQ(maxFile(1, 1), ground);
+  const std::string plain = maxFile(0, 1);
+  EXPECT_EQ(maxFile(1, 0), plain);
+  EXPECT_NE(ground, plain);
+}
+
 // A harmonic input of 2.5 Hz: every column of the Fourier file peaks at that frequency, and
 // the file holds the frequencies of the grid from 0 Hz to the cut-off, one column per history.
 TEST(SolverProgram, FourierSpectraOfAHarmonicInputPeakAtItsFrequency) {
