@@ -261,6 +261,7 @@ bool RunSteps(AnalysisCase& c,
   // The solver's log stays beside "ResultMx.csv", so the iteration can be looked at.
   const std::string log = solverFolder + std::string(solver_files::kLog);
   std::optional<IterationOutcome> iteration = ReadIterationOutcome(log);
+  const std::string largeStrain = LargeStrainWarning(log);
   if (fs::exists(log) && !MoveFile(log, stage + std::string(solver_files::kLog), error)) {
     return false;
   }
@@ -281,6 +282,7 @@ bool RunSteps(AnalysisCase& c,
     results->Iterations = iteration->iterations;
     if (iteration->notConverged) warning = NotConvergedWarning(iteration->iterations);
   }
+  if (!largeStrain.empty()) warning += (warning.empty() ? "" : "\n") + largeStrain;
   out = std::move(results);
   return true;
 }

@@ -44,6 +44,17 @@ std::optional<IterationOutcome> ReadIterationOutcome(const std::string& logPath)
   return outcome;
 }
 
+std::string LargeStrainWarning(const std::string& logPath) {
+  LineReader in;
+  if (!in.Open(logPath)) return {};
+  std::string raw;
+  while (in.ReadLine(raw)) {
+    std::string line(TrimBlanks(SolverTextToUtf8(raw)));
+    if (StartsWith(line, solver::kLargeStrainText)) return line;
+  }
+  return {};
+}
+
 std::string NotConvergedWarning(int iterations) {
   return "繰り返し計算が収束しませんでした（" + std::to_string(iterations) + "回）";
 }

@@ -18,4 +18,9 @@ std::optional<IterationOutcome> ReadIterationOutcome(const std::string& logPath)
 // "繰り返し計算が収束しませんでした（N回）"
 std::string NotConvergedWarning(int iterations);
 
+// The log's line on layers whose largest strain exceeds what an equivalent-linear result holds
+// for ("ひずみが等価線形解析の適用範囲を超えました（…）"), for the end message; empty when the
+// log has none or is missing.
+std::string LargeStrainWarning(const std::string& logPath);
+
 }  // namespace grova

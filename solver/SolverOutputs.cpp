@@ -10,6 +10,7 @@
 
 #include "case/TextFile.h"
 #include "solver/core/FastNumberText.h"
+#include "solver/core/RealFft.h"
 #include "solver/core/ResponseSpectrum.h"
 #include "solver/core/WorkerPool.h"
 
@@ -419,7 +420,17 @@ bool WriteSpectrumFile(const SiteResponse& response,
                         std::abs(s.layer)});
     for (std::size_t d = 0; d < s.dampingPercent.size(); ++d) tasks.emplace_back(k, d);
   }
-  const std::vector<std::vector<double>> excitations = response.Histories(requests);
+  // The excitations, band-limited as they are computed, resampled to the finer steps of the
+  // recurrence (theory.md, section 8).
+  const int active = response.activeFrequencyCount();
+  ResamplingPlans plans(response.fftLength());
+  std::vector<std::unique_ptr<ResampledExcitation>> excitations(requests.size());
+  WorkerPool::Shared().For(static_cast<int>(requests.size()), [&](int k, int) {
+    std::vector<std::complex<double>> bins(static_cast<std::size_t>(active));
+    response.Spectrum(requests[static_cast<std::size_t>(k)], bins.data());
+    excitations[static_cast<std::size_t>(k)] = std::make_unique<ResampledExcitation>(
+        plans, bins.data(), active, response.sampleCount(), input.options.dt, f);
+  });
   std::vector<std::vector<std::vector<double>>> values(file.spectra.size());
   for (std::size_t k = 0; k < file.spectra.size(); ++k) {
     values[k].resize(file.spectra[k].dampingPercent.size());
@@ -427,11 +438,8 @@ bool WriteSpectrumFile(const SiteResponse& response,
   WorkerPool::Shared().For(static_cast<int>(tasks.size()), [&](int t, int) {
     const auto [k, d] = tasks[static_cast<std::size_t>(t)];
     const SpectrumEntry& s = file.spectra[k];
-    values[k][d] = ResponseSpectrum(excitations[k],
-                                    input.options.dt,
-                                    f,
-                                    s.dampingPercent[d] / 100,
-                                    static_cast<SpectrumKind>(s.type));
+    values[k][d] =
+        excitations[k]->Spectrum(f, s.dampingPercent[d] / 100, static_cast<SpectrumKind>(s.type));
   });
   for (std::size_t k = 0; k < file.spectra.size(); ++k) {
     const SpectrumEntry& s = file.spectra[k];

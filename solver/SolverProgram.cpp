@@ -249,6 +249,12 @@ SolverRunReport Run(const std::string& folder) {
   log.push_back(TimingLine("TIME  ANALYSIS", analysisSeconds, analysisCpu));
   log.push_back(TimingLine("TIME  OUTPUT  ", outputSeconds, outputCpu));
   log.emplace_back();
+  std::vector<double> maxStrains;
+  for (std::size_t m = 0; m + 1 < response.layerResults().size(); ++m) {
+    maxStrains.push_back(response.layerResults()[m].maxStrain);
+  }
+  report.largeStrain = LargeStrainReport(maxStrains);
+  if (!report.largeStrain.empty()) log.push_back(report.largeStrain);
   log.push_back(brief);
   if (!WriteLog(folder, log, error)) {
     report.exitCode = kExitOutputError;

@@ -19,6 +19,7 @@ struct SolverRunReport {
   int exitCode = kExitInternalError;
   std::string message;  // failures: the Japanese message (also in "result.lst")
   SolverSummary summary;
+  std::string largeStrain;  // the log's line on strains beyond kLargeStrain, or empty
 };
 
 SolverRunReport RunSolverInFolder(const std::string& folder);

@@ -20,6 +20,7 @@ int main(int /*argc*/, char** /*argv*/) {
   if (report.exitCode != grova::solver::kExitSuccess) {
     std::fputs(("GROVA-L: " + report.message + "\n").c_str(), stderr);
   } else {
+    if (!report.largeStrain.empty()) std::fputs((report.largeStrain + "\n").c_str(), stdout);
     std::fputs((report.summary.BriefReport() + "\n").c_str(), stdout);
   }
   return report.exitCode;

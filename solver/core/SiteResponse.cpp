@@ -1204,6 +1204,14 @@ std::vector<double> SiteResponse::History(const HistoryRequest& request) const {
   return std::move(Histories({request}).front());
 }
 
+void SiteResponse::Spectrum(const HistoryRequest& request, Complex* bins) const {
+  impl_->FillSpectrum(request, bins);
+}
+
+int SiteResponse::fftLength() const {
+  return impl_->nFft;
+}
+
 void SiteResponse::Amplitudes(double omega,
                               std::vector<Complex>& up,
                               std::vector<Complex>& down) const {

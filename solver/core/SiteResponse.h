@@ -82,6 +82,10 @@ class SiteResponse {
   // The Fourier amplitude |X(f)| dt of a request's history at each active grid frequency
   // (theory.md, section 10), unsmoothed.
   std::vector<double> FourierAmplitudes(const HistoryRequest& request) const;
+  // The spectrum of a history, the activeFrequencyCount() bins from 0 Hz of the transform of
+  // length fftLength() (not divided), into `bins`.
+  void Spectrum(const HistoryRequest& request, std::complex<double>* bins) const;
+  int fftLength() const;
 
   // |W(target) / W(reference)| at each frequency (Hz) for signed layers: +n is E+F at layer n,
   // -n the incident wave E there (theory.md, section 6). Exact at any frequency.

@@ -1,5 +1,7 @@
 #include "solver/core/SolverSummary.h"
 
+#include <algorithm>
+
 #include "solver/core/FastNumberText.h"
 
 namespace grova::solver {
@@ -26,6 +28,24 @@ std::string SolverSummary::BriefReport() const {
       line += " %）";
       return line;
   }
+  return line;
+}
+
+std::string LargeStrainReport(const std::vector<double>& maxStrains) {
+  std::string layers;
+  double largest = 0;
+  for (std::size_t i = 0; i < maxStrains.size(); ++i) {
+    if (!(maxStrains[i] > kLargeStrain)) continue;
+    if (!layers.empty()) layers += ", ";
+    layers += std::to_string(i + 1);
+    largest = std::max(largest, maxStrains[i]);
+  }
+  if (layers.empty()) return {};
+  std::string line = std::string(kLargeStrainText) + "（" + layers + "層目，最大ひずみ ";
+  AppendFixed(line, largest * 100, 2);
+  line += " %，目安 ";
+  AppendFixed(line, kLargeStrain * 100, 2);
+  line += " %）";
   return line;
 }
 

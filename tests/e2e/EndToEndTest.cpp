@@ -226,7 +226,14 @@ void EndToEnd::RunCase() {
   dialogs.ClearRecord();
   ASSERT_TRUE(Child(window.get(), "comSend")->isEnabled());
   Click(window.get(), "comSend");
-  EXPECT_EQ(Messages(), QStringList{QStringLiteral("解析終了しました")});
+  // The sample's soft layer 13 strains just beyond 1 % under 265 gal: the end message is
+  // followed by the line that says so.
+  const QStringList messages = Messages();
+  ASSERT_EQ(messages.size(), 2) << messages.join(u'\n').toStdString();
+  EXPECT_EQ(messages[0], QStringLiteral("解析終了しました"));
+  EXPECT_TRUE(messages[1].startsWith(
+      QStringLiteral("ひずみが等価線形解析の適用範囲を超えました（13層目，最大ひずみ 1.")))
+      << messages[1].toStdString();
   ASSERT_NE(state.results, nullptr) << "the run did not succeed";
 }
 
@@ -446,12 +453,16 @@ void EndToEnd::CheckSpectrum() {
     ASSERT_NEAR(table.period[j] * table.frequency[j], 1, 2e-3) << "row " << j;
     ASSERT_GT(sa[j], 0);
   }
-  // At the shortest period the oscillator follows the ground: the spectrum is the surface's
-  // peak acceleration; at resonance it is amplified, at long periods it falls off.
+  // At the shortest period the oscillator nearly follows the ground: the spectrum is about the
+  // surface's peak acceleration; at resonance it is amplified, at long periods it falls off.
+  // The shortest period is that of the cut-off (20 Hz), where an oscillator of 5 % damping
+  // still amplifies the record's content near 20 Hz a little, and the band-limited motion
+  // peaks slightly above its largest sample: a few percent above the peak acceleration.
   const double pga = maxTable.rows[0].acc;
   const auto shortest =
       std::max_element(table.frequency.begin(), table.frequency.end()) - table.frequency.begin();
-  EXPECT_NEAR(sa[static_cast<std::size_t>(shortest)], pga, 0.03 * pga);
+  EXPECT_GT(sa[static_cast<std::size_t>(shortest)], 0.97 * pga);
+  EXPECT_LT(sa[static_cast<std::size_t>(shortest)], 1.08 * pga);
   const double peak = *std::max_element(sa.begin(), sa.end());
   EXPECT_GT(peak, 1.5 * pga);
   EXPECT_LT(peak, 5 * pga);

@@ -146,6 +146,30 @@ TEST_F(RunAnalysisTest, NotConvergedIsAWarningAfterTheEndMessage) {
   EXPECT_TRUE(fs::exists(paths.ResultFolder() + "result.lst"));
 }
 
+// The log's line on strains beyond the equivalent-linear range follows the end message, after
+// the non-convergence warning when there is one.
+TEST_F(RunAnalysisTest, LargeStrainIsAWarningAfterTheEndMessage) {
+  const std::string strain =
+      "ひずみが等価線形解析の適用範囲を超えました（3, 4層目，最大ひずみ 9.12 %，目安 1.00 %）";
+  solver.action = [&](const std::string& folder) {
+    WriteSolverOutputs(folder, kLayers, kSteps, strain + "\r\n" + kNotConverged);
+  };
+  RunOutcome outcome = Run();
+  ASSERT_EQ(outcome.status, RunStatus::Succeeded) << outcome.message;
+  EXPECT_EQ(ui.messages,
+            (std::vector<std::string>{"解析終了しました",
+                                      "繰り返し計算が収束しませんでした（20回）\n" + strain}));
+  EXPECT_TRUE(results->NotConverged);
+
+  ui.messages.clear();
+  solver.action = [&](const std::string& folder) {
+    WriteSolverOutputs(folder, kLayers, kSteps, strain + "\r\n" + kConverged);
+  };
+  outcome = Run();
+  ASSERT_EQ(outcome.status, RunStatus::Succeeded) << outcome.message;
+  EXPECT_EQ(ui.messages, (std::vector<std::string>{"解析終了しました", strain}));
+}
+
 TEST_F(RunAnalysisTest, CaseEditedDuringTheRunDoesNotChangeWhatIsRead) {
   solver.action = [this](const std::string& folder) {
     WriteSolverOutputs(folder, kLayers, kSteps, kConverged);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "case/StandardCurves.h"
+#include "solver/core/RealFft.h"
 #include "solver/core/ResponseSpectrum.h"
 #include "solver/core/SiteResponse.h"
 #include "solver/core/SolverOptions.h"
@@ -314,6 +315,66 @@ INSTANTIATE_TEST_SUITE_P(Oscillators,
                                            HarmonicRow{2.0, 0.2},
                                            HarmonicRow{8.0, 0.02},
                                            HarmonicRow{3.0, 0.0}));
+
+// Band-limited spectra at a coarse step (DT 0.02 s, Nyquist 25 Hz): a steady sine of 1 m/s2 at
+// the oscillator's own frequency, faded in and out slowly, against the closed-form steady
+// state. Stepping the coarse samples as if the record were linear between them gives
+// sinc^2(f DT) of it (0.872 at 10.1 Hz); the resampled, compensated record is within 1 % up to
+// 0.8 of the Nyquist frequency (the tolerance covers the parabola's peak estimate between fine
+// samples, a few tenths of a percent, and the fades' slight spread of the sine's spectrum).
+struct CoarseRow {
+  double hz;
+  double damping;
+  SpectrumKind kind;
+};
+
+class CoarseStepSpectrum : public ::testing::TestWithParam<CoarseRow> {};
+
+TEST_P(CoarseStepSpectrum, MatchesSteadyStateUpToFourFifthsOfNyquist) {
+  const CoarseRow row = GetParam();
+  const double dt = 0.02;
+  const int n = 3500;  // 70 s: 30 s fade-in, 30 s steady, 10 s fade-out
+  std::vector<double> a(n);
+  for (int i = 0; i < n; ++i) {
+    const double t = i * dt;
+    const double in = t < 30 ? 0.5 * (1 - std::cos(kPi * t / 30)) : 1.0;
+    const double out = t > 60 ? 0.5 * (1 + std::cos(kPi * (t - 60) / 10)) : 1.0;
+    a[i] = in * out * std::sin(2 * kPi * row.hz * t);
+  }
+  const int length = 4096;
+  RealFft coarse(length);
+  auto real = coarse.MakeRealBuffer();
+  auto bins = coarse.MakeComplexBuffer();
+  std::copy(a.begin(), a.end(), real.get());
+  coarse.Forward(real.get(), bins.get());
+  // The solver's path: the oscillator on the excitation resampled for its frequency.
+  ResamplingPlans plans(length);
+  const ResampledExcitation excitation(plans, bins.get(), coarse.spectrumSize(), n, dt, {row.hz});
+  EXPECT_EQ(ResamplingFactor(dt, row.hz), row.hz * dt > 0.2 ? 4 : row.hz * dt > 0.1 ? 2 : 1);
+
+  const double w = 2 * kPi * row.hz;
+  const double x = 1.0 / (2 * row.damping * w * w);  // resonant displacement amplitude
+  const double exact = row.kind == SpectrumKind::kRelativeDisplacement ? x
+                       : row.kind == SpectrumKind::kRelativeVelocity
+                           ? w * x
+                           : x * w * w * std::sqrt(1 + 4 * row.damping * row.damping);
+  const double value = excitation.Spectrum({row.hz}, row.damping, row.kind)[0];
+  EXPECT_NEAR(value, exact, 0.01 * exact) << row.hz << " Hz";
+  // Without the resampling the same oscillator reads low by about sinc^2(f DT).
+  const double coarseValue = ResponseSpectrum(a, dt, {row.hz}, row.damping, row.kind)[0];
+  const double sinc = std::sin(kPi * row.hz * dt) / (kPi * row.hz * dt);
+  EXPECT_NEAR(coarseValue / exact, sinc * sinc, 0.05) << row.hz << " Hz";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sines,
+    CoarseStepSpectrum,
+    ::testing::Values(CoarseRow{10.1, 0.05, SpectrumKind::kAbsoluteAcceleration},
+                      CoarseRow{5.0, 0.05, SpectrumKind::kAbsoluteAcceleration},
+                      CoarseRow{20.0, 0.05, SpectrumKind::kAbsoluteAcceleration},
+                      CoarseRow{17.3, 0.02, SpectrumKind::kRelativeVelocity},
+                      CoarseRow{12.5, 0.10, SpectrumKind::kRelativeDisplacement},
+                      CoarseRow{20.0, 0.02, SpectrumKind::kRelativeDisplacement}));
 
 // The recurrence is exact for input that is linear between samples: a fine Runge-Kutta
 // integration of the same piecewise-linear input agrees to many digits.

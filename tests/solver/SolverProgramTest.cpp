@@ -331,6 +331,43 @@ void ReplaceFirstWaveValue(const TestFolder& folder, const std::string& field) {
   ASSERT_TRUE(WriteFileAtomically(folder.File("inp.wav"), bytes, error));
 }
 
+TEST(LargeStrainReport, NamesTheLayersBeyondOnePercentAndTheLargestStrain) {
+  EXPECT_EQ(
+      solver::LargeStrainReport({0.005, 0.02, 0.0912, 0.01}),
+      "ひずみが等価線形解析の適用範囲を超えました（2, 3層目，最大ひずみ 9.12 %，目安 1.00 %）");
+  EXPECT_EQ(solver::LargeStrainReport({0.005, 0.01}), "");
+}
+
+// A strong input on the soft contract column: the log names, before its summary line, exactly
+// the layers whose largest strain in "result.max" exceeds 1 %; the usual input names none.
+TEST(SolverProgram, LargeStrainsAreNamedBeforeTheSummaryLine) {
+  for (const float target : {3.0f, 15.0f}) {
+    TestFolder folder;
+    auto c = ContractCase();
+    c->motion.EQMAX = target;
+    PrepareFolder(folder, *c);
+    const ProgramRun run = RunProgram(folder);
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    MaxFile max;
+    std::string error;
+    ASSERT_TRUE(testing::ReadMaxFile(folder.File("result.max"), max, error)) << error;
+    std::vector<double> strains;
+    for (const auto& line : max.block2) strains.push_back(line[2] / 100);
+    const std::string expected = solver::LargeStrainReport(strains);
+    TextLines log;
+    ASSERT_TRUE(ReadTextLines(folder.File("result.lst"), log, error)) << error;
+    ASSERT_GE(log.lines.size(), 2u);
+    const std::string& beforeLast = log.lines[log.lines.size() - 2];
+    if (target > 10) {
+      ASSERT_FALSE(expected.empty()) << "2000 gal should strain the soft layers beyond 1 %";
+      EXPECT_EQ(beforeLast, expected);
+    } else {
+      EXPECT_EQ(beforeLast.rfind(std::string(solver::kLargeStrainText), 0), std::string::npos);
+      EXPECT_EQ(expected, "");
+    }
+  }
+}
+
 // Every number of "result.max" is finite.
 void ExpectFiniteMaxFile(const TestFolder& folder) {
   std::string bytes;
