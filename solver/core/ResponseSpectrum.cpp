@@ -53,9 +53,9 @@ Coefficients CoefficientsOf(double dt, double frequencyHz, double h) {
 constexpr int kWidth = 4;
 constexpr int kGroups = 2;
 constexpr int kLanes = kWidth * kGroups;
-// The resampled step's share of the period of an oscillator: at most a tenth, ten samples or
-// more a period.
-constexpr double kLargestStepShare = 0.1;
+// The resampled step's share of the period of an oscillator: at most an eighth, eight samples
+// or more a period (ten or more up to 0.8 of the Nyquist frequency).
+constexpr double kLargestStepShare = 0.125;
 using Lanes = double __attribute__((vector_size(kWidth * sizeof(double))));
 using LaneBits = std::int64_t __attribute__((vector_size(kWidth * sizeof(double))));
 

@@ -35,7 +35,7 @@ PeakResponse OscillatorPeaks(std::span<const double> acceleration,
                              double damping);
 
 // The factor (a power of two) by which a record of step dt is resampled for the recurrence of an
-// oscillator of this frequency: the finer step is at most a tenth of its period.
+// oscillator of this frequency: the finer step is at most an eighth of its period.
 int ResamplingFactor(double dt, double frequencyHz);
 
 // The band-limited excitation at step dt / factor (theory.md, section 8): the signal whose

@@ -350,7 +350,7 @@ TEST_P(CoarseStepSpectrum, MatchesSteadyStateUpToFourFifthsOfNyquist) {
   // The solver's path: the oscillator on the excitation resampled for its frequency.
   ResamplingPlans plans(length);
   const ResampledExcitation excitation(plans, bins.get(), coarse.spectrumSize(), n, dt, {row.hz});
-  EXPECT_EQ(ResamplingFactor(dt, row.hz), row.hz * dt > 0.2 ? 4 : row.hz * dt > 0.1 ? 2 : 1);
+  EXPECT_EQ(ResamplingFactor(dt, row.hz), row.hz * dt > 0.25 ? 4 : row.hz * dt > 0.125 ? 2 : 1);
 
   const double w = 2 * kPi * row.hz;
   const double x = 1.0 / (2 * row.damping * w * w);  // resonant displacement amplitude
