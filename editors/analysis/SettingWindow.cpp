@@ -140,6 +140,18 @@ std::optional<double> SettingWindow::TakeNumber(QLineEdit* field,
   return std::nullopt;
 }
 
+std::optional<float> SettingWindow::TakeSingle(QLineEdit* field,
+                                               std::string_view label,
+                                               const QString& currentText,
+                                               std::optional<double> emptyMeans) {
+  const std::optional<double> number = TakeNumber(field, label, currentText, emptyMeans);
+  if (!number) return std::nullopt;
+  if (std::optional<float> single = ToSingle(*number)) return single;
+  field->setText(currentText);
+  ShowRefusal(Refusal{std::string(label) + "が大きすぎます", ToUtf8(field->objectName())});
+  return std::nullopt;
+}
+
 std::optional<long long> SettingWindow::TakeCount(QLineEdit* field,
                                                   bool rounded,
                                                   long long low,

@@ -82,6 +82,13 @@ class SettingWindow : public FormWindow {
                                    const QString& currentText,
                                    std::optional<double> emptyMeans = std::nullopt);
 
+  // TakeNumber for a field stored as a single: a number beyond the single's range is refused
+  // with "<label>が大きすぎます" in the same way.
+  std::optional<float> TakeSingle(QLineEdit* field,
+                                  std::string_view label,
+                                  const QString& currentText,
+                                  std::optional<double> emptyMeans = std::nullopt);
+
   // A count field: the whole-number part (floor; or rounding with halves to even) of the
   // field's number when it lies in [low, high]; otherwise (a text that is no number too) the
   // refusal is shown, the field shows `current` again and nullopt is returned.

@@ -255,7 +255,12 @@ void frmRESPONSE::SetUpEntryFields() {
       return true;
     });
   }
-  SetLeave(txtDMPF, [this] { work_.DMPF = static_cast<float>(FieldNumber(txtDMPF)); });
+  // An empty exponent is 0, which stands for the option's own exponent.
+  SetLeave(txtDMPF, [this] {
+    if (auto v = TakeSingle(txtDMPF, "周波数のべき数", ShortestText(work_.DMPF), 0.0)) {
+      work_.DMPF = *v;
+    }
+  });
   SetLeave(txtNBND, [this] {
     if (auto n = TakeCount(txtNBND,
                            true,
@@ -266,7 +271,11 @@ void frmRESPONSE::SetUpEntryFields() {
       work_.NBND = static_cast<std::int16_t>(*n);
     }
   });
-  SetLeave(txtDYNFRQ, [this] { work_.DYNFRQ = static_cast<float>(FieldNumber(txtDYNFRQ)); });
+  SetLeave(txtDYNFRQ, [this] {
+    if (auto v = TakeSingle(txtDYNFRQ, "有効ひずみを0とする周波数", ShortestText(work_.DYNFRQ))) {
+      work_.DYNFRQ = *v;
+    }
+  });
 }
 
 void frmRESPONSE::SelectFrequencyDependence(int i) {

@@ -161,20 +161,30 @@ void frmSanran::BuildControls() {
   // The fields remember their value on getting the focus and take it on losing it; no key of
   // theirs does anything special.
   entry_->SetKeyHandlingEnabled(false);
-  const std::array<std::pair<QLineEdit*, float ScatteringPattern::*>, 7> fields{{
-      {txtCOEFA, &ScatteringPattern::COEFA},
-      {txtCOEFB, &ScatteringPattern::COEFB},
-      {txtFLOW, &ScatteringPattern::FLOW},
-      {txtFUNDR, &ScatteringPattern::FUNDR},
-      {txtFUPER, &ScatteringPattern::FUPER},
-      {txtHLOW, &ScatteringPattern::HLOW},
-      {txtHUPER, &ScatteringPattern::HUPER},
+  struct PatternField {
+    QLineEdit* field;
+    float ScatteringPattern::*member;
+    const char* label;
+  };
+  const std::array<PatternField, 7> fields{{
+      {txtCOEFA, &ScatteringPattern::COEFA, "ho"},
+      {txtCOEFB, &ScatteringPattern::COEFB, "ａ"},
+      {txtFLOW, &ScatteringPattern::FLOW, "周波数"},
+      {txtFUNDR, &ScatteringPattern::FUNDR, "周波数"},
+      {txtFUPER, &ScatteringPattern::FUPER, "周波数"},
+      {txtHLOW, &ScatteringPattern::HLOW, "減衰定数"},
+      {txtHUPER, &ScatteringPattern::HUPER, "減衰定数"},
   }};
-  for (const auto& [field, member] : fields) {
-    QLineEdit* f = field;
-    float ScatteringPattern::*m = member;
+  for (const PatternField& p : fields) {
+    QLineEdit* f = p.field;
+    float ScatteringPattern::*m = p.member;
+    const char* label = p.label;
     entry_->SetRemember(f, [this, m] { TheEditUndoValue().SetSingle(exchange_.pattern().*m); });
-    SetLeave(f, [this, f, m] { exchange_.pattern().*m = static_cast<float>(FieldNumber(f)); });
+    // An empty box is 0, the value of a constant not given.
+    SetLeave(f, [this, f, m, label] {
+      float& value = exchange_.pattern().*m;
+      if (auto v = TakeSingle(f, label, ShortestText(value), 0.0)) value = *v;
+    });
   }
 }
 

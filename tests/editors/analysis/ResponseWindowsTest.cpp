@@ -236,6 +236,40 @@ TEST_F(ResponseWindowTest, NegativeBandIsRefused) {
   EXPECT_EQ(w->working().NBND, 0);
 }
 
+TEST_F(ResponseWindowTest, LettersAndHugeNumbersAreRefusedTheOldValueKept) {
+  state.analysisCase().response.DYNFRQ = 6;
+  auto w = Open();
+  Select(w.get(), QStringLiteral("optIANATP(2)"));
+  auto* cutOff = Get<QLineEdit>(w.get(), QStringLiteral("txtDYNFRQ"));
+  TypeInto(cutOff, QStringLiteral("abc"));
+  EXPECT_EQ(cutOff->text(), QStringLiteral("6"));
+  TypeInto(cutOff, QStringLiteral("1E39"));
+  EXPECT_EQ(cutOff->text(), QStringLiteral("6"));
+  EXPECT_EQ(MessageTexts(dialogs),
+            (QStringList{QStringLiteral("有効ひずみを0とする周波数は数値で入力して下さい"),
+                         QStringLiteral("有効ひずみを0とする周波数が大きすぎます")}));
+  EXPECT_EQ(w->working().DYNFRQ, 6.0f);
+  // An empty exponent is 0 (the option's own exponent).
+  auto* exponent = Get<QLineEdit>(w.get(), QStringLiteral("txtDMPF"));
+  TypeInto(exponent, QStringLiteral("2.5"));
+  TypeInto(exponent, QString());
+  EXPECT_EQ(w->working().DMPF, 0.0f);
+}
+
+TEST_F(ResponseWindowTest, PatternFieldRefusesLetters) {
+  ScatteringPattern p{1, 0.1f, 0, 0, 2, 10, 0, 0};
+  state.sanran.HandOver({1, 0}, p);
+  frmSanran w(state.sanran);
+  w.show();
+  auto* fundr = Get<QLineEdit>(&w, QStringLiteral("txtFUNDR"));
+  TypeInto(fundr, QStringLiteral("x1"));
+  EXPECT_EQ(MessageTexts(dialogs), QStringList{QStringLiteral("周波数は数値で入力して下さい")});
+  EXPECT_EQ(fundr->text(), QStringLiteral("2"));
+  EXPECT_EQ(state.sanran.pattern().FUNDR, 2.0f);
+  TypeInto(Get<QLineEdit>(&w, QStringLiteral("txtCOEFA")), QString());
+  EXPECT_EQ(state.sanran.pattern().COEFA, 0.0f);
+}
+
 // ---- The pattern window: sketch and fields of each type -------------------------------------
 
 struct PatternRow {
