@@ -670,7 +670,10 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
     o.frequencyExponent = r.DMPF;
     o.smoothingHalfWidth = r.NBND;
     o.zeroStrainHz = r.DYNFRQ;
-    o.strainCombination = static_cast<StrainCombination>(r.ISHCON == 0 ? 1 : r.ISHCON);
+    // ISHCON matters only with two directions (where it is checked); a blank field takes 1.
+    if (control.IMULT == 2 && r.ISHCON != 0) {
+      o.strainCombination = static_cast<StrainCombination>(r.ISHCON);
+    }
   }
   if (control.IMULT == 2) {
     input.twoDirections = true;

@@ -175,13 +175,19 @@ bool SolverOptions::validate(int sampleCount, std::string* error) const {
                 "有効ひずみの周波数依存性 IANATP " + std::to_string(mode) +
                     ": 1から5のいずれかにして下さい");
   }
-  if (!(frequencyExponent >= 0) || !std::isfinite(frequencyExponent)) {
-    return Fail(error, "周波数のべき数 DMPF " + Num(frequencyExponent) + ": 0以上にして下さい");
-  }
-  if (smoothingHalfWidth < 0) {
-    return Fail(
-        error,
-        "平滑化の片側バンド幅 NBND " + std::to_string(smoothingHalfWidth) + ": 0以上にして下さい");
+  // The exponent and the band matter only where the properties depend on frequency; a
+  // negative a of IANATP 4 makes the damping fall with frequency.
+  const bool strainByFrequency = frequencyDependence == FrequencyDependence::kLogFall ||
+                                 frequencyDependence == FrequencyDependence::kSpectrumRatio;
+  if (frequencyDependence != FrequencyDependence::kNone) {
+    if (!std::isfinite(frequencyExponent) || (strainByFrequency && frequencyExponent < 0)) {
+      return Fail(error, "周波数のべき数 DMPF " + Num(frequencyExponent) + ": 0以上にして下さい");
+    }
+    if (smoothingHalfWidth < 0) {
+      return Fail(error,
+                  "平滑化の片側バンド幅 NBND " + std::to_string(smoothingHalfWidth) +
+                      ": 0以上にして下さい");
+    }
   }
   if (frequencyDependence == FrequencyDependence::kLogFall &&
       !(zeroStrainHz > 0 && std::isfinite(zeroStrainHz))) {

@@ -422,6 +422,31 @@ TEST(TwoDirections, PerpendicularHalvesAddAsAVector) {
   EXPECT_LT(vectorOfPeaks, 1.5 * peakOfVector);
 }
 
+// The exponent and the band are checked only where the properties depend on frequency; a
+// negative a of the power law is a damping that falls with frequency.
+TEST(FrequencyOptions, CheckedWhereTheyMatter) {
+  SolverOptions o = Column();
+  o.frequencyExponent = -1;
+  o.smoothingHalfWidth = -3;
+  EXPECT_TRUE(o.validate(1500, nullptr));
+  o.frequencyDependence = FrequencyDependence::kDampingPower;
+  o.smoothingHalfWidth = 0;
+  EXPECT_TRUE(o.validate(1500, nullptr));
+  std::string error;
+  o.frequencyDependence = FrequencyDependence::kSpectrumRatio;
+  EXPECT_FALSE(o.validate(1500, &error));
+  EXPECT_EQ(error, "周波数のべき数 DMPF -1: 0以上にして下さい");
+  o.frequencyExponent = 0;
+  o.smoothingHalfWidth = -3;
+  EXPECT_FALSE(o.validate(1500, &error));
+  EXPECT_EQ(error, "平滑化の片側バンド幅 NBND -3: 0以上にして下さい");
+  o.smoothingHalfWidth = 0;
+  o.frequencyDependence = FrequencyDependence::kLogFall;
+  o.zeroStrainHz = 0;
+  EXPECT_FALSE(o.validate(1500, &error));
+  EXPECT_EQ(error, "有効ひずみを0とする周波数 DYNFRQ 0Hz: 0より大きくして下さい");
+}
+
 TEST(Smoothing, AveragesOverTheBandAndKeepsTheEnds) {
   const std::vector<double> v{0, 0, 3, 0, 0};
   EXPECT_EQ(SmoothAmplitudes(v, 0), v);

@@ -454,6 +454,19 @@ TEST(SolverProgram, ScatteringReachesTheLayersByIscatAndMsct) {
   EXPECT_NE(ground, plain);
 }
 
+// With one direction and no frequency dependence, the fields that belong to those options are
+// not looked at: a stored ISHCON, DMPF or NBND outside their ranges still runs.
+TEST(SolverProgram, FieldsOfUnusedOptionsAreNotChecked) {
+  TestFolder folder;
+  auto c = ContractCase();
+  c->response.ISHCON = 7;
+  c->response.DMPF = -1;
+  c->response.NBND = -5;
+  PrepareFolder(folder, *c);
+  const ProgramRun run = RunProgram(folder);
+  EXPECT_EQ(run.status, 0) << run.stderrText;
+}
+
 // A harmonic input of 2.5 Hz: every column of the Fourier file peaks at that frequency, and
 // the file holds the frequencies of the grid from 0 Hz to the cut-off, one column per history.
 TEST(SolverProgram, FourierSpectraOfAHarmonicInputPeakAtItsFrequency) {
