@@ -7,6 +7,7 @@
 #include <array>
 
 #include "case/NumberText.h"
+#include "editors/analysis/frmSanran.h"
 #include "editors/soil/GridWalk.h"
 #include "editors/soil/MaterialEditing.h"
 #include "editors/soil/MaterialGraph.h"
@@ -47,7 +48,10 @@ QString Shortest(float value) {
 }  // namespace
 
 frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* parent)
-    : FormWindow(QStringLiteral("GROVA-Zude 材料特性"), parent), state_(state), steps_(steps) {
+    : FormWindow(QStringLiteral("GROVA-Zude 材料特性"), parent),
+      state_(state),
+      steps_(steps),
+      sanranCaller_(state.sanran.NewCallerId()) {
   setObjectName(QStringLiteral("frmMATERIAL"));
   setFont(DesignFont(GothicName(), 9));
   const QColor red(255, 0, 0);
@@ -925,16 +929,19 @@ void frmMATERIAL::ShowPressureExponent() {
 // "散乱減衰の設定・確認": the material's own pattern goes to the scattering-pattern dialog,
 // which the dialog's exchange record shows modeless.
 void frmMATERIAL::HandOverScatteringPattern() {
-  ScatteringPattern& pattern = work_->MaterialScatter[currentMaterial_];
-  // The dialog offers the pattern types 1 to 4 only.
-  if (pattern.MHTP == 0) pattern.MHTP = 1;
-  // Here the pattern is handed to the exchange record and the dialog is shown.
+  // A type of 0 becomes 1 in the working copy (the dialog offers the types 1 to 4 only); the
+  // pattern is handed over for this window and the material shown.
+  OpenScatteringPattern(state_,
+                        SanranCaller{sanranCaller_, static_cast<std::int16_t>(currentMaterial_)},
+                        work_->MaterialScatter[currentMaterial_]);
 }
 
-// At each activation: a pattern the dialog accepted goes into the material shown.
 void frmMATERIAL::TakeBackScatteringPattern() {
-  // Here the exchange record's accepted pattern is taken back into
-  // work_->MaterialScatter[currentMaterial_].
+  // Only a pattern this window handed over comes back, into the material it was handed over
+  // for (the user may have stepped to another material meanwhile).
+  const std::optional<SanranHandBack> back = state_.sanran.TakeBack(sanranCaller_);
+  if (!back || back->material < 1 || back->material > kMaxMaterials) return;
+  work_->MaterialScatter[back->material] = back->pattern;
 }
 
 }  // namespace grova

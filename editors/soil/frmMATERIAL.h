@@ -67,6 +67,8 @@ class frmMATERIAL : public FormWindow {
 
   ProgramState& state_;
   StepProtocol& steps_;
+  // This window's id for the pattern hand-over (SanranExchange).
+  std::uint64_t sanranCaller_ = 0;
   std::unique_ptr<MaterialTable> work_;
   int currentMaterial_ = 1;
   bool materialsValidated_ = false;
