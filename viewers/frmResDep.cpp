@@ -113,6 +113,11 @@ frmResDep::frmResDep(ProgramState& state, QWidget* parent)
   MoveToTopLeft(this);
 }
 
+frmResDep::~frmResDep() {
+  delete itemDialog_.data();
+  delete scaleDialog_.data();
+}
+
 PlotPicture* frmResDep::ColumnOf(int item) const {
   if (item < 1 || item > kViewerItemCount) return nullptr;
   return pictures_[static_cast<std::size_t>(item)];

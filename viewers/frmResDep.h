@@ -34,6 +34,8 @@ class frmResDep : public FormWindow {
 
  public:
   explicit frmResDep(ProgramState& state, QWidget* parent = nullptr);
+  // Its settings dialogs close with it.
+  ~frmResDep() override;
 
   // The redraw at every activation.
   void Activate();

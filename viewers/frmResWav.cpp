@@ -76,6 +76,10 @@ frmResWav::frmResWav(ProgramState& state, QWidget* parent)
   MoveToTopLeft(this);
 }
 
+frmResWav::~frmResWav() {
+  delete layoutDialog_.data();
+}
+
 frmWFormat* frmResWav::LayoutDialog() const {
   return layoutDialog_.data();
 }

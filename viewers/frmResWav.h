@@ -31,6 +31,8 @@ class frmResWav : public FormWindow {
   };
 
   explicit frmResWav(ProgramState& state, QWidget* parent = nullptr);
+  // Its settings dialogs close with it.
+  ~frmResWav() override;
 
   void Activate();
   // Menu commands.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,9 @@
 #include "platform/QtText.h"
 #include "platform/ScriptedDialogService.h"
 #include "platform/Twips.h"
+#include "tests/plot/ReportTestData.h"
+#include "viewers/frmResWav.h"
+#include "viewers/frmWFormat.h"
 
 namespace grova {
 namespace {
@@ -214,6 +218,30 @@ TEST_F(frmMainTest, WindowAsDesigned) {
   EXPECT_FALSE(Enabled("comCONTROL"));
   EXPECT_FALSE(Enabled("comFsave"));
   EXPECT_EQ(state.analysisCase().CaseStatus, "00000");
+}
+
+TEST_F(frmMainTest, ResultViewersOpenFromTheirRoutinesWhileTheirFrameStaysHidden) {
+  for (AppWindow kind : {AppWindow::ResDep, AppWindow::ResWav}) {
+    window->SetWindowFactory(kind, FactoryFor(kind));
+  }
+  state.results = testing::MakeResults(5);
+  ApplyRunToDisplaySettings(state.display, state.results->max);
+  EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("fraViewResult"))->isVisible());
+  QWidget* depth = window->ShowDepthViewer();
+  ASSERT_NE(depth, nullptr);
+  EXPECT_EQ(depth->objectName(), QStringLiteral("frmResDep"));
+  EXPECT_TRUE(depth->isVisible());
+  auto* waves = qobject_cast<frmResWav*>(window->ShowWaveViewer());
+  ASSERT_NE(waves, nullptr);
+  ASSERT_NE(waves->LayoutDialog(), nullptr);
+  waves->LayoutDialog()->Draw();
+  EXPECT_EQ(waves->State(), frmResWav::ViewerState::Drawn);
+  // "閉じる" only hides the waveform viewer: shown again, it is the same window.
+  waves->findChild<QAction*>(QStringLiteral("menClose"))->trigger();
+  EXPECT_FALSE(waves->isVisible());
+  EXPECT_EQ(window->ShowWaveViewer(), waves);
+  EXPECT_TRUE(waves->isVisible());
+  EXPECT_EQ(waves->LayoutDialog(), nullptr);
 }
 
 TEST_F(frmMainTest, NewToRunnableCaseThenSaveAsAndOpen) {

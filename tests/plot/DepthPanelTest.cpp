@@ -109,6 +109,72 @@ TEST(DepthPageColumns, AccelerationAxisFromLargestValue) {
   EXPECT_GT(gridDashesAtZero, 50);  // dashes of 1 mm with gaps of 0.5 mm down 135 mm
 }
 
+// The viewer's styles on one column of its own (left edge at 0, millimetres of the viewer).
+struct ViewerColumn {
+  std::shared_ptr<RunResults> results = MakeResults(8);
+  DisplaySettings settings = SettingsFor(*results);
+  DepthPageFrame frame;
+  ViewerColumn() {
+    NormaliseDepthScale(settings.depthScale, results->NLAY);
+    frame.HeaderTopTwips = 0;
+    frame.MmPerTwip = 296.0f / 8000;
+    frame.DepthSpan = settings.depthScale.DepthMax - settings.depthScale.DepthMin;
+    for (int item = 1; item <= 9; ++item) settings.depthView.ItemWidthMm[item] = 35;
+  }
+  void Draw(RecordedPage& page, int item, const DepthPageStyle& style) {
+    const DepthFigureData data{
+        results->max, results->NLAY, settings.depthView, settings.depthScale};
+    DrawDepthColumn(page.canvas, data, frame, style, item, 0);
+  }
+};
+
+TEST(DepthViewerColumns, StaircaseAxisIsChosenOnlyWhenAutomaticAndItsGridStartsAtOneStep) {
+  // Largest stress 37 kN/m2 drawn as steps: the viewer stores 1.3 x 37 and NiceCeiling(37) / 2
+  // = 20 (the report's staircase would take NiceCeiling(48.1) / 2 = 25) and labels 20 and 40.
+  ViewerColumn column;
+  for (int i = 1; i <= 7; ++i) column.results->max.MaxResponseTable[MaxStress][i] = 37 - i;
+  column.settings.depthView.LayerCurveStyle = 1;
+  RecordedPage page;
+  column.Draw(page, ItemStress, DepthPageStyle::ViewerScreen());
+  EXPECT_FLOAT_EQ(column.settings.depthView.AxisMax[ItemStress], 1.3f * 36);
+  EXPECT_FLOAT_EQ(column.settings.depthView.TickStep[ItemStress], 20);
+  EXPECT_FLOAT_EQ(column.settings.depthView.AxisMin[ItemStress], 0);
+  EXPECT_TRUE(page.HasText(QStringLiteral("20")));
+  EXPECT_TRUE(page.HasText(QStringLiteral("40")));
+  EXPECT_FALSE(page.HasText(QStringLiteral("0")));
+  // A stored axis is used as it stands, and the paper chooses no step.
+  column.settings.depthView.AxisMax[ItemAcc] = 500;
+  column.settings.depthView.TickStep[ItemAcc] = 0;
+  RecordedPage paper;
+  column.Draw(paper, ItemAcc, DepthPageStyle::ViewerPaper());
+  EXPECT_FLOAT_EQ(column.settings.depthView.AxisMax[ItemAcc], 500);
+  EXPECT_FLOAT_EQ(column.settings.depthView.TickStep[ItemAcc], 0);
+  EXPECT_FALSE(paper.HasText(QStringLiteral("100")));
+}
+
+TEST(DepthViewerColumns, ScreenFrameAndBaseBoxStandInsideThePicture) {
+  // On the picture the right edge stands 15 twips (0.555 mm) inside the column, and the box
+  // around the number column with the base row runs from the picture's top edge to 200 twips
+  // below the plot bottom; the depth labels start at the left edge.
+  ViewerColumn column;
+  RecordedPage page;
+  column.Draw(page, ItemUnitWeight, DepthPageStyle::ViewerScreen());
+  const auto boxes = page.recording.OfKind(Kind::Box);
+  ASSERT_EQ(boxes.size(), 1u);
+  const float B = 18.5f + 135;
+  EXPECT_NEAR(boxes[0].a.y(), 0, 1e-4);
+  EXPECT_NEAR(boxes[0].b.x(), 35 - 0.555, 1e-4);
+  EXPECT_NEAR(boxes[0].b.y(), B + 7.4, 1e-3);
+  EXPECT_TRUE(page.HasText(QStringLiteral("1.80")));
+  RecordedPage depth;
+  column.Draw(depth, ItemDepth, DepthPageStyle::ViewerScreen());
+  for (const auto& p : depth.recording.OfKind(Kind::Text)) {
+    // Each label starts with its leading blank at the left edge.
+    if (p.text == QStringLiteral(" ")) EXPECT_NEAR(p.a.x(), 0, 1e-4);
+    if (p.text == QString::fromUtf8("深　度")) EXPECT_EQ(p.points, 7);
+  }
+}
+
 struct AxisCase {
   const char* source;
   int item;

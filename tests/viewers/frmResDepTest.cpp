@@ -442,6 +442,20 @@ TEST_F(DepthViewer, TallAxisPrintsOnAThreePortraitAndFailuresAreReported) {
   EXPECT_FALSE(QFile::exists(missing + QStringLiteral(".part")));
 }
 
+TEST_F(DepthViewer, PaperIsAFourLandscapeUpToOneHundredFiftyMillimetres) {
+  for (const auto& [length, paper, orientation] :
+       {std::tuple{150.0f, PageSetup::kA4, PageSetup::kLandscape},
+        std::tuple{150.01f, PageSetup::kA3, PageSetup::kPortrait}}) {
+    DepthScaleSettings scale;
+    scale.DepthAxisLengthMm = length;
+    RecordingBackend recording(QSizeF(297, 420), RenderContext{RenderMedium::Paper, 72, {}}, true);
+    PlotCanvas canvas(recording);
+    SetUpDepthPaper(canvas, scale);
+    EXPECT_EQ(canvas.pageSetup().paperSize, paper) << length;
+    EXPECT_EQ(canvas.pageSetup().orientation, orientation) << length;
+  }
+}
+
 // Degenerate settings that other windows may leave: an empty depth span, equal axis ends,
 // zero and negative widths, all-zero results. Every coordinate drawn stays finite.
 TEST_F(DepthViewer, DegenerateSettingsDrawOnlyFiniteCoordinates) {
