@@ -153,10 +153,10 @@ std::size_t WriteHistoryBlock(char* out,
   head += kEol;
   std::memcpy(out, head.data(), head.size());
   char* p = out + head.size();
-  // Eight values of ten columns a line: a sign place, then d.dddE+dd.
+  // Eight values of ten columns a line: a sign place, then as many digits as fit.
   const std::size_t n = values.size();
   for (std::size_t i = 0; i < n; ++i) {
-    WriteScientificField(values[i] * factor, p);
+    WriteHistoryField(values[i] * factor, p);
     p += 10;
     if (i % 8 == 7 || i + 1 == n) {
       *p++ = '\r';

@@ -196,6 +196,47 @@ void WriteScientificField(double value, char* out) {
   out[9] = static_cast<char>('0' + ae % 10);
 }
 
+void WriteHistoryField(double value, char* out) {
+  const double a = std::fabs(value);
+  // Below 0.001 the exponent form holds as many digits; from 1e8 on the fixed form does not fit.
+  if (!(a >= 1e-3 && a < 1e8)) {
+    WriteScientificField(value, out);
+    return;
+  }
+  const PowerTable& p10 = Pow10();
+  // Nine characters after the sign place: the integer digits, the point and the decimals.
+  int e = 0;
+  while (e < 7 && a >= p10(e + 1)) ++e;
+  int decimals = 7 - e;
+  auto scaled = static_cast<std::uint64_t>(a * p10(decimals) + 0.5);
+  if (scaled >= static_cast<std::uint64_t>(kIntPow10[8])) {
+    // Rounded up to one more integer digit (9.99999999 to 10.000000).
+    --decimals;
+    scaled = static_cast<std::uint64_t>(a * p10(decimals) + 0.5);
+  }
+  if (decimals < 0) {
+    WriteScientificField(value, out);
+    return;
+  }
+  const auto unit = static_cast<std::uint64_t>(kIntPow10[decimals]);
+  const std::uint64_t whole = scaled / unit;
+  char digits[24];
+  int n = 0;
+  std::uint64_t w = whole;
+  do {
+    digits[n++] = static_cast<char>('0' + w % 10);
+    w /= 10;
+  } while (w != 0);
+  const int length = n + 1 + decimals;  // 9 but where rounding dropped a decimal
+  char* o = out;
+  std::memset(o, ' ', static_cast<std::size_t>(10 - 1 - length));
+  o += 10 - 1 - length;
+  *o++ = value < 0 ? '-' : ' ';
+  while (n > 0) *o++ = digits[--n];
+  *o++ = '.';
+  WriteDigits(scaled % unit, decimals, o);
+}
+
 int WriteFixed(double value, int decimals, char* out) {
   if (decimals < 0) decimals = 0;
   if (decimals > 9) decimals = 9;

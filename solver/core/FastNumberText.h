@@ -22,6 +22,13 @@ int WriteScientific(double value, int decimals, char* out);
 // characters.
 void WriteScientificField(double value, char* out);
 
+// The ten-column field of the history files with as many significant digits as fit: for
+// magnitudes from 0.001 to below 1e8 the fixed form of nine characters after the sign place
+// (" 2.6554903", "-0.0012346", " 265.54903"), else WriteScientificField. Readers of ten-column
+// numbers take both forms; the extra digits let a history's peak agree with "result.max" to the
+// digits the application shows.
+void WriteHistoryField(double value, char* out);
+
 // Fixed form with `decimals` decimals (0..9): "-12.35", "0.50". A value that would print as
 // zero has no minus sign. |value| must stay below 1e15 (larger magnitudes are clamped); a
 // value that is not finite is written as "NaN", "INF" or "-INF".

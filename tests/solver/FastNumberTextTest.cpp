@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case/NumberText.h"
@@ -116,6 +117,40 @@ TEST(ScientificField, IsTheGeneralFormWithItsSignPlace) {
     const std::string expected = (n < 10 ? " " : "") + std::string(general, n);
     WriteScientificField(v, field);
     ASSERT_EQ(std::string(field, 10), expected) << v;
+  }
+}
+
+// The history field: ten columns, the fixed form wherever it holds more digits than the
+// exponent form, read back within half a unit of its last digit.
+TEST(HistoryField, HoldsAsManyDigitsAsFit) {
+  const std::pair<double, const char*> examples[] = {{2.65549034, " 2.6554903"},
+                                                     {-0.00123456, "-0.0012346"},
+                                                     {265.549034, " 265.54903"},
+                                                     {9.999999996, " 10.000000"},
+                                                     {12345678.4, " 12345678."},
+                                                     {1e-4, " 1.000E-04"},
+                                                     {0.0, " 0.000E+00"},
+                                                     {3e9, " 3.000E+09"},
+                                                     {NAN, "       NaN"}};
+  char field[16];
+  for (const auto& [value, text] : examples) {
+    WriteHistoryField(value, field);
+    EXPECT_EQ(std::string(field, 10), text) << value;
+  }
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> exponent(-3, 8);
+  std::uniform_real_distribution<double> sign(-1, 1);
+  for (int i = 0; i < 200000; ++i) {
+    const double v = std::copysign(std::pow(10.0, exponent(random)), sign(random));
+    WriteHistoryField(v, field);
+    const std::string text(field, 10);
+    ASSERT_EQ(text.find('E'), std::string::npos) << v;
+    const double back = NumberFromText(text);
+    const std::size_t point = text.find('.');
+    const double unit = std::pow(10.0, -static_cast<double>(9 - point));
+    ASSERT_LE(std::fabs(back - v), 0.5000001 * unit) << text;
+    // Five significant digits or more.
+    ASSERT_LE(unit, std::fabs(v) * 1.0000001e-4) << text;
   }
 }
 

@@ -227,7 +227,7 @@ TEST_F(SolverContract, MaximaAgreeWithTheHistories) {
   std::map<std::pair<int, int>, const HistoryBlock*> byKind;
   for (const HistoryBlock& b : blocks) byKind[{b.kind, b.layer}] = &b;
   for (int i = 1; i <= 5; ++i) {
-    // History values carry four digits.
+    // History values carry five digits or more.
     EXPECT_NEAR(max.block3[i - 1][0], Peak(byKind[{1, i}]->values), 1e-3 * max.block3[i - 1][0]);
     EXPECT_NEAR(
         max.block3[i - 1][1], Peak(byKind[{3, i}]->values), 1e-3 * max.block3[i - 1][1] + 1e-12);
@@ -253,6 +253,29 @@ TEST_F(SolverContract, MaximaAgreeWithTheHistories) {
     const double g = byKind[{8, i}]->values[at] / (strain[at] / 100);
     EXPECT_NEAR(g, row[1], 2e-3 * row[1]);
   }
+}
+
+// The wave sheet shows a history's peak in cm/s2 with two decimals, "ResultMx.csv" the peak of
+// "result.max" the same way: the history carries enough digits for both to read alike.
+TEST_F(SolverContract, HistoryPeaksShowAsTheMaximaDo) {
+  MaxFile max;
+  std::vector<HistoryBlock> blocks;
+  std::string error;
+  ASSERT_TRUE(testing::ReadMaxFile(folder_->File("result.max"), max, error)) << error;
+  ASSERT_TRUE(testing::ReadHistoryFile(folder_->File("fort.tmp"), blocks, error)) << error;
+  auto shown = [](double metres) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<float>(metres * 100));
+    return std::string(text);
+  };
+  int compared = 0;
+  for (const HistoryBlock& b : blocks) {
+    if (b.kind != 1) continue;  // accelerations of E+F
+    EXPECT_EQ(shown(Peak(b.values)), shown(max.block3[static_cast<std::size_t>(b.layer - 1)][0]))
+        << "layer " << b.layer;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 5);
 }
 
 TEST_F(SolverContract, TransferFunctionsReadAsTheApplicationReadsThem) {
