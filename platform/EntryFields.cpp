@@ -68,6 +68,16 @@ const QLineEdit* LineEditOf(const QWidget* field) {
   return LineEditOf(const_cast<QWidget*>(field));
 }
 
+// Left or Right with text selected only drops the selection, the caret at its start or end (the
+// line edit alone would step the caret from where it stood). False when nothing was selected.
+bool CollapseSelection(QWidget* field, bool toStart) {
+  QLineEdit* edit = LineEditOf(field);
+  if (edit == nullptr || !edit->hasSelectedText()) return false;
+  const int start = edit->selectionStart();
+  edit->setCursorPosition(toStart ? start : start + static_cast<int>(edit->selectedText().size()));
+  return true;
+}
+
 }  // namespace
 
 QString FieldText(const QWidget* field) {
@@ -243,11 +253,17 @@ bool EntryFieldRule::HandleKey(Field& field, int key) {
       MoveTo(n.down);
       break;
     case Qt::Key_Left:
-      if (FieldSelectionStart(widget) == 0 && FieldSelectionLength(widget) == 0) MoveTo(n.left);
+      if (FieldSelectionStart(widget) == 0 && FieldSelectionLength(widget) == 0) {
+        MoveTo(n.left);
+      } else if (CollapseSelection(widget, /*toStart=*/true)) {
+        return true;
+      }
       break;
     case Qt::Key_Right:
       if (FieldSelectionStart(widget) == static_cast<int>(FieldText(widget).size())) {
         MoveTo(n.right);
+      } else if (CollapseSelection(widget, /*toStart=*/false)) {
+        return true;
       }
       break;
     default:

@@ -7,7 +7,8 @@
 //  - Esc: swallowed; RestoreFieldText on the field itself.
 //  - Arrow keys (unless the window has Enter and Esc only): Up and Down move to the field
 //    above / below at once; Left only with the caret at 0 and nothing selected; Right only
-//    with the caret at the end of the text. The key itself is not swallowed.
+//    with the caret at the end of the text. The key itself is not swallowed. Left or Right
+//    with text selected only drops the selection (the caret at its start or end).
 //  - A move goes only to a field that is enabled and visible (by default it then does not
 //    happen at all; a window may ask to go on along its order to the next available field).
 //  - Losing the focus to another control of the window: the field's leave function takes the

@@ -108,6 +108,25 @@ TEST_F(EntryFieldRuleTest, LeftAtTheStartWithoutASelectionMoves) {
   EXPECT_EQ(a->selectedText(), QStringLiteral("1.5"));
 }
 
+TEST_F(EntryFieldRuleTest, LeftOnAFullySelectedFieldFirstDropsTheSelectionThenMoves) {
+  FocusSelectAll(b);
+  Press(Qt::Key_Left);
+  EXPECT_EQ(QApplication::focusWidget(), b);
+  EXPECT_FALSE(b->hasSelectedText());
+  EXPECT_EQ(b->cursorPosition(), 0);
+  Press(Qt::Key_Left);
+  EXPECT_EQ(QApplication::focusWidget(), a);
+}
+
+TEST_F(EntryFieldRuleTest, RightOnAFullySelectedFieldFirstGoesToTheEndThenMoves) {
+  FocusSelectAll(b);
+  Press(Qt::Key_Right);
+  EXPECT_EQ(QApplication::focusWidget(), b);
+  EXPECT_EQ(b->cursorPosition(), 3);
+  Press(Qt::Key_Right);
+  EXPECT_EQ(QApplication::focusWidget(), c);
+}
+
 TEST_F(EntryFieldRuleTest, RightMovesOnlyWithTheCaretAtTheEnd) {
   FocusSelectAll(b);
   b->setCursorPosition(1);
