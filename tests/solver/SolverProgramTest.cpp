@@ -354,6 +354,25 @@ void ReplaceFirstWaveValue(const TestFolder& folder, const std::string& field) {
   ASSERT_TRUE(WriteFileAtomically(folder.File("inp.wav"), bytes, error));
 }
 
+// A cut-off written as the Nyquist frequency (25 Hz at DT 0.02, both single precision, so that
+// 1/(2 DT) lies a few millionths above 25) keeps the Nyquist bin: the transfer functions end at
+// 25 Hz with all NT1/2 + 1 bins.
+TEST(SolverProgram, CutOffAtTheNyquistFrequencyKeepsItsBin) {
+  TestFolder folder;
+  auto c = ContractCase();
+  c->motion.CUTFQ = 25;
+  c->timeRequests.TimeFileCount = 0;
+  c->spectrumRequests.SpectrumFileCount = 0;
+  PrepareFolder(folder, *c);
+  const ProgramRun run = RunProgram(folder);
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  FrequencyFile f;
+  std::string error;
+  ASSERT_TRUE(testing::ReadTransferFile(folder.File("transf.out"), 3, f, error)) << error;
+  EXPECT_EQ(f.count, 4096 / 2 + 1);
+  EXPECT_NEAR(f.frequencies.back(), 25.0, 1e-5);
+}
+
 TEST(LargeStrainReport, NamesTheLayersBeyondOnePercentAndTheLargestStrain) {
   EXPECT_EQ(
       solver::LargeStrainReport({0.005, 0.02, 0.0912, 0.01}),
