@@ -551,6 +551,19 @@ void frmMATERIAL::BuildFurtherModelFields(QWidget* frame) {
     PlaceTwips(box, l, t, w, h);
     return box;
   };
+  // The numbered field "txtN" of a model frame with its label "lblN" above it.
+  auto labelled = [&field](QWidget* box,
+                           int n,
+                           const int(&place)[2],
+                           const char16_t* caption,
+                           int width,
+                           int height,
+                           QLineEdit*& edit,
+                           QLabel*& label) {
+    edit = field(box, QStringLiteral("txt%1").arg(n), place[0], place[1], width, height);
+    label = MakeLabel(
+        box, QStringLiteral("lbl%1").arg(n), QString::fromUtf16(caption), place[0], place[1] - 240);
+  };
   auto number = [](QLineEdit* edit) {
     return static_cast<float>(NumberFromText(ToUtf8(edit->text())));
   };
@@ -676,13 +689,7 @@ void frmMATERIAL::BuildFurtherModelFields(QWidget* frame) {
                                     u"最小等価減衰定数",
                                     u"最大等価減衰定数"};
   for (int i = 0; i < 5; ++i) {
-    txtTyp_[i] = field(
-        fraTYP_, QStringLiteral("txt%1").arg(i + 1), typPlaces[i][0], typPlaces[i][1], 1650, 270);
-    lblTyp_[i] = MakeLabel(fraTYP_,
-                           QStringLiteral("lbl%1").arg(i + 1),
-                           QString::fromUtf16(typCaptions[i]),
-                           typPlaces[i][0],
-                           typPlaces[i][1] - 240);
+    labelled(fraTYP_, i + 1, typPlaces[i], typCaptions[i], 1650, 270, txtTyp_[i], lblTyp_[i]);
   }
   fraTYP_->hide();
   leaveActions_[txtTyp_[0]] = [this, number] {
@@ -729,17 +736,7 @@ void frmMATERIAL::BuildFurtherModelFields(QWidget* frame) {
   const char16_t* captions910[4] = {
       u"基準ひずみ", u"最小の減衰比(%)", u"粘着力", u"内部摩擦角（度）"};
   for (int i = 0; i < 4; ++i) {
-    txt910_[i] = field(fraTYP910_,
-                       QStringLiteral("txt%1").arg(i + 11),
-                       places910[i][0],
-                       places910[i][1],
-                       1260,
-                       285);
-    lbl910_[i] = MakeLabel(fraTYP910_,
-                           QStringLiteral("lbl%1").arg(i + 11),
-                           QString::fromUtf16(captions910[i]),
-                           places910[i][0],
-                           places910[i][1] - 240);
+    labelled(fraTYP910_, i + 11, places910[i], captions910[i], 1260, 285, txt910_[i], lbl910_[i]);
   }
   fraTYP910_->hide();
   leaveActions_[txt910_[0]] = [this, number] {
