@@ -209,6 +209,7 @@ void frmSanran::Cancel() {
 }
 
 void OpenScatteringPattern(ProgramState& state, SanranCaller caller, ScatteringPattern& pattern) {
+  if (pattern.MHTP == 0) pattern.MHTP = 1;
   QPointer<QWidget>& slot = state.sanranDialog;
   if (!slot.isNull() && slot->isVisible()) {
     BringToFront(slot.data());

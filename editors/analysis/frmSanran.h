@@ -47,9 +47,10 @@ class frmSanran : public SettingWindow {
   QLineEdit* txtHUPER = nullptr;
 };
 
-// A window's pattern button: hands `pattern` over for `caller` (a type of 0 becomes 1 in it)
-// and shows the one pattern dialog of the program. While that dialog is open it stays with
-// the window that opened it: a further call only brings it to the front.
+// A window's pattern button: a type of 0 becomes 1 in `pattern` (the caller's working copy);
+// the pattern is handed over for `caller` and the one pattern dialog of the program is shown.
+// While that dialog is open it stays with the window that opened it: a further call only
+// brings it to the front.
 void OpenScatteringPattern(ProgramState& state, SanranCaller caller, ScatteringPattern& pattern);
 
 }  // namespace grova

@@ -96,8 +96,11 @@ TEST_F(MaterialPatternHandOver, GroundPatternNeverReachesTheMaterial) {
   response->show();
   response->findChild<QPushButton*>(QStringLiteral("comSanran"))->click();
   ASSERT_NE(Dialog(), nullptr);
-  // The material editor's button while the dialog is open only brings it to the front.
+  // The material editor's button while the dialog is open only brings it to the front; its
+  // material's type 0 still becomes 1 in the working copy.
   Click("comSanran");
+  EXPECT_EQ(material->workingCopy().MaterialScatter[1].MHTP, 1);
+  EXPECT_EQ(state.sanran.caller().material, 0);
   TypeIntoDialog("txtCOEFB", QStringLiteral("-0.8"));
   InDialog<QPushButton>("comClose")->click();
   Activate(material);  // activated first
