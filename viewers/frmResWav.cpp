@@ -155,9 +155,13 @@ void frmResWav::DrawShownSheet() {
   }
   const bool portrait = ViewerSheetIsPortrait(layout, shownSheet_);
   SetOuterSizeTwips(portrait ? 5700 : 8000, portrait ? 8650 : 6350);
+  // The menu bar lies inside the client area here: the window grows by it, so the sheet keeps
+  // the shape of its paper.
   const int menuHeight = menuBar_->sizeHint().height();
+  const QSize sheet = size();
+  setFixedSize(sheet.width(), sheet.height() + menuHeight);
   menuBar_->setGeometry(0, 0, width(), menuHeight);
-  picture_->setGeometry(0, menuHeight, width(), std::max(1, height() - menuHeight));
+  picture_->setGeometry(0, menuHeight, sheet.width(), sheet.height());
   PlotCanvas& canvas = picture_->canvas();
   canvas.SetFontName(GothicName());
   painter_->DrawSheet(canvas, shownSheet_);
