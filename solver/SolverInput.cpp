@@ -232,11 +232,9 @@ bool CheckMaterial(const DeckMaterial& m, int number, std::string& error) {
 
 bool CheckFileName(const std::string& name, bool allHistoryFile, std::string& error) {
   if (allHistoryFile && Lower(name) == solver_files::kAllLayerHistory) return true;
-  if (IsAcceptableRequestFileName(name)) return true;
-  return Fail(error,
-              "出力ファイル名「" + name +
-                  "」は使えません（フォルダを含まない名前で，解析プログラムの入出力ファイル以外の名"
-                  "前にして下さい）");
+  const std::string problem = RequestFileNameProblem(name);
+  if (problem.empty()) return true;
+  return Fail(error, "出力ファイル名「" + ShownName(name) + "」は使えません（" + problem + "）");
 }
 
 bool CheckSignedLayer(int layer, int nlay, const std::string& what, std::string& error) {

@@ -663,6 +663,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_TRUE(WriteSolverDeck(c, f.File("data.dat"), error)) << error;
                     },
                     "材料が1つもありません（等価線形解析には材料が必要です）"},
+        // The refused name is shown with its control character escaped, and why.
+        BadInputRow{"RequestNameWithAControlCharacter",
+                    [](const TestFolder& f, AnalysisCase& c) {
+                      c.timeRequests.TimeFileName[1] = "a\x1b.out";
+                      std::string error;
+                      ASSERT_TRUE(WriteSolverDeck(c, f.File("data.dat"), error)) << error;
+                    },
+                    "出力ファイル名「a\\x1B.out」は使えません（制御文字が含まれています）"},
         BadInputRow{"FourierNameOfAnotherRequest",
                     [](const TestFolder& f, AnalysisCase& c) {
                       c.fourierRequests.FourierFileCount = 1;
