@@ -189,7 +189,17 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptCase{"format without (",
                    {{"txtFORMT", "8F10.2)"}},
                    "フォーマットの両端は「（」と「）」を入力して下さい",
-                   ""}));
+                   ""},
+        // The deck's field holds 40 characters: a 49-character format is refused here.
+        AcceptCase{"format longer than the deck carries",
+                   {{"txtFORMT", "(8F10.2,                                        )"}},
+                   "データフォーマットは40文字以内で入力して下さい",
+                   "txtFORMT"},
+        // Beyond single precision a typed value would be held as an infinity.
+        AcceptCase{"target beyond single precision",
+                   {{"txtEQMAX", "1E+39"}},
+                   "最大値指定の値が範囲を超えています",
+                   "txtEQMAX"}));
 
 TEST_F(frmEARTHQUAKETest, FortyThousandIsAcceptedAfterTheShortage) {
   auto w = Open();
