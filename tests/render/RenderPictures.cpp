@@ -80,6 +80,7 @@ class Renderer {
       Save(material, "frmMATERIAL-clay");
       material.setAttribute(Qt::WA_DeleteOnClose, false);
     }
+    MaterialModelGraphs();
     {
       frmLAYER layer(state, steps_);
       Click(layer, "comSample");
@@ -91,6 +92,45 @@ class Renderer {
       frmLAYER layer(state, steps_);
       Click(layer, "comSample");
       Save(layer, "frmLAYER-linear");
+    }
+  }
+
+  // The material editor with the graph of each further model.
+  void MaterialModelGraphs() {
+    struct Model {
+      const char* file;
+      std::function<void(MaterialTable&)> set;
+    };
+    const Model models[] = {
+        {"m01_hd",
+         [](auto& m) {
+           m.MTYP[1] = 1, m.GammaRef[1] = 0.001f, m.HMaxEq[1] = 0.2f, m.HMinEq[1] = 0.01f;
+         }},
+        {"m02_hyperbolic", [](auto& m) { m.MTYP[1] = 2, m.GammaRef[1] = 0.001f; }},
+        {"m03_ro",
+         [](auto& m) {
+           m.MTYP[1] = 3, m.GMAX[1] = 10000, m.TfRO[1] = 10, m.AlphaRO[1] = 1, m.BetaRO[1] = 1;
+         }},
+        {"m12_port", [](auto& m) { m.MTYP[1] = 12, m.PlasticityIndex[1] = 20; }},
+        {"m13_yasuda", [](auto& m) { m.MTYP[1] = 13, m.D50[1] = 0.2f; }},
+        {"m14_pwri_clay", [](auto& m) { m.MTYP[1] = 14; }},
+        {"m15_table", [](auto& m) { m.MTYP[1] = 15; }},
+        {"m16_pwri_sand", [](auto& m) { m.MTYP[1] = 16, m.HMaxEq[1] = 20; }},
+        {"m19", [](auto& m) { m.MTYP[1] = 19; }},
+        {"m20", [](auto& m) { m.MTYP[1] = 20; }},
+        {"m21", [](auto& m) { m.MTYP[1] = 21; }},
+        {"m22", [](auto& m) { m.MTYP[1] = 22; }},
+    };
+    for (const Model& model : models) {
+      ProgramState state;
+      state.analysisCase().control.ITER0 = 20;
+      state.analysisCase().materials.NMAT = 2;
+      model.set(state.analysisCase().materials);
+      frmMATERIAL material(state, steps_);
+      material.show();
+      QApplication::processEvents();
+      Save(material, (std::string("frmMATERIAL-") + model.file).c_str());
+      material.setAttribute(Qt::WA_DeleteOnClose, false);
     }
   }
 

@@ -1,7 +1,6 @@
 // The material editor with the further material models: their fields, filled from the working
 // copy and taken back into it, copied and stored; the scattering options; the graph of each
 // model, with the message when a model needs GMAX.
-#include <QDir>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -225,46 +224,6 @@ TEST_F(frmMATERIALModels, SampleCurveIsAnHdModel) {
   Enter("txt2", QStringLiteral("0.28"));
   Click("comView");
   EXPECT_GT(CurvePixels(), 100);
-}
-
-struct PictureRow {
-  const char* file;
-  std::function<void(MaterialTable&)> set;
-};
-
-// For a person to look at: GROVA_MATERIAL_PICTURES names a folder that gets the graph of every
-// further model as a PNG.
-TEST_F(frmMATERIALModels, WritesGraphPicturesWhenAsked) {
-  const QByteArray folder = qgetenv("GROVA_MATERIAL_PICTURES");
-  if (folder.isEmpty()) GTEST_SKIP() << "GROVA_MATERIAL_PICTURES not set";
-  const PictureRow rows[] = {
-      {"m01_hd",
-       [](auto& m) {
-         m.MTYP[1] = 1, m.GammaRef[1] = 0.001f, m.HMaxEq[1] = 0.2f, m.HMinEq[1] = 0.01f;
-       }},
-      {"m02_hyperbolic", [](auto& m) { m.MTYP[1] = 2, m.GammaRef[1] = 0.001f; }},
-      {"m03_ro",
-       [](auto& m) {
-         m.MTYP[1] = 3, m.GMAX[1] = 10000, m.TfRO[1] = 10, m.AlphaRO[1] = 1, m.BetaRO[1] = 1;
-       }},
-      {"m12_port", [](auto& m) { m.MTYP[1] = 12, m.PlasticityIndex[1] = 20; }},
-      {"m13_yasuda", [](auto& m) { m.MTYP[1] = 13, m.D50[1] = 0.2f; }},
-      {"m14_pwri_clay", [](auto& m) { m.MTYP[1] = 14; }},
-      {"m15_table", [](auto& m) { m.MTYP[1] = 15; }},
-      {"m16_pwri_sand", [](auto& m) { m.MTYP[1] = 16, m.HMaxEq[1] = 20; }},
-      {"m19", [](auto& m) { m.MTYP[1] = 19; }},
-      {"m20", [](auto& m) { m.MTYP[1] = 20; }},
-      {"m21", [](auto& m) { m.MTYP[1] = 21; }},
-      {"m22", [](auto& m) { m.MTYP[1] = 22; }},
-  };
-  for (const PictureRow& row : rows) {
-    OpenWith(row.set);
-    const QString path = QDir(QString::fromUtf8(folder))
-                             .filePath(QString::fromUtf8(row.file) + QStringLiteral(".png"));
-    EXPECT_TRUE(window->grab().save(path)) << row.file;
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    delete window.data();
-  }
 }
 
 }  // namespace
