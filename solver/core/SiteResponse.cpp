@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "solver/core/FastNumberText.h"
 #include "solver/core/RealFft.h"
@@ -17,6 +18,28 @@ namespace {
 
 using Complex = std::complex<double>;
 constexpr Complex kI{0.0, 1.0};
+
+// An allocator that leaves the elements of a resize unwritten: the spectra below (up to a few
+// hundred MB) are then first written, page by page, by the sweep's workers in parallel,
+// instead of being zeroed by one thread before the sweep overwrites every entry.
+template <class T>
+struct UnwrittenAllocator : std::allocator<T> {
+  UnwrittenAllocator() = default;
+  template <class U>
+  UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
+  template <class U>
+  struct rebind {
+    using other = UnwrittenAllocator<U>;
+  };
+  template <class U>
+  void construct(U*) noexcept {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+// Spectra [layer * nActive + k] of which a sweep writes every entry.
+using Spectra = std::vector<Complex, UnwrittenAllocator<Complex>>;
 
 // Frequencies handled by one task of the sweep; the phase factors are re-seeded exactly at
 // every kReseed-th step so that the products never drift (theory.md, section 7).
@@ -279,7 +302,7 @@ struct SiteResponse::Impl {
   std::vector<Complex> inputSpectrum;  // active part, m/s2 x s
   // The second input direction, when there is one: its spectrum and strain spectra.
   std::vector<Complex> inputSpectrum2;
-  std::vector<Complex> strainSpec2;
+  Spectra strainSpec2;
 
   // Frequency-dependent properties (theory.md, section 13). effStrain [layer * nActive + k]
   // holds the effective strain per frequency (IANATP 2, 3); peakHz the strain spectrum's peak
@@ -289,10 +312,10 @@ struct SiteResponse::Impl {
 
   // Spectra of the last sweep, [layer * nActive + k]: strain at mid-depth of the soil
   // layers, and the acceleration of E and F at every layer top.
-  std::vector<Complex> strainSpec;
-  std::vector<Complex> upSpec;
-  std::vector<Complex> downSpec;
-  std::vector<Complex> baseStrainSpec;  // strain at the top of the base layer
+  Spectra strainSpec;
+  Spectra upSpec;
+  Spectra downSpec;
+  Spectra baseStrainSpec;  // strain at the top of the base layer
   std::vector<LayerResult> results;
 
   Impl(SolverOptions o, std::vector<double> acc, std::vector<double> acc2)
@@ -366,7 +389,7 @@ struct SiteResponse::Impl {
 
   // The first layer (0-based) of `rows` rows of nActive values that holds a value that is not
   // finite, or -1; the rows are looked at in parallel.
-  int FirstNonFiniteRow(const std::vector<Complex>& spectra, int rows) const {
+  int FirstNonFiniteRow(const Spectra& spectra, int rows) const {
     std::vector<char> bad(static_cast<std::size_t>(rows), 0);
     WorkerPool::Shared().For(
         rows,
@@ -669,7 +692,7 @@ struct SiteResponse::Impl {
         [&](int k0, int k1, int worker) {
           Local& l = localOf(worker);
           const std::size_t length = static_cast<std::size_t>(k1 - k0);
-          auto rows = [&](const std::vector<Complex>& from, std::vector<Complex>& to, int layers) {
+          auto rows = [&](const std::vector<Complex>& from, Spectra& to, int layers) {
             for (int m = 0; m < layers; ++m) {
               std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(m) * kChunk,
                           length,
@@ -691,7 +714,7 @@ struct SiteResponse::Impl {
   void VaryingSweep(bool wantStrain,
                     bool wantMotion,
                     const std::vector<Complex>& input,
-                    std::vector<Complex>& strain) {
+                    Spectra& strain) {
     const int n = nLayers;
     const int soil = SoilLayers();
     if (wantStrain) strain.resize(static_cast<std::size_t>(soil) * nActive);
@@ -745,7 +768,7 @@ struct SiteResponse::Impl {
   std::vector<std::vector<Complex>> strainLocal;
 
   // The strain spectra alone (the sweep of every iteration), on lanes of kWays frequencies.
-  void StrainSweep(const std::vector<Complex>& input, std::vector<Complex>& strain) {
+  void StrainSweep(const std::vector<Complex>& input, Spectra& strain) {
     const int soil = SoilLayers();
     strain.resize(static_cast<std::size_t>(soil) * nActive);
     std::vector<Complex> slowness(nLayers), tau(nLayers), halfAlpha(nLayers);
@@ -884,7 +907,7 @@ struct SiteResponse::Impl {
     return peaks;
   }
 
-  std::vector<double> MaxStrainsOf(const std::vector<Complex>& spectra, bool single) const {
+  std::vector<double> MaxStrainsOf(const Spectra& spectra, bool single) const {
     const int soil = SoilLayers();
     std::vector<double> peaks(soil, 0.0);
     const bool parallel = static_cast<long>(soil) * nFft > 50000;
@@ -1138,7 +1161,7 @@ SolverSummary SiteResponse::Run() {
   }
   // The strain spectra are those of the final properties; add the waves of every layer top.
   if (std::string why = sweep(false, true); !why.empty()) return fail(why);
-  for (const std::vector<Complex>* spectra : {&s.upSpec, &s.downSpec}) {
+  for (const Spectra* spectra : {&s.upSpec, &s.downSpec}) {
     if (const int m = s.FirstNonFiniteRow(*spectra, s.nLayers); m >= 0) return fail(nonFinite(m));
   }
   if (s.FirstNonFiniteRow(s.baseStrainSpec, 1) >= 0) return fail(nonFinite(s.nLayers - 1));
