@@ -32,9 +32,7 @@ std::string BaseName(const std::string& path) {
 // The largest magnitude; a value that is not a number stays the peak, so that it cannot pass
 // unseen into "result.max".
 double PeakOf(const std::vector<double>& values) {
-  double peak = 0;
-  for (double v : values) peak = std::fabs(v) > peak || v != v ? std::fabs(v) : peak;
-  return peak;
+  return PeakMagnitude(values.data(), values.size());
 }
 
 // Free-format items of the transfer and spectrum files: five to a line, 15 columns each, no

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -899,7 +900,7 @@ struct SiteResponse::Impl {
                 s.spectrum,
                 s.real,
                 s.history.data());
-            for (double v : s.history) peak = std::fabs(v) > peak || v != v ? std::fabs(v) : peak;
+            peak = PeakMagnitude(s.history.data(), s.history.size());
           }
           peaks[m] = peak;
         },
@@ -922,10 +923,7 @@ struct SiteResponse::Impl {
                       s.spectrum,
                       s.real,
                       s.history.data());
-            // A value that is not a number stays the peak, so that it cannot pass unseen.
-            double peak = 0;
-            for (double v : s.history) peak = std::fabs(v) > peak || v != v ? std::fabs(v) : peak;
-            peaks[m] = peak;
+            peaks[m] = PeakMagnitude(s.history.data(), s.history.size());
             return;
           }
           std::complex<float>* bins = s.singleSpectrum.get();
@@ -934,11 +932,7 @@ struct SiteResponse::Impl {
           }
           std::fill(bins + nActive, bins + nSpec, std::complex<float>{});
           peakFft.Inverse(bins, s.singleReal.get());
-          const float* r = s.singleReal.get();
-          float peak = 0;
-          for (int i = 0; i < nSamples; ++i) {
-            peak = std::fabs(r[i]) > peak || r[i] != r[i] ? std::fabs(r[i]) : peak;
-          }
+          const float peak = PeakMagnitude(s.singleReal.get(), static_cast<std::size_t>(nSamples));
           peaks[m] = static_cast<double>(peak) / nFft;
         },
         parallel);
@@ -1276,6 +1270,56 @@ std::vector<double> SiteResponse::EffectiveStrains(int layer) const {
 
 void SiteResponse::PropertiesAt(int layer, double hz, double& g, double& damping) const {
   impl_->PropertiesAt(layer - 1, 2 * std::numbers::pi * hz, g, damping);
+}
+
+namespace {
+// PeakMagnitude on lanes of 32 bytes, two vectors a step (independent chains of maxima);
+// the maximum of magnitudes is exact in any order, so the lanes give the scalar loop's value.
+template <class T, class Bits, class Lanes, class LaneMask>
+T PeakOnLanes(const T* values, std::size_t count) {
+  constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(T);
+  const LaneMask magnitude = LaneMask{} + std::numeric_limits<Bits>::max();
+  Lanes peak0{}, peak1{};
+  LaneMask nan{};
+  std::size_t i = 0;
+  for (; i + 2 * kLanes <= count; i += 2 * kLanes) {
+    Lanes a, b;
+    std::memcpy(&a, values + i, sizeof a);
+    std::memcpy(&b, values + i + kLanes, sizeof b);
+    nan |= (a != a) | (b != b);
+    a = (Lanes)((LaneMask)a & magnitude);
+    b = (Lanes)((LaneMask)b & magnitude);
+    const LaneMask aLarger = a > peak0;
+    const LaneMask bLarger = b > peak1;
+    peak0 = (Lanes)(((LaneMask)a & aLarger) | ((LaneMask)peak0 & ~aLarger));
+    peak1 = (Lanes)(((LaneMask)b & bLarger) | ((LaneMask)peak1 & ~bLarger));
+  }
+  T peak = 0;
+  bool notANumber = false;
+  for (std::size_t w = 0; w < kLanes; ++w) {
+    peak = peak0[w] > peak ? peak0[w] : peak;
+    peak = peak1[w] > peak ? peak1[w] : peak;
+    notANumber = notANumber || nan[w] != 0;
+  }
+  for (; i < count; ++i) {
+    const T a = std::fabs(values[i]);
+    peak = a > peak ? a : peak;
+    notANumber = notANumber || values[i] != values[i];
+  }
+  return notANumber ? std::numeric_limits<T>::quiet_NaN() : peak;
+}
+}  // namespace
+
+double PeakMagnitude(const double* values, std::size_t count) {
+  using Lanes = double __attribute__((vector_size(32)));
+  using LaneMask = std::int64_t __attribute__((vector_size(32)));
+  return PeakOnLanes<double, std::int64_t, Lanes, LaneMask>(values, count);
+}
+
+float PeakMagnitude(const float* values, std::size_t count) {
+  using Lanes = float __attribute__((vector_size(32)));
+  using LaneMask = std::int32_t __attribute__((vector_size(32)));
+  return PeakOnLanes<float, std::int32_t, Lanes, LaneMask>(values, count);
 }
 
 std::vector<double> SmoothAmplitudes(const std::vector<double>& values, int halfWidth) {

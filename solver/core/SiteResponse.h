@@ -6,6 +6,7 @@
 #pragma once
 
 #include <complex>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -115,6 +116,11 @@ class SiteResponse {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The largest magnitude of count values, or a NaN when one of them is not a number (so that
+// it cannot pass unseen); searched on vectors of lanes.
+double PeakMagnitude(const double* values, std::size_t count);
+float PeakMagnitude(const float* values, std::size_t count);
 
 // The moving average of `values` over +-halfWidth points (fewer at the ends); 0 leaves them.
 std::vector<double> SmoothAmplitudes(const std::vector<double>& values, int halfWidth);

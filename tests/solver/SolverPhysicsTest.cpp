@@ -2,6 +2,7 @@
 // material, flat curves, the converged iteration, stress against strain, harmonic spectra.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -462,6 +463,33 @@ TEST(StrainCurve, NoPointForAStrainThatIsNotANumber) {
 
 // A layer across which the waves of the cut-off would grow beyond a double's range stops the
 // run with its number, instead of results of zeros (the amplitudes were underflowing) or NaN.
+// The lane search of the peak against the plain loop, on lengths around the lanes' widths
+// (the tail is searched alone); the maximum of magnitudes is exact, so they agree exactly.
+TEST(PeakMagnitude, AgreesWithThePlainSearchAndKeepsANumberThatIsNot) {
+  std::mt19937 random(5);
+  std::normal_distribution<double> noise;
+  for (std::size_t count : {0, 1, 7, 8, 15, 16, 17, 31, 33, 1000, 40001}) {
+    std::vector<double> values(count);
+    for (double& v : values) v = noise(random) * std::pow(10.0, noise(random));
+    std::vector<float> singles(values.begin(), values.end());
+    double plain = 0;
+    for (double v : values) plain = std::max(plain, std::fabs(v));
+    float plainSingle = 0;
+    for (float v : singles) plainSingle = std::max(plainSingle, std::fabs(v));
+    EXPECT_EQ(PeakMagnitude(values.data(), count), plain) << count;
+    EXPECT_EQ(PeakMagnitude(singles.data(), count), plainSingle) << count;
+    for (std::size_t at : {std::size_t{0}, count / 2, count - 1}) {
+      if (count == 0) break;
+      std::vector<double> withNan = values;
+      withNan[at] = std::nan("");
+      std::vector<float> singleWithNan = singles;
+      singleWithNan[at] = std::nanf("");
+      EXPECT_TRUE(std::isnan(PeakMagnitude(withNan.data(), count))) << count << " " << at;
+      EXPECT_TRUE(std::isnan(PeakMagnitude(singleWithNan.data(), count))) << count << " " << at;
+    }
+  }
+}
+
 TEST(SiteResponseLimits, ThickDampedLayerStopsTheRunNamingIt) {
   SolverOptions o = UniformLayer(ModulusForm::kUnitModulus, 0.05, 0.0);
   o.layers[0].thickness = 1e5;
