@@ -223,13 +223,33 @@ void LoadSampleCurve(MaterialTable& work, int m) {
   }
 }
 
-std::int16_t MaterialCountFromText(std::string_view text) {
-  return ClampedInt16(RoundHalfEven(NumberFromText(text)));
+namespace {
+bool TrimmedIsEmpty(std::string_view text) {
+  return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+}  // namespace
+
+std::optional<std::int16_t> MaterialCountFromText(std::string_view text) {
+  const std::optional<double> v = WholeNumberFromText(text);
+  if (!v) return std::nullopt;
+  return ClampedInt16(RoundHalfEven(*v));
+}
+
+std::optional<float> ElasticDampingFromText(std::string_view text) {
+  if (TrimmedIsEmpty(text)) return 0.0f;
+  const std::optional<double> v = WholeNumberFromText(text);
+  if (!v) return std::nullopt;
+  return ToSingle(*v);
 }
 
 PointCountTakeIn TakeInPointCount(std::string_view text) {
   PointCountTakeIn result;
-  const double v = std::floor(NumberFromText(text));
+  const std::optional<double> number = WholeNumberFromText(text);
+  if (!number) {
+    result.message = std::string(kPointCountNotANumber);
+    return result;
+  }
+  const double v = std::floor(*number);
   if (!(v >= 1)) {
     result.message = "表入力のデータ数が0もしくは負の値です";
     return result;

@@ -66,7 +66,11 @@ void LoadSampleMaterials(MaterialTable& work);
 void LoadSampleCurve(MaterialTable& work, int m);
 
 // The take-in of the material-count field: nearest, halves to even, within the 16-bit range.
-std::int16_t MaterialCountFromText(std::string_view text);
+// nullopt when the text is not a number (the field then refuses it and keeps its value).
+std::optional<std::int16_t> MaterialCountFromText(std::string_view text);
+// The elastic damping (%) of a text: empty is 0; nullopt when the text is not a number or
+// beyond a single.
+std::optional<float> ElasticDampingFromText(std::string_view text);
 
 // The take-in of the point-count field: the number rounded down. Counts outside 1..100 are
 // refused with a message (the count stays).
@@ -96,5 +100,8 @@ inline constexpr int kStrainVisibleRows = 13;
 
 // Texts of the editor.
 inline constexpr std::string_view kPointCountAboveMaximum = "表入力のデータ数は100以内にして下さい";
+inline constexpr std::string_view kPointCountNotANumber = "表入力のデータ数は数値で入力して下さい";
+inline constexpr std::string_view kMaterialCountNotANumber = "材料数は数値で入力して下さい";
+inline constexpr std::string_view kDampingNotANumber = "減衰定数は数値で入力して下さい";
 
 }  // namespace grova

@@ -156,11 +156,20 @@ frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* pare
     TakeInPointCount();
     return true;
   });
-  entry_->SetLeave(txtNMAT_,
-                   [this] { work_->NMAT = MaterialCountFromText(ToUtf8(txtNMAT_->text())); });
+  entry_->SetLeave(txtNMAT_, [this] {
+    if (const auto count = MaterialCountFromText(ToUtf8(txtNMAT_->text()))) {
+      work_->NMAT = *count;
+    } else {
+      RefuseNotANumber(txtNMAT_, QString::number(work_->NMAT), kMaterialCountNotANumber);
+    }
+  });
   entry_->SetLeave(txtCNAM_, [this] { work_->CNAM[currentMaterial_] = ToUtf8(txtCNAM_->text()); });
   entry_->SetLeave(txtDMP_, [this] {
-    work_->DMP[currentMaterial_] = static_cast<float>(NumberFromText(ToUtf8(txtDMP_->text())));
+    if (const auto damping = ElasticDampingFromText(ToUtf8(txtDMP_->text()))) {
+      work_->DMP[currentMaterial_] = *damping;
+    } else {
+      RefuseNotANumber(txtDMP_, Shortest(work_->DMP[currentMaterial_]), kDampingNotANumber);
+    }
   });
   entry_->SetLeave(txtNTAB_, [this] { TakeInPointCount(); });
 
@@ -402,6 +411,17 @@ void frmMATERIAL::LayoutStrainGrid() {
     }
   }
   grid_->SetCell(strainCellRow_, strainCellCol_);
+}
+
+void frmMATERIAL::RefuseNotANumber(QLineEdit* field,
+                                   const QString& oldText,
+                                   std::string_view message) {
+  if (takingIn_) return;
+  takingIn_ = true;
+  field->setText(oldText);
+  ShowMessage(this, ToQString(std::string(message)));
+  FocusSelectAll(field);
+  takingIn_ = false;
 }
 
 void frmMATERIAL::TakeInPointCount() {

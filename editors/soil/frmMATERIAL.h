@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "app/ProgramState.h"
 #include "app/StepProtocol.h"
@@ -52,6 +53,9 @@ class frmMATERIAL : public FormWindow {
   void StoreCell(int row, int col);
   void LayoutStrainGrid();
   void TakeInPointCount();
+  // A field whose text is not a number: its stored value shown again, the message, the text
+  // selected for typing over.
+  void RefuseNotANumber(QLineEdit* field, const QString& oldText, std::string_view message);
   void ChooseType(int index);
   void Scrolled();
   void Close();

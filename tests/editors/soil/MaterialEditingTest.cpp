@@ -224,12 +224,23 @@ INSTANTIATE_TEST_SUITE_P(
                       PointCountCase{"100", true, 100, ""},
                       PointCountCase{"101", false, 0, "表入力のデータ数は100以内にして下さい"},
                       PointCountCase{"0.5", false, 0, "表入力のデータ数が0もしくは負の値です"},
-                      PointCountCase{"-2", false, 0, "表入力のデータ数が0もしくは負の値です"}));
+                      PointCountCase{"-2", false, 0, "表入力のデータ数が0もしくは負の値です"},
+                      PointCountCase{"abc", false, 0, "表入力のデータ数は数値で入力して下さい"},
+                      PointCountCase{"", false, 0, "表入力のデータ数は数値で入力して下さい"}));
 
-TEST(MaterialCount, RoundsHalfToEven) {
+TEST(MaterialCount, RoundsHalfToEvenAndRefusesLetters) {
   EXPECT_EQ(MaterialCountFromText("2.5"), 2);
   EXPECT_EQ(MaterialCountFromText("3.5"), 4);
   EXPECT_EQ(MaterialCountFromText("1e9"), 32767);
+  EXPECT_EQ(MaterialCountFromText("abc"), std::nullopt);
+  EXPECT_EQ(MaterialCountFromText("3x"), std::nullopt);
+}
+
+TEST(ElasticDamping, EmptyIsZeroAndLettersAreRefused) {
+  EXPECT_EQ(ElasticDampingFromText(""), 0.0f);
+  EXPECT_EQ(ElasticDampingFromText(" 2.5 "), 2.5f);
+  EXPECT_EQ(ElasticDampingFromText("abc"), std::nullopt);
+  EXPECT_EQ(ElasticDampingFromText("1e39"), std::nullopt);
 }
 
 TEST(StrainGridSize, FollowsThePointCount) {

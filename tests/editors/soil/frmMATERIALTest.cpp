@@ -186,6 +186,36 @@ TEST_F(frmMATERIALTest, PointCountRefusedAtCloseStopsTheClose) {
   EXPECT_EQ(state.analysisCase().materials.NMAT, 1);  // the opening's, not the samples' 4
 }
 
+// Letters where a number belongs are refused as the focus leaves and the stored value is kept;
+// the field's text is selected, so typing replaces it (the material count shows its value
+// again; the point count, like its other refusals, keeps the text typed).
+TEST_F(frmMATERIALTest, LettersInNumberFieldsAreRefusedAndTheOldValueKept) {
+  struct Row {
+    const char* field;
+    const char* message;
+    const char* selected;
+  };
+  const Row rows[] = {{"txtNMAT", "材料数は数値で入力して下さい", "4"},
+                      {"txtNTAB", "表入力のデータ数は数値で入力して下さい", "abc"}};
+  for (const Row& row : rows) {
+    auto* material = OpenMaterial();
+    Click("comMSample");
+    auto* field = Find<QLineEdit>(row.field);
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("abc"));
+    Find<QLineEdit>("txtCNAM")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(Messages().back(), QString::fromUtf8(row.message)) << row.field;
+    EXPECT_EQ(QApplication::focusWidget(), field) << row.field;
+    EXPECT_EQ(field->selectedText(), QString::fromUtf8(row.selected)) << row.field;
+    EXPECT_EQ(material->workingCopy().NMAT, 4) << row.field;
+    EXPECT_EQ(material->workingCopy().NTAB[1], 20) << row.field;
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete window.data();
+  }
+}
+
 // A lower count pulls the open cell up: the box moves onto that cell with its text, and
 // "Close" stores what the grid shows.
 TEST_F(frmMATERIALTest, LowerPointCountMovesTheEntryBoxOntoTheCellItNowEdits) {
