@@ -1273,52 +1273,52 @@ void SiteResponse::PropertiesAt(int layer, double hz, double& g, double& damping
 }
 
 namespace {
-// PeakMagnitude on lanes of 32 bytes, two vectors a step (independent chains of maxima);
-// the maximum of magnitudes is exact in any order, so the lanes give the scalar loop's value.
+// PeakMagnitude on lanes of 16 bytes (the processor's vectors in every build), four vectors
+// a step (independent chains of maxima); the maximum of magnitudes is exact in any order, so
+// the lanes give the scalar loop's value.
 template <class T, class Bits, class Lanes, class LaneMask>
 T PeakOnLanes(const T* values, std::size_t count) {
   constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(T);
+  constexpr std::size_t kStep = 4 * kLanes;
   const LaneMask magnitude = LaneMask{} + std::numeric_limits<Bits>::max();
-  Lanes peak0{}, peak1{};
-  LaneMask nan{};
+  Lanes peak[4] = {};
+  // All ones in a lane while every value of that lane was a number (equal to itself).
+  LaneMask numbers = LaneMask{} - 1;
   std::size_t i = 0;
-  for (; i + 2 * kLanes <= count; i += 2 * kLanes) {
-    Lanes a, b;
-    std::memcpy(&a, values + i, sizeof a);
-    std::memcpy(&b, values + i + kLanes, sizeof b);
-    nan |= (a != a) | (b != b);
-    a = (Lanes)((LaneMask)a & magnitude);
-    b = (Lanes)((LaneMask)b & magnitude);
-    const LaneMask aLarger = a > peak0;
-    const LaneMask bLarger = b > peak1;
-    peak0 = (Lanes)(((LaneMask)a & aLarger) | ((LaneMask)peak0 & ~aLarger));
-    peak1 = (Lanes)(((LaneMask)b & bLarger) | ((LaneMask)peak1 & ~bLarger));
+  for (; i + kStep <= count; i += kStep) {
+    for (std::size_t v = 0; v < 4; ++v) {
+      Lanes a;
+      std::memcpy(&a, values + i + v * kLanes, sizeof a);
+      numbers &= (LaneMask)(a == a);
+      a = (Lanes)((LaneMask)a & magnitude);
+      const LaneMask larger = (LaneMask)(a > peak[v]);
+      peak[v] = (Lanes)(((LaneMask)a & larger) | ((LaneMask)peak[v] & ~larger));
+    }
   }
-  T peak = 0;
+  T result = 0;
   bool notANumber = false;
   for (std::size_t w = 0; w < kLanes; ++w) {
-    peak = peak0[w] > peak ? peak0[w] : peak;
-    peak = peak1[w] > peak ? peak1[w] : peak;
-    notANumber = notANumber || nan[w] != 0;
+    for (std::size_t v = 0; v < 4; ++v) result = peak[v][w] > result ? peak[v][w] : result;
+    notANumber = notANumber || numbers[w] == 0;
   }
   for (; i < count; ++i) {
     const T a = std::fabs(values[i]);
-    peak = a > peak ? a : peak;
+    result = a > result ? a : result;
     notANumber = notANumber || values[i] != values[i];
   }
-  return notANumber ? std::numeric_limits<T>::quiet_NaN() : peak;
+  return notANumber ? std::numeric_limits<T>::quiet_NaN() : result;
 }
 }  // namespace
 
 double PeakMagnitude(const double* values, std::size_t count) {
-  using Lanes = double __attribute__((vector_size(32)));
-  using LaneMask = std::int64_t __attribute__((vector_size(32)));
+  using Lanes = double __attribute__((vector_size(16)));
+  using LaneMask = std::int64_t __attribute__((vector_size(16)));
   return PeakOnLanes<double, std::int64_t, Lanes, LaneMask>(values, count);
 }
 
 float PeakMagnitude(const float* values, std::size_t count) {
-  using Lanes = float __attribute__((vector_size(32)));
-  using LaneMask = std::int32_t __attribute__((vector_size(32)));
+  using Lanes = float __attribute__((vector_size(16)));
+  using LaneMask = std::int32_t __attribute__((vector_size(16)));
   return PeakOnLanes<float, std::int32_t, Lanes, LaneMask>(values, count);
 }
 
