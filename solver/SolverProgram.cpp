@@ -1,12 +1,18 @@
 #include "solver/SolverProgram.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <exception>
 #include <new>
+#include <string_view>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "case/SolverDeckReader.h"
 #include "case/SolverFiles.h"
@@ -72,9 +78,51 @@ void AppendFinalTable(const SiteResponse& response, std::vector<std::string>& li
   lines.emplace_back();
 }
 
-void RemoveIfPresent(const std::string& folder, std::string_view name) {
-  std::remove(JoinPath(folder, name).c_str());
-}
+// Outputs of an earlier run, taken out of the folder at once (their names are free from then
+// on) while their pages are given back by a thread of its own: the last close of a file of a
+// few hundred MB frees its cached pages, tens of ms that the analysis need not wait for. A file
+// is held open across its unlinking, so that the freeing happens at that close.
+class EarlierOutputs {
+ public:
+  EarlierOutputs() = default;
+  EarlierOutputs(const EarlierOutputs&) = delete;
+  EarlierOutputs& operator=(const EarlierOutputs&) = delete;
+  ~EarlierOutputs() {
+    if (closer_.joinable()) closer_.join();
+    CloseHeld();
+  }
+
+  void Remove(const std::string& folder, std::string_view name) {
+    const std::string path = JoinPath(folder, name);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (std::remove(path.c_str()) != 0 || fd < 0) {
+      if (fd >= 0) ::close(fd);
+      return;
+    }
+    held_.push_back(fd);
+  }
+
+  // Closes the files held so far in the background (at once if no thread can start).
+  void ReleaseInBackground() {
+    if (held_.empty() || closer_.joinable()) return;
+    try {
+      closer_ = std::thread([fds = held_] {
+        for (int fd : fds) ::close(fd);
+      });
+      held_.clear();
+    } catch (const std::exception&) {
+      CloseHeld();
+    }
+  }
+
+ private:
+  void CloseHeld() {
+    for (int fd : held_) ::close(fd);
+    held_.clear();
+  }
+  std::vector<int> held_;
+  std::thread closer_;
+};
 
 // Writes the log; a failure to write it is reported but does not change a successful run's
 // outputs.
@@ -138,8 +186,9 @@ SolverRunReport Run(const std::string& folder) {
   const auto start = std::chrono::steady_clock::now();
   const double cpuStart = ProcessCpuSeconds();
   // Outputs of an earlier run must never pass for this run's.
-  RemoveIfPresent(folder, kMaxResult);
-  RemoveIfPresent(folder, kAllLayerHistory);
+  EarlierOutputs earlier;
+  earlier.Remove(folder, kMaxResult);
+  earlier.Remove(folder, kAllLayerHistory);
 
   SolverDeckData deck;
   SolverDeckError deckError;
@@ -156,10 +205,11 @@ SolverRunReport Run(const std::string& folder) {
     return Fail(folder, kExitInputError, error, LogHeader(nullptr));
   }
   std::vector<std::string> log = LogHeader(&input);
-  for (const auto& f : input.timeFiles) RemoveIfPresent(folder, f.name);
-  for (const auto& f : input.transferFiles) RemoveIfPresent(folder, f.name);
-  for (const auto& f : input.spectrumFiles) RemoveIfPresent(folder, f.name);
-  for (const auto& f : input.fourierFiles) RemoveIfPresent(folder, f.name);
+  for (const auto& f : input.timeFiles) earlier.Remove(folder, f.name);
+  for (const auto& f : input.transferFiles) earlier.Remove(folder, f.name);
+  for (const auto& f : input.spectrumFiles) earlier.Remove(folder, f.name);
+  for (const auto& f : input.fourierFiles) earlier.Remove(folder, f.name);
+  earlier.ReleaseInBackground();
 
   // The wave files; the second direction keeps its ratio to the first: the first's factor
   // scales both.

@@ -338,6 +338,44 @@ TEST(SolverProgram, NonConvergenceStillWritesEverythingAndSaysSo) {
   EXPECT_EQ(last.rfind("収束しませんでした（反復回数 1 回，最終変化率 ", 0), 0u) << last;
 }
 
+// The outputs of an earlier run are taken away before the new run writes its own: a second
+// run over them writes the same bytes and leaves no other file, and a run that then fails on
+// its wave leaves none of them.
+TEST(SolverProgram, EarlierOutputsGiveWayToTheNextRun) {
+  TestFolder folder;
+  auto c = ContractCase();
+  PrepareFolder(folder, *c);
+  const char* const outputs[] = {"result.max", "fort.tmp", "time.out", "transf.out", "resp.out"};
+  ASSERT_EQ(RunProgram(folder).status, 0);
+  std::vector<std::string> first;
+  std::string error;
+  for (const char* name : outputs) {
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(folder.File(name), bytes, error)) << name;
+    first.push_back(bytes);
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  ASSERT_EQ(RunProgram(folder).status, 0);
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(folder.File(outputs[i]), bytes, error)) << outputs[i];
+    EXPECT_EQ(bytes, first[i]) << outputs[i];
+  }
+  std::vector<std::string> again;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    again.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::sort(again.begin(), again.end());
+  EXPECT_EQ(again, names);
+  fs::remove(folder.File("inp.wav"));
+  EXPECT_NE(RunProgram(folder).status, 0);
+  for (const char* name : outputs) EXPECT_FALSE(fs::exists(folder.File(name))) << name;
+}
+
 void RewriteDeck(const TestFolder& folder, AnalysisCase& c) {
   std::string error;
   ASSERT_TRUE(WriteSolverDeck(c, folder.File("data.dat"), error)) << error;
