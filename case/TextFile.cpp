@@ -274,6 +274,12 @@ bool WriteTextLines(const std::string& path,
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+  return WriteFileAtomically(path, std::span<const std::string_view>(&bytes, 1), error);
+}
+
+bool WriteFileAtomically(const std::string& path,
+                         std::span<const std::string_view> pieces,
+                         std::string& error) {
   IgnoreFileSizeSignal();
   std::string tempPath;
   int fd = OpenTemporaryBeside(path, tempPath);
@@ -285,7 +291,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = std::all_of(pieces.begin(),
+                        pieces.end(),
+                        [fd](std::string_view piece) { return WriteAll(fd, piece); }) &&
+            ::fsync(fd) == 0;
   int savedErrno = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;

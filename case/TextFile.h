@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,5 +60,9 @@ void IgnoreFileSizeSignal();
 // Writes raw bytes atomically (used for copies and files already encoded): the data are
 // flushed to the disk before the rename, and a replaced file keeps its permissions.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+// The same for a file given as pieces, written one after the other.
+bool WriteFileAtomically(const std::string& path,
+                         std::span<const std::string_view> pieces,
+                         std::string& error);
 
 }  // namespace grova

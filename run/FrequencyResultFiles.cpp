@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "case/NumberText.h"
@@ -145,7 +146,7 @@ void AppendRows(ResultFileBuilder& out, FrequencyTable& table, std::string_view 
       text.RawLine(line);
     }
   });
-  for (const ResultFileBuilder& text : chunks) out.Append(text);
+  for (ResultFileBuilder& text : chunks) out.Append(std::move(text));
 }
 
 bool ConvertTransferFile(const AnalysisCase& run,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "case/NumberText.h"
 #include "case/TextFile.h"
@@ -168,9 +169,13 @@ void ResultFileBuilder::RawLine(std::string_view bytes) {
   bytes_ += "\r\n";
 }
 
-void ResultFileBuilder::Append(const ResultFileBuilder& other) {
-  bytes_ += other.bytes_;
-  if (badText_.empty()) badText_ = other.badText_;
+void ResultFileBuilder::Append(ResultFileBuilder&& other) {
+  if (!bytes_.empty()) earlier_.push_back(std::move(bytes_));
+  bytes_.clear();
+  for (std::string& part : other.earlier_) earlier_.push_back(std::move(part));
+  bytes_ = std::move(other.bytes_);
+  if (badText_.empty()) badText_ = std::move(other.badText_);
+  other = ResultFileBuilder();
 }
 
 bool ResultFileBuilder::Write(const std::string& path, std::string& error) const {
@@ -178,7 +183,9 @@ bool ResultFileBuilder::Write(const std::string& path, std::string& error) const
     error = path + " に書き込めない文字「" + badText_ + "」があります";
     return false;
   }
-  return WriteFileAtomically(path, bytes_, error);
+  std::vector<std::string_view> pieces(earlier_.begin(), earlier_.end());
+  pieces.push_back(bytes_);
+  return WriteFileAtomically(path, pieces, error);
 }
 
 }  // namespace grova

@@ -82,11 +82,13 @@ class ResultFileBuilder {
   // False (and Write will fail) when the text holds a character CP932 cannot hold.
   bool Line(std::string_view utf8);
   void RawLine(std::string_view bytes);
-  // Everything `other` holds, after what this one holds.
-  void Append(const ResultFileBuilder& other);
+  // Everything `other` holds, after what this one holds (taken over, not copied: the parts of
+  // a large file are built apart and written one after the other).
+  void Append(ResultFileBuilder&& other);
   bool Write(const std::string& path, std::string& error) const;
 
  private:
+  std::vector<std::string> earlier_;  // parts taken over by Append, before bytes_
   std::string bytes_;
   std::string badText_;
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "case/NumberText.h"
@@ -319,7 +320,7 @@ bool ConvertOneFile(const std::string& path, WaveData& waves, std::string& error
     StoreBlock(h, values[b], waves);
   }
   ResultFileBuilder out;
-  for (const ResultFileBuilder& text : texts) out.Append(text);
+  for (ResultFileBuilder& text : texts) out.Append(std::move(text));
   return out.Write(path, error);
 }
 
@@ -380,7 +381,7 @@ bool WriteMergedHistoryFile(const std::string& path,
     }
   });
   ResultFileBuilder out;
-  for (const ResultFileBuilder& text : texts) out.Append(text);
+  for (ResultFileBuilder& text : texts) out.Append(std::move(text));
   return out.Write(path, error);
 }
 
