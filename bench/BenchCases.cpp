@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -172,6 +174,33 @@ std::unique_ptr<AnalysisCase> LargestCase(const std::string& waveFolder) {
   }
   WriteWave(waveFolder + "inp.wav", gal);
   return c;
+}
+
+std::uintmax_t PlainRead(const std::string& folder) {
+  std::vector<char> block(65536);
+  std::uintmax_t read = 0;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    std::FILE* in = std::fopen(e.path().c_str(), "rb");
+    if (in == nullptr) continue;
+    for (std::size_t n; (n = std::fread(block.data(), 1, block.size(), in)) > 0;) read += n;
+    std::fclose(in);
+  }
+  return read;
+}
+
+bool PlainWrite(const std::string& path, std::uintmax_t bytes, bool sync) {
+  const std::vector<char> block(65536, ' ');
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  bool ok = true;
+  for (std::uintmax_t left = bytes; left > 0 && ok;) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(left, block.size()));
+    ok = std::fwrite(block.data(), 1, n, out) == n;
+    left -= n;
+  }
+  ok = std::fflush(out) == 0 && ok && (!sync || ::fsync(::fileno(out)) == 0);
+  return std::fclose(out) == 0 && ok;
 }
 
 std::string TypicalSolverFolder() {

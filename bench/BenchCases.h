@@ -3,6 +3,7 @@
 // 20 iterations, every output requested). The iterations are forced to run to their count.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,13 @@ std::string MakeFolder(const std::string& name);
 // The case itself, its wave file named "inp.wav" in `waveFolder` (ends in "/").
 std::unique_ptr<AnalysisCase> TypicalCase(const std::string& waveFolder);
 std::unique_ptr<AnalysisCase> LargestCase(const std::string& waveFolder);
+
+// The floor of a run's file work: plain buffered I/O in 64 KB blocks. PlainRead reads every
+// file of a folder and returns the bytes read; PlainWrite writes `bytes` bytes into one file,
+// synced to the disk when `sync` (as the application's result files are; the solver's outputs
+// are not).
+std::uintmax_t PlainRead(const std::string& folder);
+bool PlainWrite(const std::string& path, std::uintmax_t bytes, bool sync);
 
 // A solver working folder with "data.dat" and "inp.wav" of the case, ready for the solver.
 std::string TypicalSolverFolder();

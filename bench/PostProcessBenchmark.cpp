@@ -2,14 +2,9 @@
 // "fort.tmp", the requested time-history, transfer and spectrum files, about 330 MB) to
 // MaxResults, WaveData and the result files of the case's result folder, as the "解析" road
 // does it after the solver has ended.
-#include <unistd.h>
-
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "bench/BenchCases.h"
 #include "bench/BenchRun.h"
@@ -62,26 +57,10 @@ void BM_PlainIoFloor(benchmark::State& state) {
     return bytes;
   }();
   const std::string scratch = MakeFolder("plain-io") + "/written";
-  std::vector<char> block(65536, ' ');
   std::uintmax_t read = 0;
   for (auto _ : state) {
-    read = 0;
-    for (const fs::directory_entry& e : fs::directory_iterator(run.outputs)) {
-      std::FILE* in = std::fopen(e.path().c_str(), "rb");
-      if (in == nullptr) continue;
-      for (std::size_t n; (n = std::fread(block.data(), 1, block.size(), in)) > 0;) read += n;
-      std::fclose(in);
-    }
-    std::FILE* out = std::fopen(scratch.c_str(), "wb");
-    if (!Check(state, out != nullptr, scratch)) break;
-    for (std::uintmax_t left = written; left > 0;) {
-      const std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(left, block.size()));
-      std::fwrite(block.data(), 1, n, out);
-      left -= n;
-    }
-    std::fflush(out);
-    ::fsync(::fileno(out));
-    std::fclose(out);
+    read = PlainRead(run.outputs);
+    if (!Check(state, PlainWrite(scratch, written, true), scratch)) break;
   }
   state.counters["read_MB"] = benchmark::Counter(static_cast<double>(read) / 1e6);
   state.counters["written_MB"] = benchmark::Counter(static_cast<double>(written) / 1e6);

@@ -1,6 +1,7 @@
 // Speed of the whole solver run, files included: read the deck and the wave, iterate, write
 // every output, for the typical and the largest case of BenchCases.h.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "bench/BenchCases.h"
@@ -40,6 +41,27 @@ void BM_LargestCase(benchmark::State& state) {
   Run(state, folder, 20);
 }
 BENCHMARK(BM_LargestCase)->Apply([](auto* b) { Timed(b, 5.0); });
+
+// The floor of the largest case's output phase: writing as many bytes as its outputs hold
+// (about 330 MB) with plain buffered I/O into one file (the solver does not sync its outputs).
+void BM_LargestCaseWriteFloor(benchmark::State& state) {
+  static const std::string folder = LargestSolverFolder();
+  static const std::uintmax_t bytes = [] {
+    solver::RunSolverInFolder(folder);
+    std::uintmax_t total = 0;
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(folder)) {
+      const std::string name = e.path().filename().string();
+      if (name != "data.dat" && name != "inp.wav") total += e.file_size();
+    }
+    return total;
+  }();
+  const std::string scratch = MakeFolder("write-floor") + "/written";
+  for (auto _ : state) {
+    if (!Check(state, PlainWrite(scratch, bytes, false), scratch)) break;
+  }
+  state.counters["written_MB"] = benchmark::Counter(static_cast<double>(bytes) / 1e6);
+}
+BENCHMARK(BM_LargestCaseWriteFloor)->Apply([](auto* b) { Timed(b, 3.0); });
 
 }  // namespace
 }  // namespace grova::bench
