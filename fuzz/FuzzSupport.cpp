@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "case/CaseFile.h"
+
 namespace grova::fuzz {
 namespace {
 
@@ -50,6 +52,12 @@ void Check(bool holds, const char* what, std::string_view detail) {
                static_cast<int>(detail.size()),
                detail.data());
   std::abort();
+}
+
+std::string EncodedCase(const AnalysisCase& c, const char* what) {
+  std::string bytes, error;
+  Check(EncodeCaseFile(c, "fuzz.dat", bytes, error), what, error);
+  return bytes;
 }
 
 }  // namespace grova::fuzz

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "case/AnalysisCase.h"
+
 namespace grova::fuzz {
 
 // The process's scratch folder (made on first use under $TMPDIR or /tmp, removed at exit),
@@ -25,5 +27,8 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
 // Prints `what` (and `detail`) and aborts when `holds` is false: a broken property is a finding
 // like a crash.
 void Check(bool holds, const char* what, std::string_view detail = {});
+
+// The case file text of `c`, checked to be writable (`what` names the case when it is not).
+std::string EncodedCase(const AnalysisCase& c, const char* what);
 
 }  // namespace grova::fuzz

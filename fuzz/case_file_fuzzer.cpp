@@ -10,12 +10,7 @@
 namespace {
 
 using grova::AnalysisCase;
-
-std::string Encoded(const AnalysisCase& c, const char* what) {
-  std::string bytes, error;
-  grova::fuzz::Check(grova::EncodeCaseFile(c, "fuzz.dat", bytes, error), what, error);
-  return bytes;
-}
+using grova::fuzz::EncodedCase;
 
 const AnalysisCase& StartingCase() {
   static const std::unique_ptr<AnalysisCase> c = [] {
@@ -31,22 +26,23 @@ const AnalysisCase& StartingCase() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string before = Encoded(StartingCase(), "the starting case cannot be written");
+  static const std::string before =
+      EncodedCase(StartingCase(), "the starting case cannot be written");
   auto c = std::make_unique<AnalysisCase>(StartingCase());
   grova::CaseFileError error;
   if (!grova::ParseCaseFile(grova::fuzz::AsText(data, size), "fuzz.dat", *c, error)) {
     grova::fuzz::Check(!error.message.empty(), "a failed read gives no message");
-    grova::fuzz::Check(Encoded(*c, "the case cannot be written after a failed read") == before,
+    grova::fuzz::Check(EncodedCase(*c, "the case cannot be written after a failed read") == before,
                        "a failed read changed the case",
                        error.message);
     return 0;
   }
-  const std::string written = Encoded(*c, "a case that opened cannot be saved");
+  const std::string written = EncodedCase(*c, "a case that opened cannot be saved");
   auto again = std::make_unique<AnalysisCase>(StartingCase());
   grova::fuzz::Check(grova::ParseCaseFile(written, "fuzz.dat", *again, error),
                      "a written case does not read back",
                      error.message);
-  grova::fuzz::Check(Encoded(*again, "a case read back cannot be written") == written,
+  grova::fuzz::Check(EncodedCase(*again, "a case read back cannot be written") == written,
                      "a written case reads back to another case");
   return 0;
 }

@@ -14,12 +14,7 @@
 namespace {
 
 using grova::AnalysisCase;
-
-std::string Encoded(const AnalysisCase& c, const char* what) {
-  std::string bytes, error;
-  grova::fuzz::Check(grova::EncodeCaseFile(c, "fuzz.dat", bytes, error), what, error);
-  return bytes;
-}
+using grova::fuzz::EncodedCase;
 
 // A case with values in every part a deck may leave alone, and a status the import must keep.
 const AnalysisCase& StartingCase() {
@@ -40,7 +35,8 @@ const AnalysisCase& StartingCase() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string before = Encoded(StartingCase(), "the starting case cannot be written");
+  static const std::string before =
+      EncodedCase(StartingCase(), "the starting case cannot be written");
   std::vector<std::string> lines = grova::SplitLines(grova::fuzz::AsText(data, size));
   for (std::string& line : lines) {
     std::optional<std::string> text = grova::Cp932ToUtf8(line);
@@ -51,13 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   grova::SolverDeckError error;
   if (!grova::ImportSolverDeckLines(lines, "fuzz.dat", *c, error)) {
     grova::fuzz::Check(!error.message.empty(), "a failed import gives no message");
-    grova::fuzz::Check(Encoded(*c, "the case cannot be written after a failed import") == before,
-                       "a failed import changed the case",
-                       error.message);
+    grova::fuzz::Check(
+        EncodedCase(*c, "the case cannot be written after a failed import") == before,
+        "a failed import changed the case",
+        error.message);
     return 0;
   }
   grova::fuzz::Check(c->CaseStatus == "11010", "the import changed the step status");
-  const std::string written = Encoded(*c, "an imported case cannot be saved");
+  const std::string written = EncodedCase(*c, "an imported case cannot be saved");
   auto opened = std::make_unique<AnalysisCase>(StartingCase());
   grova::CaseFileError openError;
   grova::fuzz::Check(grova::ParseCaseFile(written, "fuzz.dat", *opened, openError),

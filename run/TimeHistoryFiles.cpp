@@ -217,18 +217,13 @@ void StoreBlock(const BlockHeader& h, BlockValues& block, WaveData& waves) {
   waves.WaveMaxStep[*h.kind][h.layer] = block.largestStep;
 }
 
-// Every block header of the file, in order. False on a failure of a header (`error` set) or of
-// the file; the headers before it are in `blocks`, and `headerFailed` says which it was.
-bool ReadHeaders(HistoryFile& file,
-                 WaveData& waves,
-                 std::vector<BlockHeader>& blocks,
-                 bool& headerFailed) {
-  headerFailed = false;
+// Every block header of the file, in order. False on a failure of a header (`error` set); the
+// headers before it are in `blocks`.
+bool ReadHeaders(HistoryFile& file, WaveData& waves, std::vector<BlockHeader>& blocks) {
   int line = 0;
   BlockHeader h;
   bool done = false;
   while (file.Header(line, h, waves, done)) blocks.push_back(h);
-  headerFailed = !done;
   return done;
 }
 
@@ -264,9 +259,9 @@ bool ReadBlocks(HistoryFile& in,
                 std::vector<BlockValues>& values,
                 std::string& error) {
   if (!in.Open()) return false;
-  bool headerFailed = false;
-  const bool allHeaders = ReadHeaders(in, waves, blocks, headerFailed);
-  const std::string headerError = headerFailed ? error : std::string();
+  const bool allHeaders = ReadHeaders(in, waves, blocks);
+  // A failure in the values of an earlier block comes first in the file.
+  const std::string headerError = allHeaders ? std::string() : error;
   if (!ReadValues(in, blocks, values, error)) return false;
   if (!allHeaders) error = headerError;
   return allHeaders;
