@@ -100,7 +100,8 @@ void ImportTypeValues(const DeckMaterial& d, MaterialTable& m, int i) {
 }
 
 void ImportMaterials(const SolverDeckData& deck, MaterialTable& m) {
-  m.NMAT = deck.NMAT;
+  // A negative count reads as no material: the materials the block holds.
+  m.NMAT = static_cast<std::int16_t>(deck.materials.size());
   m.MaterialHeaderExtra = deck.MaterialHeaderExtra;
   for (int i = 1; i <= static_cast<int>(deck.materials.size()); ++i) {
     const DeckMaterial& d = deck.materials[static_cast<std::size_t>(i - 1)];
@@ -281,6 +282,23 @@ std::optional<ImportFailure> CheckStorable(const SolverDeckData& deck) {
   return std::nullopt;
 }
 
+// A layer whose G0 stands for its Vs (no Vs of its own) needs a unit weight, its own or its
+// material's, for the G0 to become a Vs when the case is normalised; without one the layer
+// would come in with a Vs of 0, so it is refused as the layer editor refuses it.
+std::optional<ImportFailure> CheckLayerWeights(const SolverDeckData& deck, const AnalysisCase& c) {
+  const MaterialTable& m = c.materials;
+  const SoilProfile& s = c.profile;
+  for (int i = 1; i <= static_cast<int>(deck.layers.size()); ++i) {
+    if (!(s.LayerG0[i] > 0) || s.LayerVs[i] > 0 || s.LayerUnitWeight[i] > 0) continue;
+    const int mat = s.LayerMaterial[i];
+    const bool known = mat >= 1 && mat <= std::min<int>(m.NMAT, kMaxMaterials);
+    if (known && m.ROW[mat] > 0) continue;
+    return ImportFailure{deck.layers[static_cast<std::size_t>(i - 1)].cardLine,
+                         std::to_string(i) + "層目の単位体積重量を設定して下さい"};
+  }
+  return std::nullopt;
+}
+
 std::optional<ImportFailure> Import(const SolverDeckData& deck, AnalysisCase& c) {
   if (auto failure = CheckStorable(deck)) return failure;
   c.timeRequests.TimeFileCount = 0;
@@ -295,6 +313,7 @@ std::optional<ImportFailure> Import(const SolverDeckData& deck, AnalysisCase& c)
   if (deck.hasResponse) ImportResponse(deck.response, c.response);
   if (auto failure = ImportTimeRequests(deck, c.timeRequests)) return failure;
   if (auto failure = ImportOtherRequests(deck, c)) return failure;
+  if (auto failure = CheckLayerWeights(deck, c)) return failure;
   NormalizeOpenedCase(c);
   ClearMaterialExtras(c);
   return std::nullopt;

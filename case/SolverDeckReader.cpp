@@ -369,6 +369,7 @@ class DeckParser {
             "層番号" + IntegerText(number) + "が1～" + IntegerText(deck_.NLAY) + "の範囲外です");
       }
       DeckLayer& layer = deck_.layers[number - 1];
+      layer.cardLine = cardLine_;
       if (!Int16(6, 10, "LayerMaterial", layer.LayerMaterial) ||
           !Real(11, 20, "LayerThickness", layer.LayerThickness) ||
           !Real(21, 30, "LayerG0", layer.LayerG0) || !Real(31, 40, "LayerVs", layer.LayerVs) ||
@@ -445,9 +446,11 @@ class DeckParser {
     return true;
   }
 
-  // A header of a request kind that comes in groups of ten entries (TIMERESP, FOURIE): count,
-  // header value and name, then a layer line and a kind line per group of ten. A nameless
-  // header with entries continues the previous file when that one has entries.
+  // A header of a request kind that comes in groups of entries (TIMERESP, FOURIE): count,
+  // header value and name, then a layer line and a kind line per `perLine` entries (the
+  // time-history entries ten to a line; the Fourier entries of a header all on its one layer
+  // line and one kind line). A nameless header with entries continues the previous file when
+  // that one has entries.
   template <class File>
   bool GroupedRequest(std::vector<File>& files,
                       bool& seenBefore,
@@ -456,7 +459,8 @@ class DeckParser {
                       std::int16_t File::*count,
                       std::string File::*name,
                       std::vector<std::int16_t> File::*layers,
-                      std::vector<std::int16_t> File::*kinds) {
+                      std::vector<std::int16_t> File::*kinds,
+                      int perLine) {
     std::int16_t n = 0;
     if (!NextCard() || !Int16(1, 5, "出力数", n) || !Int16(6, 10, "ヘッダーの値", headerExtra)) {
       return false;
@@ -484,17 +488,17 @@ class DeckParser {
     file.*count = static_cast<std::int16_t>(first + n);
     (file.*layers).resize(static_cast<std::size_t>(first + n));
     (file.*kinds).resize(static_cast<std::size_t>(first + n));
-    for (int group = 0; group * 10 < n; ++group) {
-      const int inGroup = std::min(10, n - group * 10);
+    for (int group = 0; group * perLine < n; ++group) {
+      const int inGroup = std::min(perLine, n - group * perLine);
       if (!NextCard()) return false;
       for (int k = 1; k <= inGroup; ++k) {
-        if (!Int16(5 * k - 4, 5 * k, "層番号", (file.*layers)[first + group * 10 + k - 1])) {
+        if (!Int16(5 * k - 4, 5 * k, "層番号", (file.*layers)[first + group * perLine + k - 1])) {
           return false;
         }
       }
       if (!NextCard()) return false;
       for (int k = 1; k <= inGroup; ++k) {
-        if (!Int16(5 * k - 4, 5 * k, "出力種別", (file.*kinds)[first + group * 10 + k - 1])) {
+        if (!Int16(5 * k - 4, 5 * k, "出力種別", (file.*kinds)[first + group * perLine + k - 1])) {
           return false;
         }
       }
@@ -511,7 +515,8 @@ class DeckParser {
                           &DeckTimeFile::TimeEntryCount,
                           &DeckTimeFile::TimeFileName,
                           &DeckTimeFile::TimeLayer,
-                          &DeckTimeFile::TimeKind);
+                          &DeckTimeFile::TimeKind,
+                          10);
   }
 
   bool FourierRequest() {
@@ -523,7 +528,8 @@ class DeckParser {
                           &DeckFourierFile::FourierEntryCount,
                           &DeckFourierFile::FourierFileName,
                           &DeckFourierFile::FourierLayer,
-                          &DeckFourierFile::FourierKind);
+                          &DeckFourierFile::FourierKind,
+                          kMaxRequestEntries);
   }
 
   bool TransferRequest() {

@@ -87,6 +87,7 @@ struct DeckMaterial {
 // One layer card's values. A card also stands for the layers above it that have no thickness
 // above 0 yet (a deck may list only the last layer of a group of equal layers).
 struct DeckLayer {
+  int cardLine = 0;  // the 1-based line of the card it was read from
   std::int16_t LayerMaterial = 0;
   float LayerThickness = 0;  // m; the base layer's reads 0
   float LayerG0 = 0;
@@ -162,8 +163,9 @@ struct DeckSpectrumFile {
   std::vector<std::vector<float>> SpectrumDamping;  // [spectrum][damping], percent
 };
 
-// One Fourier-spectrum file: FOURIE headers group their entries ten at a time and continue a
-// file as time-history headers do.
+// One Fourier-spectrum file: a FOURIE header is followed by one layer line and one kind line
+// that hold all its entries (the writer puts at most ten under a header), and a nameless header
+// continues a file as time-history headers do.
 struct DeckFourierFile {
   std::int16_t FourierEntryCount = 0;
   std::string FourierFileName;

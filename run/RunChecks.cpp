@@ -7,6 +7,8 @@
 #include "case/SolverDeck.h"
 #include "case/SolverFiles.h"
 #include "run/RunAnalysis.h"
+#include "solver/SolverInput.h"
+#include "solver/core/SolverOptions.h"
 
 namespace grova {
 namespace {
@@ -91,6 +93,56 @@ std::optional<RunCheckFailure> CheckRequestNames(const AnalysisCase& c) {
   return std::nullopt;
 }
 
+// Values the windows take as typed and the solver refuses, checked by the solver's own
+// routines so that the message is the one the solver would give, before the solver starts:
+// the layers of the Fourier-spectrum entries, the frequency dependence of the response
+// options, and the scattering pattern of every layer above the base that uses one.
+std::optional<RunCheckFailure> CheckSolverSettings(const AnalysisCase& c) {
+  const int nlay = c.profile.NLAY;
+  std::string error;
+  const FourierRequests& f = c.fourierRequests;
+  for (int file = 1; file <= std::min<int>(f.FourierFileCount, kMaxRequestFiles); ++file) {
+    for (int j = 1; j <= std::min<int>(f.FourierEntryCount[file], kMaxRequestEntries); ++j) {
+      if (!solver::CheckEntryLayer(
+              f.FourierLayer[file][j], nlay, solver::kFourierRequestsName, error)) {
+        return RunCheckFailure{error, StepWindow::None};
+      }
+    }
+  }
+  const ResponseOptions& r = c.response;
+  // A blank IANATP is the frequency-independent option.
+  const int mode = r.IANATP == 0 ? 1 : r.IANATP;
+  if (!solver::CheckFrequencyDependence(
+          static_cast<solver::FrequencyDependence>(mode), r.DMPF, r.NBND, r.DYNFRQ, &error)) {
+    return RunCheckFailure{error, StepWindow::None};
+  }
+  // ISCAT 2: every layer above the base takes the whole-ground pattern. ISCAT 1 (only an
+  // equivalent-linear analysis has materials): a layer takes its material's own pattern
+  // (MSCT 1) or the whole-ground one (MSCT 2).
+  const MaterialTable& m = c.materials;
+  for (int i = 1; i <= nlay - 1 && r.ISCAT != 0; ++i) {
+    int owner = 0;
+    const ScatteringPattern* pattern = nullptr;
+    if (r.ISCAT == 2) {
+      pattern = &r.GroundScatter;
+    } else if (r.ISCAT == 1 && c.control.ITER0 != 0) {
+      const int material = c.profile.LayerMaterial[i];
+      if (material < 1 || material > std::min<int>(m.NMAT, kMaxMaterials)) continue;
+      if (m.MSCT[material] == 1) {
+        pattern = &m.MaterialScatter[material];
+        owner = material;
+      } else if (m.MSCT[material] == 2) {
+        pattern = &r.GroundScatter;
+      }
+    }
+    if (pattern == nullptr) continue;
+    if (!solver::CheckScatteringPattern(*pattern, solver::ScatteringPatternOwner(owner), error)) {
+      return RunCheckFailure{error, StepWindow::None};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<RunCheckFailure> CheckBeforeRun(const AnalysisCase& c,
@@ -147,6 +199,7 @@ std::optional<RunCheckFailure> CheckBeforeRun(const AnalysisCase& c,
       }
     }
   }
+  if (std::optional<RunCheckFailure> settings = CheckSolverSettings(c)) return settings;
   if (std::optional<RunCheckFailure> names = CheckRequestNames(c)) return names;
   if (paths.CaseFolder.empty() || paths.CaseName.empty())
     return RunCheckFailure{"解析データを保存して下さい", StepWindow::None};

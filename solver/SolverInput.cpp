@@ -154,7 +154,11 @@ ScatteringShape ShapeOf(const ScatteringPattern& p) {
   return {p.MHTP, p.COEFA, p.COEFB, p.FLOW, p.FUNDR, p.FUPER, p.HLOW, p.HUPER};
 }
 
-bool CheckPattern(const ScatteringPattern& p, const std::string& what, std::string& error) {
+}  // namespace
+
+bool CheckScatteringPattern(const ScatteringPattern& p,
+                            const std::string& what,
+                            std::string& error) {
   if (p.MHTP < 1 || p.MHTP > 4) {
     return Fail(error,
                 what + "の散乱減衰のタイプ MHTP " + std::to_string(p.MHTP) +
@@ -167,6 +171,8 @@ bool CheckPattern(const ScatteringPattern& p, const std::string& what, std::stri
   return true;
 }
 
+namespace {
+
 // The scattering damping of every soil layer (ISCAT 1: its material's pattern by MSCT, ISCAT 2:
 // the ground's pattern), added to its hysteretic damping at each frequency.
 bool ApplyScattering(const SolverDeckData& deck, SolverInput& input, std::string& error) {
@@ -176,7 +182,7 @@ bool ApplyScattering(const SolverDeckData& deck, SolverInput& input, std::string
   const int nmat = static_cast<int>(deck.materials.size());
   for (std::size_t i = 0; i + 1 < layers.size(); ++i) {
     const ScatteringPattern* pattern = nullptr;
-    std::string what = "RESPONSE";
+    std::string what = ScatteringPatternOwner(0);
     if (r.ISCAT == 2) {
       pattern = &r.GroundScatter;
     } else {
@@ -185,13 +191,13 @@ bool ApplyScattering(const SolverDeckData& deck, SolverInput& input, std::string
       const DeckMaterial& m = deck.materials[static_cast<std::size_t>(material - 1)];
       if (m.MSCT == 1) {
         pattern = &m.MaterialScatter;
-        what = "材料" + std::to_string(material);
+        what = ScatteringPatternOwner(material);
       } else if (m.MSCT == 2) {
         pattern = &r.GroundScatter;
       }
     }
     if (pattern == nullptr) continue;
-    if (!CheckPattern(*pattern, what, error)) return false;
+    if (!CheckScatteringPattern(*pattern, what, error)) return false;
     const ScatteringShape shape = ShapeOf(*pattern);
     layers[i].addedDamping.push_back([shape](double omega) {
       return ScatteringDampingAt(shape, omega / (2 * std::numbers::pi));
@@ -245,6 +251,21 @@ bool CheckSignedLayer(int layer, int nlay, const std::string& what, std::string&
                   std::to_string(nlay) + "以下にして下さい");
 }
 
+}  // namespace
+
+bool CheckEntryLayer(int layer, int nlay, const std::string& what, std::string& error) {
+  if (layer >= 1 && layer <= nlay) return true;
+  return Fail(error,
+              what + "の層番号 " + std::to_string(layer) + ": 1以上" + std::to_string(nlay) +
+                  "以下にして下さい");
+}
+
+std::string ScatteringPatternOwner(int material) {
+  return material == 0 ? "RESPONSE" : "材料" + std::to_string(material);
+}
+
+namespace {
+
 // The blocks of one time-history entry (theory.md, section 9).
 bool AppendEntryBlocks(int layer,
                        int kind,
@@ -252,11 +273,7 @@ bool AppendEntryBlocks(int layer,
                        const std::string& what,
                        std::vector<HistoryBlock>& blocks,
                        std::string& error) {
-  if (layer < 1 || layer > nlay) {
-    return Fail(error,
-                what + "の層番号 " + std::to_string(layer) + ": 1以上" + std::to_string(nlay) +
-                    "以下にして下さい");
-  }
+  if (!CheckEntryLayer(layer, nlay, what, error)) return false;
   switch (kind) {
     case 1:
       blocks.push_back({HistoryKind::kAccelerationEF, layer});
@@ -409,7 +426,7 @@ bool BuildFourierFiles(const SolverDeckData& deck,
                        int nlay,
                        SolverInput& input,
                        std::string& error) {
-  const std::string what = "フーリエスペクトル出力";
+  const std::string what = kFourierRequestsName;
   for (const DeckFourierFile& file : deck.fourierFiles) {
     if (file.FourierEntryCount == 0) continue;
     FourierOutputFile* target = nullptr;

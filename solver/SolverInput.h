@@ -108,6 +108,22 @@ inline constexpr double kLargestInputPeak = 1e4;
 // The transfer-function and spectrum files list at most this many frequencies.
 inline constexpr int kMaxListedFrequencies = 30000;
 
+// Checks of single deck values that the application also makes before it starts a run, so that
+// the user reads the solver's own words. Each returns false with the message in `error`.
+//
+// A layer of a time-history or Fourier-spectrum entry: 1 to `nlay`; `what` names the request
+// ("フーリエスペクトル出力").
+bool CheckEntryLayer(int layer, int nlay, const std::string& what, std::string& error);
+// The name of the Fourier-spectrum requests in messages.
+inline constexpr const char* kFourierRequestsName = "フーリエスペクトル出力";
+// A scattering pattern: its type 1 to 4 and finite values; `what` names its owner
+// (ScatteringPatternOwner).
+bool CheckScatteringPattern(const ScatteringPattern& p,
+                            const std::string& what,
+                            std::string& error);
+// "RESPONSE" for the whole-ground pattern (material 0), else "材料" and the number.
+std::string ScatteringPatternOwner(int material);
+
 // Fills `input` from the deck; on failure `error` holds the Japanese message (what is wrong or
 // not supported, naming the field and its value) and nothing else is to be used.
 bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::string& error);

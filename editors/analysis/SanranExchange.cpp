@@ -9,6 +9,12 @@ void SanranExchange::HandOver(SanranCaller caller, ScatteringPattern& pattern) {
   accepted_ = false;
 }
 
+void SanranExchange::Release(std::uint64_t window) {
+  if (window == 0 || window != caller_.window) return;
+  caller_ = {};
+  accepted_ = false;
+}
+
 std::optional<SanranHandBack> SanranExchange::TakeBack(std::uint64_t window) {
   if (!accepted_ || window == 0 || window != caller_.window) return std::nullopt;
   accepted_ = false;

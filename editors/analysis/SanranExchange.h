@@ -45,6 +45,12 @@ class SanranExchange {
   bool accepted() const { return accepted_; }
   const SanranCaller& caller() const { return caller_; }
 
+  // A window that closes lets go of what it handed over: an acceptance waiting for it is
+  // dropped, and an open dialog then belongs to the next window that hands a pattern over.
+  void Release(std::uint64_t window);
+  // Whether the pattern belongs to a window that is still open.
+  bool held() const { return caller_.window != 0; }
+
   // Called by a window when it is activated: the accepted pattern and its material when this
   // window handed it over (the acceptance is then used up); otherwise nothing.
   std::optional<SanranHandBack> TakeBack(std::uint64_t window);

@@ -70,6 +70,10 @@ frmRESPONSE::frmRESPONSE(ProgramState& state, QWidget* parent)
   select(optISCAT, work_.ISCAT, 0, [this] { SelectScattering(work_.ISCAT); });
 }
 
+frmRESPONSE::~frmRESPONSE() {
+  state_.sanran.Release(callerId_);
+}
+
 void frmRESPONSE::BuildControls() {
   auto* fraIVELOT = AddFrame(this,
                              QStringLiteral("fraIVELOT"),

@@ -17,6 +17,8 @@ class frmRESPONSE : public SettingWindow {
 
  public:
   explicit frmRESPONSE(ProgramState& state, QWidget* parent = nullptr);
+  // Lets go of a pattern handed over to the pattern window.
+  ~frmRESPONSE() override;
 
   // comClose "Close": stores the working copy and closes. Checks nothing.
   void Accept();

@@ -87,6 +87,10 @@ frmSanran::frmSanran(SanranExchange& exchange, QWidget* parent)
   setObjectName(QStringLiteral("frmSanran"));
   BuildControls();
   PlaceAtTopLeft();
+  ShowPattern();
+}
+
+void frmSanran::ShowPattern() {
   const ScatteringPattern& p = exchange_.pattern();
   // Selecting the option runs its click handling: the sketch and the corner fields follow.
   if (p.MHTP >= 1 && p.MHTP <= 4) {
@@ -211,11 +215,17 @@ void frmSanran::Cancel() {
 void OpenScatteringPattern(ProgramState& state, SanranCaller caller, ScatteringPattern& pattern) {
   if (pattern.MHTP == 0) pattern.MHTP = 1;
   QPointer<QWidget>& slot = state.sanranDialog;
-  if (!slot.isNull() && slot->isVisible()) {
+  const bool open = !slot.isNull() && slot->isVisible();
+  if (open && state.sanran.held()) {
     BringToFront(slot.data());
     return;
   }
   state.sanran.HandOver(caller, pattern);
+  if (open) {
+    if (auto* dialog = qobject_cast<frmSanran*>(slot.data())) dialog->ShowPattern();
+    BringToFront(slot.data());
+    return;
+  }
   ShowOrRaise(slot, [&state] { return new frmSanran(state.sanran); });
 }
 

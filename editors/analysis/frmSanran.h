@@ -30,6 +30,9 @@ class frmSanran : public SettingWindow {
   void Accept();
   // comCancel "Cancel".
   void Cancel();
+  // Shows the record's pattern: its type option (with the sketch and the corner fields) and
+  // the seven values.
+  void ShowPattern();
 
  private:
   void BuildControls();
@@ -49,8 +52,9 @@ class frmSanran : public SettingWindow {
 
 // A window's pattern button: a type of 0 becomes 1 in `pattern` (the caller's working copy);
 // the pattern is handed over for `caller` and the one pattern dialog of the program is shown.
-// While that dialog is open it stays with the window that opened it: a further call only
-// brings it to the front.
+// While that dialog is open it stays with the window that opened it, as long as that window is
+// open: a further call only brings it to the front. A dialog left open by a window that has
+// closed is handed the new caller's pattern and shows it.
 void OpenScatteringPattern(ProgramState& state, SanranCaller caller, ScatteringPattern& pattern);
 
 }  // namespace grova

@@ -252,6 +252,8 @@ frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* pare
 }
 
 frmMATERIAL::~frmMATERIAL() {
+  // A pattern handed over to the pattern window is let go of.
+  state_.sanran.Release(sanranCaller_);
   delete entry_;
   txtGridData_->disconnect(this);
   txtGridData_->SetKeyHandler({});

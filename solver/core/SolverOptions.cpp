@@ -169,31 +169,9 @@ bool SolverOptions::validate(int sampleCount, std::string* error) const {
                 "計算点数 NT1 " + std::to_string(fftLength) + ": データ数" +
                     std::to_string(sampleCount) + "以上の2のべき乗にして下さい");
   }
-  const int mode = static_cast<int>(frequencyDependence);
-  if (mode < 1 || mode > 5) {
-    return Fail(error,
-                "有効ひずみの周波数依存性 IANATP " + std::to_string(mode) +
-                    ": 1から5のいずれかにして下さい");
-  }
-  // The exponent and the band matter only where the properties depend on frequency; a
-  // negative a of IANATP 4 makes the damping fall with frequency.
-  const bool strainByFrequency = frequencyDependence == FrequencyDependence::kLogFall ||
-                                 frequencyDependence == FrequencyDependence::kSpectrumRatio;
-  if (frequencyDependence != FrequencyDependence::kNone) {
-    if (!std::isfinite(frequencyExponent) || (strainByFrequency && frequencyExponent < 0)) {
-      return Fail(error, "周波数のべき数 DMPF " + Num(frequencyExponent) + ": 0以上にして下さい");
-    }
-    if (smoothingHalfWidth < 0) {
-      return Fail(error,
-                  "平滑化の片側バンド幅 NBND " + std::to_string(smoothingHalfWidth) +
-                      ": 0以上にして下さい");
-    }
-  }
-  if (frequencyDependence == FrequencyDependence::kLogFall &&
-      !(zeroStrainHz > 0 && std::isfinite(zeroStrainHz))) {
-    return Fail(
-        error,
-        "有効ひずみを0とする周波数 DYNFRQ " + Num(zeroStrainHz) + "Hz: 0より大きくして下さい");
+  if (!CheckFrequencyDependence(
+          frequencyDependence, frequencyExponent, smoothingHalfWidth, zeroStrainHz, error)) {
+    return false;
   }
   const int combination = static_cast<int>(strainCombination);
   if (combination < 1 || combination > 3) {
@@ -206,6 +184,38 @@ bool SolverOptions::validate(int sampleCount, std::string* error) const {
     return Fail(error,
                 "カットオフ振動数 CUTFQ " + Num(cutoffHz) + "Hz: " + Num(frequencyStep) +
                     "Hz以上にして下さい");
+  }
+  return true;
+}
+
+bool CheckFrequencyDependence(FrequencyDependence mode,
+                              double exponent,
+                              int halfWidth,
+                              double zeroStrainHz,
+                              std::string* error) {
+  const int code = static_cast<int>(mode);
+  if (code < 1 || code > 5) {
+    return Fail(error,
+                "有効ひずみの周波数依存性 IANATP " + std::to_string(code) +
+                    ": 1から5のいずれかにして下さい");
+  }
+  // The exponent and the band matter only where the properties depend on frequency; a
+  // negative a of IANATP 4 makes the damping fall with frequency.
+  const bool strainByFrequency =
+      mode == FrequencyDependence::kLogFall || mode == FrequencyDependence::kSpectrumRatio;
+  if (mode != FrequencyDependence::kNone) {
+    if (!std::isfinite(exponent) || (strainByFrequency && exponent < 0)) {
+      return Fail(error, "周波数のべき数 DMPF " + Num(exponent) + ": 0以上にして下さい");
+    }
+    if (halfWidth < 0) {
+      return Fail(error,
+                  "平滑化の片側バンド幅 NBND " + std::to_string(halfWidth) + ": 0以上にして下さい");
+    }
+  }
+  if (mode == FrequencyDependence::kLogFall && !(zeroStrainHz > 0 && std::isfinite(zeroStrainHz))) {
+    return Fail(
+        error,
+        "有効ひずみを0とする周波数 DYNFRQ " + Num(zeroStrainHz) + "Hz: 0より大きくして下さい");
   }
   return true;
 }

@@ -107,6 +107,15 @@ struct SolverOptions {
   bool validate(int sampleCount, std::string* error) const;
 };
 
+// The frequency-dependence settings as validate checks them (IANATP 1 to 5; the exponent and
+// the band where the properties depend on frequency; the cut-off of kLogFall). The application
+// makes the same check before it starts a run, so the user reads the same words.
+bool CheckFrequencyDependence(FrequencyDependence mode,
+                              double exponent,
+                              int halfWidth,
+                              double zeroStrainHz,
+                              std::string* error);
+
 // A frequency bin counts as below the cut-off when it lies within this share of the frequency
 // step above it: DT and CUTFQ come as single-precision numbers, so a cut-off written as the
 // Nyquist frequency 1/(2 DT) may lie a few millionths of a step below the computed last bin.

@@ -3,6 +3,8 @@
 // back and written again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -31,6 +33,13 @@ using Lines = std::vector<std::string>;
 std::string Ints(std::initializer_list<int> values) {
   std::string line;
   for (int v : values) FormatIntField(line, static_cast<std::int16_t>(v), 5);
+  return line;
+}
+
+// Reals in 10-column fields, as the deck writer writes them.
+std::string Reals(std::initializer_list<float> values) {
+  std::string line;
+  for (float v : values) FormatRealField(line, v, 10);
   return line;
 }
 
@@ -293,6 +302,118 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(c.control.NNUM, 30);
                      EXPECT_EQ(c.AnalysisTitle, "");
                    }},
+        // A FOURIE header holds all its entries on one layer line and one kind line; the
+        // block that follows them is read as such.
+        ImportCase{"FourierHeaderOfTwelveTakesOneLayerLineAndOneKindLine",
+                   {"FOURIE",
+                    Ints({12, 40}) + "f.out",
+                    Ints({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+                    Ints({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3}),
+                    "CONTROL",
+                    "   33"},
+                   [](const AnalysisCase& c) {
+                     EXPECT_EQ(c.control.NNUM, 33);
+                     EXPECT_EQ(c.fourierRequests.NBAND, 40);
+                     EXPECT_EQ(c.fourierRequests.FourierFileCount, 0);
+                   }},
+        // A negative material count reads as no material, and the deck written afterwards
+        // numbers its materials from 1.
+        ImportCase{"NegativeMaterialCountReadsAsNone",
+                   {"MATERIAL", Ints({-3, 2})},
+                   [](const AnalysisCase& imported) {
+                     EXPECT_EQ(imported.materials.NMAT, 0);
+                     auto c = std::make_unique<AnalysisCase>(imported);
+                     const Lines deck = DeckOf(*c);
+                     const auto block = std::find(deck.begin(), deck.end(), "MATERIAL");
+                     ASSERT_NE(block, deck.end());
+                     ASSERT_NE(block + 2, deck.end());
+                     // Only the base material that the writer adds.
+                     EXPECT_EQ(*(block + 1), "    1    2");
+                     EXPECT_EQ((block + 2)->substr(0, 5), "    1");
+                     SolverDeckData read;
+                     SolverDeckError error;
+                     DeckReadRules solverRules;
+                     solverRules.layersFillUpwards = false;
+                     EXPECT_TRUE(ParseSolverDeck(deck, "data.dat", read, error, solverRules))
+                         << error.message;
+                     EXPECT_EQ(read.NMAT, 1);
+                   }},
+        // A card fills the layers above it whose thickness is not above 0, a negative one
+        // included; the walk stops at the first layer with a thickness.
+        ImportCase{"NegativeThicknessIsFilledFromTheCardBelow",
+                   {"LAYER",
+                    Ints({4, 0}),
+                    Ints({1, 1}) + Reals({3, 0, 120, 1.7f}),
+                    Ints({2, 1}) + Reals({-1, 0, 150, 1.8f}),
+                    Ints({3, 2}) + Reals({2, 0, 200, 1.9f}),
+                    Ints({4, 3}) + Reals({0, 0, 400, 2.1f})},
+                   [](const AnalysisCase& c) {
+                     const SoilProfile& s = c.profile;
+                     const int materials[] = {1, 2, 2, 3};
+                     const float thicknesses[] = {3, 2, 2, 0};
+                     const float vs[] = {120, 200, 200, 400};
+                     for (int i = 1; i <= 4; ++i) {
+                       EXPECT_EQ(s.LayerMaterial[i], materials[i - 1]) << i;
+                       EXPECT_FLOAT_EQ(s.LayerThickness[i], thicknesses[i - 1]) << i;
+                       EXPECT_FLOAT_EQ(s.LayerVs[i], vs[i - 1]) << i;
+                     }
+                     EXPECT_FLOAT_EQ(s.LayerDepth[3], 7);
+                   }},
+        // All eight values of a card, the fifth and seventh included; the G0 becomes the Vs.
+        ImportCase{"LayerCardsEightValues",
+                   {"LAYER",
+                    Ints({2, 0}),
+                    Ints({1, 1}) + Reals({2.5f, 0, 150, 1.8f, 7.5f, 3, 4.5f}),
+                    Ints({2, 1}) + Reals({0, 3600, 0, 1.9f, 0, 2, 1.25f})},
+                   [](const AnalysisCase& c) {
+                     const SoilProfile& s = c.profile;
+                     EXPECT_FLOAT_EQ(s.LayerField5[1], 7.5f);
+                     EXPECT_FLOAT_EQ(s.LayerDamping[1], 3);
+                     EXPECT_FLOAT_EQ(s.LayerField7[1], 4.5f);
+                     EXPECT_FLOAT_EQ(s.LayerField7[2], 1.25f);
+                     EXPECT_FLOAT_EQ(s.LayerDamping[2], 2);
+                     // Vs = sqrt(g G0 / gamma) = sqrt(9.80665 x 3600 / 1.9).
+                     EXPECT_NEAR(s.LayerVs[2], std::sqrt(9.80665 * 3600 / 1.9), 1e-3);
+                     EXPECT_FLOAT_EQ(s.LayerG0[2], 0);
+                   }},
+        // Type 3: TfRO, AlphaRO, BetaRO and HMinEq from its one card (the type itself becomes
+        // elastic, its values stay).
+        ImportCase{
+            "TypeThreeValues",
+            {"MATERIAL", Ints({1, 2}), Ints({1, 0, 3}), "", Reals({12.5f, 1.5f, 2.25f, 0.5f})},
+            [](const AnalysisCase& c) {
+              const MaterialTable& m = c.materials;
+              EXPECT_EQ(m.MTYP[1], MatElastic);
+              EXPECT_FLOAT_EQ(m.TfRO[1], 12.5f);
+              EXPECT_FLOAT_EQ(m.AlphaRO[1], 1.5f);
+              EXPECT_FLOAT_EQ(m.BetaRO[1], 2.25f);
+              EXPECT_FLOAT_EQ(m.HMinEq[1], 0.5f);
+            }},
+        // MSCT 1: card 3 is the material's own pattern, kept when the option is cleared; the
+        // name is columns 41-80 as they stand, blanks included.
+        ImportCase{
+            "MaterialPatternAndUntrimmedName",
+            {"MATERIAL",
+             Ints({1, 2}),
+             Ints({1, 1, 0, 0}) + std::string(20, ' ') + "  Sand  ",
+             "",
+             Ints({3}) + std::string(5, ' ') + Reals({0.04f, -0.5f, 0.5f, 1.5f, 12, 0.01f, 0.3f}),
+             " 2 "},
+            [](const AnalysisCase& c) {
+              const MaterialTable& m = c.materials;
+              EXPECT_EQ(m.CNAM[1], "  Sand  ");
+              EXPECT_EQ(m.MSCT[1], 0);
+              const ScatteringPattern& p = m.MaterialScatter[1];
+              EXPECT_EQ(p.MHTP, 3);
+              EXPECT_FLOAT_EQ(p.COEFA, 0.04f);
+              EXPECT_FLOAT_EQ(p.COEFB, -0.5f);
+              EXPECT_FLOAT_EQ(p.FLOW, 0.5f);
+              EXPECT_FLOAT_EQ(p.FUNDR, 1.5f);
+              EXPECT_FLOAT_EQ(p.FUPER, 12);
+              EXPECT_FLOAT_EQ(p.HLOW, 0.01f);
+              EXPECT_FLOAT_EQ(p.HUPER, 0.3f);
+              EXPECT_FLOAT_EQ(m.DMP[1], 2);
+            }},
         // The second wave is named, not copied anywhere.
         ImportCase{"SecondWaveCardWhenTwoDirections",
                    {"CONTROL",
@@ -398,6 +519,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {"EARTHQUAKE", Ints({100, 128}), Ints({0, 0, 1, 3}) + "1.0000E+37", "inp.wav"},
                     3,
                     "EQMAXの値が範囲を超えています"},
+        // A G0 with neither a Vs nor a unit weight (of the layer or its material) cannot
+        // become a Vs.
+        RefusedDeck{"G0WithoutUnitWeight",
+                    {"LAYER",
+                     Ints({2, 0}),
+                     Ints({1, 0}) + Reals({2, 3600}),
+                     Ints({2, 0}) + Reals({0, 0, 400, 2})},
+                    3,
+                    "1層目の単位体積重量を設定して下さい"},
         RefusedDeck{"MoreHistoryFilesThanTheCaseHolds",
                     FiftyOneHistoryFiles(),
                     102,

@@ -512,6 +512,31 @@ TEST(TimeRequests, AFileBeyondHundredEntriesFails) {
   EXPECT_EQ(error.message, "解析データ「data.dat」の42行目: 出力数110が上限の100を超えています");
 }
 
+TEST(FourierRequests, AHeaderHoldsItsEntriesOnOneLayerLineAndOneKindLine) {
+  const std::vector<std::string> lines = {
+      "FOURIE",
+      "   12   40f.out",
+      "    1    2    3    4    5    6    7    8    9   10   11   12",
+      "    1    1    1    1    1    1    1    1    1    1    3    3",
+      "CONTROL",
+      "   33",
+  };
+  SolverDeckData deck;
+  SolverDeckError error;
+  ASSERT_TRUE(Parse(lines, deck, error)) << error.message;
+  ASSERT_EQ(deck.fourierFiles.size(), 1u);
+  const DeckFourierFile& f = deck.fourierFiles[0];
+  EXPECT_EQ(f.FourierFileName, "f.out");
+  ASSERT_EQ(f.FourierEntryCount, 12);
+  ASSERT_EQ(f.FourierLayer.size(), 12u);
+  EXPECT_EQ(f.FourierLayer[11], 12);
+  EXPECT_EQ(f.FourierKind[9], 1);
+  EXPECT_EQ(f.FourierKind[11], 3);
+  EXPECT_EQ(deck.NBAND, 40);
+  EXPECT_TRUE(deck.hasControl);
+  EXPECT_EQ(deck.control.NNUM, 33);
+}
+
 TEST(TransferRequests, FivePairsToALine) {
   SolverDeckData deck;
   SolverDeckError error;

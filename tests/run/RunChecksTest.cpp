@@ -70,6 +70,32 @@ void SpectrumRequest(AnalysisCase& c, int layer) {
   c.spectrumRequests.SpectrumLayer[1][1] = static_cast<std::int16_t>(layer);
 }
 
+void FourierRequest(AnalysisCase& c, int layer) {
+  c.fourierRequests.FourierFileCount = 1;
+  c.fourierRequests.FourierFileName[1] = "fourier.out";
+  c.fourierRequests.FourierEntryCount[1] = 2;
+  c.fourierRequests.FourierLayer[1][1] = 1;
+  c.fourierRequests.FourierKind[1][1] = 1;
+  c.fourierRequests.FourierLayer[1][2] = static_cast<std::int16_t>(layer);
+  c.fourierRequests.FourierKind[1][2] = 3;
+}
+
+void FrequencyDependence(AnalysisCase& c, int ianatp, float dmpf, float dynfrq) {
+  c.response.IANATP = static_cast<std::int16_t>(ianatp);
+  c.response.DMPF = dmpf;
+  c.response.DYNFRQ = dynfrq;
+}
+
+// Scattering by ISCAT, material 1 (used by every layer above the base) with its MSCT and a
+// pattern of its own of type 3; the whole-ground pattern of type `groundType`.
+void Scattering(AnalysisCase& c, int iscat, int msct, int groundType) {
+  c.response.ISCAT = static_cast<std::int16_t>(iscat);
+  c.response.GroundScatter.MHTP = static_cast<std::int16_t>(groundType);
+  c.materials.NMAT = 1;
+  c.materials.MSCT[1] = static_cast<std::int16_t>(msct);
+  c.materials.MaterialScatter[1].MHTP = 3;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Checks,
     RunCheck,
@@ -222,6 +248,78 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "フーリエスペクトルの出力ファイル名「result."
                   "max」は使用できません（解析で使用するファイルと同じ名前です）",
+                  StepWindow::None},
+        // Values the solver refuses, refused before it starts in the solver's own words: the
+        // Fourier layers (no limit where they are typed), the frequency dependence, and a
+        // scattering pattern never opened (type 0) that a layer uses.
+        CheckCase{"fourier_layer_above_nlay",
+                  [](AnalysisCase& c, CasePaths&) { FourierRequest(c, 15); },
+                  "フーリエスペクトル出力の層番号 15: 1以上4以下にして下さい",
+                  StepWindow::None},
+        CheckCase{"fourier_layer_nlay",
+                  [](AnalysisCase& c, CasePaths&) { FourierRequest(c, 4); },
+                  "",
+                  StepWindow::None},
+        CheckCase{"fourier_all_layers_has_no_entries",
+                  [](AnalysisCase& c, CasePaths&) {
+                    FourierRequest(c, 15);
+                    c.fourierRequests.FourierEntryCount[1] = -1;
+                  },
+                  "",
+                  StepWindow::None},
+        CheckCase{"log_fall_cut_off_0",
+                  [](AnalysisCase& c, CasePaths&) { FrequencyDependence(c, 2, 0, 0); },
+                  "有効ひずみを0とする周波数 DYNFRQ 0Hz: 0より大きくして下さい",
+                  StepWindow::None},
+        CheckCase{"spectrum_ratio_cut_off_0_unused",
+                  [](AnalysisCase& c, CasePaths&) { FrequencyDependence(c, 3, 0, 0); },
+                  "",
+                  StepWindow::None},
+        CheckCase{"log_fall_exponent_negative",
+                  [](AnalysisCase& c, CasePaths&) { FrequencyDependence(c, 2, -1, 6); },
+                  "周波数のべき数 DMPF -1: 0以上にして下さい",
+                  StepWindow::None},
+        CheckCase{"spectrum_ratio_exponent_negative",
+                  [](AnalysisCase& c, CasePaths&) { FrequencyDependence(c, 3, -0.5f, 6); },
+                  "周波数のべき数 DMPF -0.5: 0以上にして下さい",
+                  StepWindow::None},
+        CheckCase{"damping_power_exponent_negative",
+                  [](AnalysisCase& c, CasePaths&) { FrequencyDependence(c, 4, -0.5f, 0); },
+                  "",
+                  StepWindow::None},
+        CheckCase{"ground_pattern_never_opened",
+                  [](AnalysisCase& c, CasePaths&) { Scattering(c, 2, 0, 0); },
+                  "RESPONSEの散乱減衰のタイプ MHTP 0: 1から4のいずれかにして下さい",
+                  StepWindow::None},
+        CheckCase{"ground_pattern_set",
+                  [](AnalysisCase& c, CasePaths&) { Scattering(c, 2, 0, 1); },
+                  "",
+                  StepWindow::None},
+        CheckCase{"material_takes_the_ground_pattern_never_opened",
+                  [](AnalysisCase& c, CasePaths&) { Scattering(c, 1, 2, 0); },
+                  "RESPONSEの散乱減衰のタイプ MHTP 0: 1から4のいずれかにして下さい",
+                  StepWindow::None},
+        CheckCase{"material_pattern_never_opened",
+                  [](AnalysisCase& c, CasePaths&) {
+                    Scattering(c, 1, 1, 1);
+                    c.materials.MaterialScatter[1].MHTP = 0;
+                  },
+                  "材料1の散乱減衰のタイプ MHTP 0: 1から4のいずれかにして下さい",
+                  StepWindow::None},
+        CheckCase{"material_own_pattern_set",
+                  [](AnalysisCase& c, CasePaths&) { Scattering(c, 1, 1, 0); },
+                  "",
+                  StepWindow::None},
+        CheckCase{"ground_pattern_unused_without_scattering",
+                  [](AnalysisCase& c, CasePaths&) { Scattering(c, 0, 2, 0); },
+                  "",
+                  StepWindow::None},
+        CheckCase{"linear_analysis_uses_no_material_pattern",
+                  [](AnalysisCase& c, CasePaths&) {
+                    Scattering(c, 1, 2, 0);
+                    c.control.ITER0 = 0;
+                  },
+                  "",
                   StepWindow::None},
         // Checks 6 and 7.
         CheckCase{"not_saved",

@@ -5,6 +5,7 @@
 #include "app/ProgramState.h"
 #include "editors/analysis/frmRESPONSE.h"
 #include "editors/analysis/frmSanran.h"
+#include "platform/ModelessWindow.h"
 #include "plot/PlotCanvasBackends.h"
 #include "tests/editors/analysis/WindowTestSupport.h"
 
@@ -427,6 +428,42 @@ TEST_F(ResponseWindowTest, PatternGoesBackOnlyToTheWindowThatOpenedIt) {
   EXPECT_EQ(back->material, 3);
   EXPECT_EQ(back->pattern.HUPER, 0.25f);
   EXPECT_EQ(back->pattern.COEFA, 9.0f);
+}
+
+// A pattern window left open by a response window that was cancelled goes to the next response
+// window whose pattern button is pressed: it shows that window's pattern, and what is accepted
+// there reaches that window and, through its "Close", the case.
+TEST_F(ResponseWindowTest, PatternLeftOpenByAClosedWindowGoesToTheReopenedOne) {
+  state.analysisCase().response.ISCAT = 2;
+  QPointer<QWidget> slot;
+  auto open = [&] {
+    return qobject_cast<frmRESPONSE*>(ShowOrRaise(slot, [&] { return new frmRESPONSE(state); }));
+  };
+  frmRESPONSE* first = open();
+  Click(first, "comSanran");
+  frmSanran* dialog = Pattern();
+  ASSERT_NE(dialog, nullptr);
+  TypeInto(Get<QLineEdit>(dialog, QStringLiteral("txtCOEFA")), QStringLiteral("0.7"));
+  Click(first, "comCancel");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(slot.isNull());
+  ASSERT_EQ(Pattern(), dialog);
+  ASSERT_TRUE(dialog->isVisible());
+
+  frmRESPONSE* second = open();
+  Click(second, "comSanran");
+  ASSERT_EQ(Pattern(), dialog);
+  EXPECT_EQ(Get<QLineEdit>(dialog, QStringLiteral("txtCOEFA"))->text(), QStringLiteral("0"));
+  Select(dialog, QStringLiteral("optMHTP(2)"));
+  TypeInto(Get<QLineEdit>(dialog, QStringLiteral("txtHUPER")), QStringLiteral("0.33"));
+  Click(dialog, "comClose");
+  second->Activated();
+  Click(second, "comClose");
+  const ScatteringPattern& stored = state.analysisCase().response.GroundScatter;
+  EXPECT_EQ(stored.MHTP, 2);
+  EXPECT_EQ(stored.HUPER, 0.33f);
+  EXPECT_EQ(stored.COEFA, 0.0f);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

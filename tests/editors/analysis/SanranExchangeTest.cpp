@@ -45,5 +45,20 @@ TEST(SanranExchangeTest, NewHandOverDropsAWaitingAcceptance) {
   EXPECT_FALSE(exchange.TakeBack(second).has_value());
 }
 
+TEST(SanranExchangeTest, ClosingWindowLetsGoOfItsPattern) {
+  SanranExchange exchange;
+  const std::uint64_t first = exchange.NewCallerId();
+  const std::uint64_t other = exchange.NewCallerId();
+  ScatteringPattern pattern{1, 0, 0, 0, 0, 0, 0, 0};
+  exchange.HandOver({first, 0}, pattern);
+  exchange.Release(other);  // another window closing changes nothing
+  EXPECT_TRUE(exchange.held());
+  exchange.Accept();
+  exchange.Release(first);
+  EXPECT_FALSE(exchange.held());
+  EXPECT_FALSE(exchange.accepted());
+  EXPECT_FALSE(exchange.TakeBack(first).has_value());
+}
+
 }  // namespace
 }  // namespace grova

@@ -110,5 +110,30 @@ TEST_F(MaterialPatternHandOver, GroundPatternNeverReachesTheMaterial) {
   delete response;
 }
 
+// A material editor that closes lets go of the dialog it opened: the response options' button
+// then hands its own pattern over, and the dialog shows and returns that one.
+TEST_F(MaterialPatternHandOver, DialogLeftOpenByAClosedEditorServesTheNextWindow) {
+  Click("comNext");
+  Click("comSanran");
+  ASSERT_NE(Dialog(), nullptr);
+  delete material;
+  material = nullptr;
+  state.analysisCase().response.ISCAT = 2;
+  state.analysisCase().response.GroundScatter = {4, 0.1f, -0.3f, 0.5f, 1, 10, 0.01f, 0.15f};
+  auto* response = new frmRESPONSE(state);
+  response->setAttribute(Qt::WA_DeleteOnClose, false);
+  response->show();
+  response->findChild<QPushButton*>(QStringLiteral("comSanran"))->click();
+  EXPECT_EQ(state.sanran.caller().material, 0);
+  EXPECT_TRUE(InDialog<QRadioButton>("optMHTP(4)")->isChecked());
+  EXPECT_EQ(InDialog<QLineEdit>("txtHUPER")->text(), QStringLiteral("0.15"));
+  TypeIntoDialog("txtHUPER", QStringLiteral("0.4"));
+  InDialog<QPushButton>("comClose")->click();
+  Activate(response);
+  EXPECT_EQ(response->working().GroundScatter.HUPER, 0.4f);
+  EXPECT_EQ(response->working().GroundScatter.COEFB, -0.3f);
+  delete response;
+}
+
 }  // namespace
 }  // namespace grova::testing

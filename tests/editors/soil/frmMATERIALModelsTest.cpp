@@ -226,5 +226,100 @@ TEST_F(frmMATERIALModels, SampleCurveIsAnHdModel) {
   EXPECT_GT(CurvePixels(), 100);
 }
 
+// A number typed into txt11: for the hyperbolic model a reference strain other than 0 disables
+// the strength fields (cohesion and friction give the strain only when it is not entered); for
+// Ramberg-Osgood it is the strength, and the fields stay enabled.
+using MaterialValues = Numbered<float, kMaxMaterials> MaterialTable::*;
+
+struct StrengthRow {
+  const char* name;
+  std::int16_t type;
+  const char* typed;
+  bool strengthEnabled;
+  MaterialValues field;
+  float stored;
+};
+
+class StrengthFields : public frmMATERIALModels,
+                       public ::testing::WithParamInterface<StrengthRow> {};
+
+TEST_P(StrengthFields, FollowTheNumberTypedIntoTheFirstField) {
+  const StrengthRow& row = GetParam();
+  auto* material = OpenWith([&](MaterialTable& m) {
+    m.MTYP[1] = row.type;
+    m.GMAX[1] = 10000;
+  });
+  ASSERT_TRUE(Find<QLineEdit>("txt13")->isEnabled());
+  Enter("txt11", QString::fromLatin1(row.typed));
+  EXPECT_EQ(Find<QLineEdit>("txt13")->isEnabled(), row.strengthEnabled);
+  EXPECT_EQ(Find<QLineEdit>("txt14")->isEnabled(), row.strengthEnabled);
+  EXPECT_FLOAT_EQ((material->workingCopy().*row.field)[1], row.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table,
+    StrengthFields,
+    ::testing::Values(
+        StrengthRow{
+            "HyperbolicStrain", MatHyperbolic, "0.002", false, &MaterialTable::GammaRef, 0.002f},
+        StrengthRow{"HyperbolicNoStrain", MatHyperbolic, "0", true, &MaterialTable::GammaRef, 0},
+        StrengthRow{
+            "RambergOsgoodStrength", MatRambergOsgood, "12", true, &MaterialTable::TfRO, 12}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The confining pressure of the graph (txtSig, with its label) is shown for the standard sand
+// curves, which read it, and not for the standard clay curves.
+TEST_F(frmMATERIALModels, StandardSandShowsTheConfiningPressureOfTheGraph) {
+  OpenWith([](MaterialTable& m) {
+    m.MTYP[1] = MatStdSand;
+    m.MTYP[2] = MatStdClay;
+  });
+  EXPECT_FALSE(Find<QLineEdit>("txtSig")->isHidden());
+  EXPECT_FALSE(Find<QLabel>("lblSig")->isHidden());
+  EXPECT_EQ(Text("txtSig"), QStringLiteral("1"));
+  Click("comNext");
+  EXPECT_TRUE(Find<QLineEdit>("txtSig")->isHidden());
+  EXPECT_TRUE(Find<QLabel>("lblSig")->isHidden());
+}
+
+// The four coefficients of type 11 each go into their own field of the working copy.
+struct ConfinedTableRow {
+  const char* field;
+  MaterialValues member;
+};
+
+class ConfinedTableFields : public frmMATERIALModels,
+                            public ::testing::WithParamInterface<ConfinedTableRow> {};
+
+TEST_P(ConfinedTableFields, TakeTheirOwnValue) {
+  auto* material = OpenWith([](MaterialTable& m) {
+    m.MTYP[1] = MatTableConfined;
+    m.CoefA[1] = 1;
+    m.CoefB[1] = 2;
+    m.ExpAM[1] = 3;
+    m.ExpAN[1] = 4;
+  });
+  Enter(GetParam().field, QStringLiteral("0.75"));
+  const MaterialTable& w = material->workingCopy();
+  for (MaterialValues member : {&MaterialTable::CoefA,
+                                &MaterialTable::CoefB,
+                                &MaterialTable::ExpAM,
+                                &MaterialTable::ExpAN}) {
+    const float before = member == &MaterialTable::CoefA   ? 1
+                         : member == &MaterialTable::CoefB ? 2
+                         : member == &MaterialTable::ExpAM ? 3
+                                                           : 4;
+    EXPECT_FLOAT_EQ((w.*member)[1], member == GetParam().member ? 0.75f : before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         ConfinedTableFields,
+                         ::testing::Values(ConfinedTableRow{"txtA", &MaterialTable::CoefA},
+                                           ConfinedTableRow{"txtB", &MaterialTable::CoefB},
+                                           ConfinedTableRow{"txtAM", &MaterialTable::ExpAM},
+                                           ConfinedTableRow{"txtAN", &MaterialTable::ExpAN}),
+                         [](const auto& info) { return std::string(info.param.field); });
+
 }  // namespace
 }  // namespace grova::testing
