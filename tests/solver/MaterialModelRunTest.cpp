@@ -415,38 +415,26 @@ TEST(MaterialModelRun, SampleCurveAnalyses) {
 // HVOGT 0.01. The surface over the base's incident wave is 2 / |cos k*H + i a* sin k*H| with
 // the base at its own 2 % (Kramer 1996, section 7.2.1; E1 = F1 = 1).
 TEST(MaterialModelRun, FrequencyDependentDampingLeavesTheBaseOut) {
-  auto c = testing_support::NewCase();
-  c->control.ITER0 = 5;  // elastic curves: one pass, with the materials' damping
-  MaterialTable& m = c->materials;
-  m.NMAT = 2;
-  m.MTYP[1] = MatElastic;
-  m.DMP[1] = 5;
-  m.MTYP[2] = MatElastic;
-  m.DMP[2] = 2;
-  m.HSCAT[2] = 5;
-  m.HVOGT[2] = 0.01f;
+  auto c = Column([](MaterialTable& m) {
+    m.MTYP[1] = MatElastic;
+    m.DMP[1] = 5;
+  });
+  c->materials.HSCAT[2] = 5;
+  c->materials.HVOGT[2] = 0.01f;
   SoilProfile& s = c->profile;
   s.NLAY = 2;
+  s.WLAY = 0;
   s.LayerThickness[1] = 10;
   s.LayerVs[1] = 200;
   s.LayerUnitWeight[1] = 1.8f;
-  s.LayerMaterial[1] = 1;
   s.LayerVs[2] = 600;
   s.LayerUnitWeight[2] = 2.0f;
   s.LayerMaterial[2] = 2;
-  InputMotion& w = c->motion;
-  w.NACC = 1024;
-  w.NT1 = 1024;
-  w.DT = 0.01f;
-  w.CUTFQ = 25;
-  w.LIPT = 2;
-  w.LTYP = 3;
-  w.EQMULT = 0.01f;
-  w.FORMT = "(8F10.2)";
+  c->motion.LIPT = 2;
   SolverInput input;
   std::string error;
   ASSERT_TRUE(Input(*c, input, error)) << error;
-  SiteResponse response(input.options, Record(1024, 0.01));
+  SiteResponse response(input.options, Record(c->motion.NACC, c->motion.DT));
   response.Run();
   const double g = c->control.ACCG;
   const double rho1 = 1.8f / g, rho2 = 2.0f / g;
