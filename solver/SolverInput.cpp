@@ -61,10 +61,10 @@ float FieldValue(const DeckMaterial& m, const std::string& field) {
 }
 
 // The strain-dependency curve of a material (theory.md, section 4) from the one curve engine
-// of the case library; `stress` is the mean effective stress of a pressure-dependent model.
-// A curve the engine cannot complete is refused, naming the material and the field.
-// `model` is the material's model input, with the layer's G0 in place of a blank GMAX of the
-// Ramberg-Osgood model.
+// of the case library: `model` is the material's model input (with the layer's G0 in place of
+// a blank GMAX of the Ramberg-Osgood model), `stress` what a pressure-dependent model reads
+// (ModelStress). A curve the engine cannot complete is refused, naming the material and the
+// field.
 bool MaterialCurve(const DeckMaterial& m,
                    const MaterialModelInput& model,
                    int number,
