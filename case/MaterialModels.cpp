@@ -431,6 +431,19 @@ float MeanEffectiveStress(float confiningPressure, float k0, float pressureUnit)
   return (2 * k + 1) * confiningPressure / 3 / p;
 }
 
+float ModelStress(const MaterialModelInput& m, float confiningPressure) {
+  switch (m.type) {
+    case MatPort:
+    case MatYasudaYamaguchi:
+      return MeanEffectiveStress(confiningPressure, m.K0, m.PressureUnit);
+    case MatPwriClay:
+    case MatPwriSand:
+      return confiningPressure;
+    default:
+      return 0;
+  }
+}
+
 float HyperbolicDamping(float x) {
   if (!(x > 0)) return 0;
   double q = 0;

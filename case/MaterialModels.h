@@ -1,8 +1,8 @@
 // The strain-dependency curves of every material type as points (strain, G/G0, damping): the
 // one engine behind the material editor's graph and the solver's curves. Plain functions of a
-// material's parameters and, for the pressure-dependent models (12, 13, 14, 16), of a mean
-// effective stress that the caller gives: the editor its hidden pressure field, the solver the
-// layer's own stress.
+// material's parameters and, for the pressure-dependent models (12, 13, 14, 16), of the stress
+// that ModelStress makes of an effective confining pressure: the editor's hidden pressure field,
+// or the layer's effective vertical stress at mid-depth in the solver.
 #pragma once
 
 #include <cstdint>
@@ -83,8 +83,14 @@ std::vector<float> DenseStrainPoints();
 // effective stress of models 12 and 13 from the vertical (or the editor's) confining pressure.
 float MeanEffectiveStress(float confiningPressure, float k0, float pressureUnit);
 
-// The curve of a material. `stress` is what the pressure-dependent model reads (models 12 and
-// 13: the mean effective stress; 14 and 16: the effective confining pressure); `strains` are
+// The stress a pressure-dependent model reads, from an effective confining pressure (the graph's
+// field, or the layer's effective vertical stress in the solver): models 12 and 13 its mean
+// effective stress MeanEffectiveStress(pressure, K0, PressureUnit); models 14 and 16 the pressure
+// itself, their formulas reading neither K0 nor PressureUnit. Other types read no stress (0).
+float ModelStress(const MaterialModelInput& material, float confiningPressure);
+
+// The curve of a material. `stress` is what the pressure-dependent model reads (ModelStress);
+// `strains` are
 // the evaluation strains of models 1, 2 and 3. Types 17, 18, 14, 15, 16, 19..22, 12 and 13 give
 // their built-in rows; 0 one point at 1e-6; 10 and 11 their table points as they stand.
 MaterialCurvePoints MaterialCurve(const MaterialModelInput& material,

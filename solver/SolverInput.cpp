@@ -61,9 +61,12 @@ float FieldValue(const DeckMaterial& m, const std::string& field) {
 }
 
 // The strain-dependency curve of a material (theory.md, section 4) from the one curve engine
-// of the case library; `stress` is the mean effective stress of a pressure-dependent model.
-// A curve the engine cannot complete is refused, naming the material and the field.
+// of the case library: `model` is the material's model input (with the layer's G0 in place of
+// a blank GMAX of the Ramberg-Osgood model), `stress` what a pressure-dependent model reads
+// (ModelStress). A curve the engine cannot complete is refused, naming the material and the
+// field.
 bool MaterialCurve(const DeckMaterial& m,
+                   const MaterialModelInput& model,
                    int number,
                    float stress,
                    const std::string& where,
@@ -71,8 +74,7 @@ bool MaterialCurve(const DeckMaterial& m,
                    std::string& error) {
   curve = StrainCurve{};
   const std::string name = MaterialName(number) + where;
-  const MaterialCurvePoints points =
-      grova::MaterialCurve(ModelInputOf(m), stress, DenseStrainPoints());
+  const MaterialCurvePoints points = grova::MaterialCurve(model, stress, DenseStrainPoints());
   const std::string field =
       points.parameter == "MTYP" ? "MTYP " + std::to_string(m.MTYP)
       : points.parameter == "NTAB"
@@ -105,6 +107,12 @@ bool MaterialCurve(const DeckMaterial& m,
     curve.damping.push_back(p.damping);
   }
   return true;
+}
+
+// Whether a material's curve is made per layer: at the layer's stress (the pressure-dependent
+// models) or with the layer's G0 (a Ramberg-Osgood model without GMAX).
+bool CurvePerLayer(const DeckMaterial& m) {
+  return IsPressureDependentType(m.MTYP) || (m.MTYP == MatRambergOsgood && m.GMAX == 0);
 }
 
 bool CheckResponseOptions(const SolverDeckData& deck, std::string& error) {
@@ -206,8 +214,34 @@ bool ApplyScattering(const SolverDeckData& deck, SolverInput& input, std::string
   return true;
 }
 
-bool CheckMaterial(const DeckMaterial& m, int number, std::string& error) {
+// The damping bounds of models 1 to 3 are ratios: one typed in percent (20 for 20 %) is refused
+// by its own name, not by the curve point it would make.
+bool CheckDampingRatios(const DeckMaterial& m,
+                        const std::string& name,
+                        ModulusForm form,
+                        std::string& error) {
+  if (m.MTYP != MatHD && m.MTYP != MatHyperbolic && m.MTYP != MatRambergOsgood) return true;
+  const double limit = DampingLimit(form);
+  const struct {
+    const char* caption;
+    const char* field;
+    float value;
+    bool read;
+  } fields[] = {{"最大等価減衰定数", "HMaxEq", m.HMaxEq, m.MTYP == MatHD},
+                {"最小等価減衰定数", "HMinEq", m.HMinEq, true}};
+  for (const auto& f : fields) {
+    if (!f.read || f.value < limit) continue;
+    return Fail(error,
+                name + "の" + f.caption + " " + f.field + " " + Num(f.value) + ": 比で" +
+                    Num(limit) + "未満にして下さい（" + Num(f.value) + "%は" +
+                    Num(f.value / 100.0) + "）");
+  }
+  return true;
+}
+
+bool CheckMaterial(const DeckMaterial& m, int number, ModulusForm form, std::string& error) {
   const std::string name = MaterialName(number);
+  if (!CheckDampingRatios(m, name, form, error)) return false;
   if (m.HSCAT < 0 || m.HVOGT < 0 || !std::isfinite(m.HSCAT) || !std::isfinite(m.HVOGT)) {
     return Fail(error,
                 name + "の振動数に依存する減衰 HSCAT " + Num(m.HSCAT) + ", HVOGT " + Num(m.HVOGT) +
@@ -538,12 +572,12 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
   const int nmat = static_cast<int>(deck.materials.size());
   for (int m = 0; m < nmat; ++m) {
     const DeckMaterial& material = deck.materials[m];
-    if (!CheckMaterial(material, m + 1, error)) return false;
-    // A pressure-dependent curve is made per layer, at the layer's stress (below); the
-    // material's own place holds a flat curve that no layer uses.
+    if (!CheckMaterial(material, m + 1, o.modulusForm, error)) return false;
+    // A curve of the layer's own stress or G0 is made per layer (below); the material's own
+    // place then holds a flat curve that no layer uses.
     StrainCurve curve{{1e-6}, {1.0}, {0.0}};
-    if (!IsPressureDependentType(material.MTYP) &&
-        !MaterialCurve(material, m + 1, 0, "", curve, error)) {
+    if (!CurvePerLayer(material) &&
+        !MaterialCurve(material, ModelInputOf(material), m + 1, 0, "", curve, error)) {
       return false;
     }
     o.curves.push_back(std::move(curve));
@@ -593,20 +627,6 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
     const double effectiveWeight = layer.unitWeight - (submerged ? water : 0.0);
     const double verticalStress = stressAbove + effectiveWeight * layer.thickness / 2;
     stressAbove += effectiveWeight * layer.thickness;
-    if (mat != nullptr && IsPressureDependentType(mat->MTYP)) {
-      // The model's stress is in its PressureUnit (the value of 1 kgf/cm2 in tf/m2).
-      const float meanStress =
-          MeanEffectiveStress(static_cast<float>(verticalStress), mat->K0, mat->PressureUnit);
-      StrainCurve curve;
-      if (!MaterialCurve(
-              *mat, material, meanStress, "（" + std::to_string(i + 1) + "層目）", curve, error)) {
-        return false;
-      }
-      o.curves.push_back(std::move(curve));
-      layer.curve = static_cast<int>(o.curves.size()) - 1;
-      o.curveNames.resize(o.curves.size());
-      o.curveNames.back() = MaterialName(material) + "（" + std::to_string(i + 1) + "層目）";
-    }
     const double density = layer.unitWeight / o.gravity;
     const double vs = d.LayerVs > 0 ? d.LayerVs : (mat ? mat->VS : 0.0f);
     if (d.LayerG0 > 0) {
@@ -632,6 +652,27 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
       layer.g0 *= factor;
     }
     input.initialVs.push_back(std::sqrt(layer.g0 / density));
+    if (mat != nullptr && CurvePerLayer(*mat)) {
+      // The model's stress from the layer's effective vertical stress (theory.md, eq. 12.3);
+      // a blank GMAX of the Ramberg-Osgood model is the layer's own G0.
+      MaterialModelInput model = ModelInputOf(*mat);
+      if (model.type == MatRambergOsgood) model.GMAX = static_cast<float>(layer.g0);
+      const std::string where = "（" + std::to_string(i + 1) + "層目）";
+      StrainCurve curve;
+      if (!MaterialCurve(*mat,
+                         model,
+                         material,
+                         ModelStress(model, static_cast<float>(verticalStress)),
+                         where,
+                         curve,
+                         error)) {
+        return false;
+      }
+      o.curves.push_back(std::move(curve));
+      layer.curve = static_cast<int>(o.curves.size()) - 1;
+      o.curveNames.resize(o.curves.size());
+      o.curveNames.back() = MaterialName(material) + where;
+    }
     const StrainCurve& curve = o.curves[static_cast<std::size_t>(layer.curve)];
     // The first pass: the layer's damping, else its curve's damping at the smallest strain;
     // the base layer keeps its elastic material's damping (theory.md, section 5).
@@ -642,8 +683,9 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
       layer.initialDamping = d.LayerDamping > 0 ? d.LayerDamping / 100.0 : curveStart;
     }
     layer.strainRatio = mat != nullptr && mat->MALPHA > 0 ? mat->MALPHA : 0.0;
-    // h(w) = hysteretic + HSCAT / w + HVOGT w (theory.md, section 11).
-    if (mat != nullptr && (mat->HSCAT != 0 || mat->HVOGT != 0)) {
+    // h(w) = hysteretic + HSCAT / w + HVOGT w (theory.md, section 11); the base layer keeps
+    // its own damping, as it does under the scattering damping.
+    if (!base && mat != nullptr && (mat->HSCAT != 0 || mat->HVOGT != 0)) {
       layer.addedDamping.push_back(InverseAndProportionalDamping(mat->HSCAT, mat->HVOGT));
     }
     o.layers.push_back(layer);

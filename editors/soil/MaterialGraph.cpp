@@ -62,19 +62,22 @@ void PlotHyperbolic(const MaterialTable& work, int m, MaterialGraphDrawing& d) {
 void PlotRambergOsgood(const MaterialTable& work, int m, MaterialGraphDrawing& d) {
   PlotComputed(work, m, d);
 }
-// Models 12 and 13 read the mean effective stress of the field's confining pressure.
+// The pressure-dependent models read the stress the engine makes of the field's confining
+// pressure, as the solver's layers do.
+void PlotPressureRows(const MaterialTable& work, int m, float sigma, MaterialGraphDrawing& d) {
+  PlotRows(work, m, ModelStress(ModelInputOf(work, m), sigma), d);
+}
 void PlotPortGuideline(const MaterialTable& work, int m, float sigma, MaterialGraphDrawing& d) {
-  PlotRows(work, m, MeanEffectiveStress(sigma, work.K0[m], work.PressureUnit[m]), d);
+  PlotPressureRows(work, m, sigma, d);
 }
 void PlotYasudaYamaguchi(const MaterialTable& work, int m, float sigma, MaterialGraphDrawing& d) {
-  PlotRows(work, m, MeanEffectiveStress(sigma, work.K0[m], work.PressureUnit[m]), d);
+  PlotPressureRows(work, m, sigma, d);
 }
-// Models 14 and 16 read the field's pressure itself.
 void PlotPwriAlluvialClay(const MaterialTable& work, int m, float sigma, MaterialGraphDrawing& d) {
-  PlotRows(work, m, sigma, d);
+  PlotPressureRows(work, m, sigma, d);
 }
 void PlotPwriSand(const MaterialTable& work, int m, float sigma, MaterialGraphDrawing& d) {
-  PlotRows(work, m, sigma, d);
+  PlotPressureRows(work, m, sigma, d);
 }
 void PlotType15Table(const MaterialTable& work, int m, MaterialGraphDrawing& d) {
   PlotRows(work, m, 0, d);

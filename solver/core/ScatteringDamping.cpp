@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace grova::solver {
 namespace {
 
-// h0 f^a; a frequency of 0 or less takes the value of the lowest positive one used.
+// h0 f^a; 0 at a frequency of 0 or less (f^a has no finite value there for a < 0) and for
+// h0 = 0 whatever the power.
 double Fall(const ScatteringShape& s, double hz) {
-  if (!(hz > 0)) return 0;
+  if (!(hz > 0) || s.h0 == 0) return 0;
   return s.h0 * std::pow(hz, s.a);
 }
 
-// From `from` at fromHz to `to` at toHz, straight in log f (the sketches' frequency axis).
+// From `from` at fromHz to `to` at toHz, straight in log f (the sketches' frequency axis). No
+// rise without a positive lower corner below the upper one: `from` holds up to toHz.
 double Rise(double hz, double fromHz, double from, double toHz, double to) {
   if (!(fromHz > 0) || !(toHz > fromHz) || !(hz > fromHz)) return from;
   if (hz >= toHz) return to;
@@ -23,7 +26,8 @@ double Rise(double hz, double fromHz, double from, double toHz, double to) {
 }  // namespace
 
 double ScatteringDampingAt(const ScatteringShape& s, double hz) {
-  // Beyond the upper corner the damping keeps its value there (theory.md, eq. 14.1).
+  // Beyond the upper corner the damping keeps its value there; an upper corner of 0 or less is
+  // none (theory.md, eq. 14.1).
   const double f = s.upperHz > 0 ? std::min(hz, static_cast<double>(s.upperHz)) : hz;
   double h = 0;
   switch (s.type) {
@@ -54,7 +58,9 @@ double ScatteringDampingAt(const ScatteringShape& s, double hz) {
     default:
       return 0;
   }
-  return std::isfinite(h) ? std::max(0.0, h) : 0.0;
+  // A power beyond the doubles lies above every damping: the cap of eq. 11.1 holds it.
+  if (!std::isfinite(h)) return std::numeric_limits<double>::infinity();
+  return std::max(0.0, h);
 }
 
 }  // namespace grova::solver

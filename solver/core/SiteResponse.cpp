@@ -890,11 +890,16 @@ struct SiteResponse::Impl {
           } else {
             ToHistory(
                 [&](Complex* bins) {
+                  // The vector amplitude with the phase of the sum of the two components
+                  // (theory.md, eq. 15.1): continuous in the two spectra wherever they do not
+                  // cancel, where the phase of the larger one would jump at every crossing of
+                  // the two amplitudes. Where they cancel exactly the first one's phase.
                   for (int k = 0; k < nActive; ++k) {
                     const double amplitude = std::hypot(std::abs(x[k]), std::abs(y[k]));
-                    const Complex& larger = std::abs(x[k]) >= std::abs(y[k]) ? x[k] : y[k];
+                    const Complex sum = x[k] + y[k];
+                    const Complex& phase = sum != Complex{} ? sum : x[k];
                     bins[k] =
-                        larger == Complex{} ? Complex{} : amplitude * (larger / std::abs(larger));
+                        phase == Complex{} ? Complex{} : amplitude * (phase / std::abs(phase));
                   }
                 },
                 s.spectrum,

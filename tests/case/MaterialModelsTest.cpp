@@ -123,6 +123,93 @@ INSTANTIATE_TEST_SUITE_P(
                  0.387f - 0.099f * 0.005f,
                  0.136f + 0.036f * 0.005f,
                  1e-6f},
+        // Model 13 above D50 0.007 mm: (a + b D50) sigma^(c + d D50), the damping
+        // (e + f D50) sigma^(g + h D50); row 3 and damping row 2 at D50 0.2, sigma 2.
+        ValueRow{"Yasuda-Yamaguchi D50 0.2 sigma 2 row 3",
+                 Model(13, [](auto& m) { m.D50 = 0.2f; }),
+                 2.0f,
+                 1e-3f,
+                 static_cast<float>((0.387 - 0.099 * 0.2) * std::pow(2.0, 0.277 + 0.130 * 0.2)),
+                 static_cast<float>((0.136 + 0.036 * 0.2) * std::pow(2.0, -0.375 - 0.173 * 0.2)),
+                 1e-5f},
+        // D50 0.007 is still fine soil (no exponents); 0.008 takes them.
+        ValueRow{"Yasuda-Yamaguchi D50 0.007 sigma 5 row 3",
+                 Model(13, [](auto& m) { m.D50 = 0.007f; }),
+                 5.0f,
+                 1e-3f,
+                 0.387f - 0.099f * 0.007f,
+                 0.136f + 0.036f * 0.007f,
+                 1e-6f},
+        ValueRow{
+            "Yasuda-Yamaguchi D50 0.008 sigma 5 row 3",
+            Model(13, [](auto& m) { m.D50 = 0.008f; }),
+            5.0f,
+            1e-3f,
+            static_cast<float>((0.387 - 0.099 * 0.008) * std::pow(5.0, 0.277 + 0.130 * 0.008)),
+            static_cast<float>((0.136 + 0.036 * 0.008) * std::pow(5.0, -0.375 - 0.173 * 0.008)),
+            1e-5f},
+        // The damping at 3e-4 and 3e-3 lies on the straight line in log strain between its
+        // neighbours: log10(3) = 0.47712 of the way (D50 0.005, no exponents).
+        ValueRow{"Yasuda-Yamaguchi damping at 3e-4 in log strain",
+                 Model(13, [](auto& m) { m.D50 = 0.005f; }),
+                 5.0f,
+                 3e-4f,
+                 0.670f - 0.068f * 0.005f,
+                 static_cast<float>(0.035025 + (0.13618 - 0.035025) * std::log10(3.0)),
+                 1e-6f},
+        ValueRow{"Yasuda-Yamaguchi damping at 3e-3 in log strain",
+                 Model(13, [](auto& m) { m.D50 = 0.005f; }),
+                 5.0f,
+                 3e-3f,
+                 0.189f - 0.089f * 0.005f,
+                 static_cast<float>(0.13618 + (0.234185 - 0.13618) * std::log10(3.0)),
+                 1e-6f},
+        // Model 14 held at 1: 0.705 x 20^0.185 = 1.23 at 5e-4, the rows after it ratios of 1.
+        ValueRow{"PWRI clay sigma 20 at 5e-4 is 1",
+                 Model(14, [](auto&) {}),
+                 20.0f,
+                 5e-4f,
+                 1.0f,
+                 0.073f,
+                 1e-6f},
+        ValueRow{"PWRI clay sigma 20 at 1e-3",
+                 Model(14, [](auto&) {}),
+                 20.0f,
+                 1e-3f,
+                 0.831f,
+                 0.092f,
+                 1e-6f},
+        // Model 2 with GammaRef < 0: (FrictionAngle Type11Value1 + Cohesion) / GMAX
+        // = (30 x 0.1 + 2) / 5000 = 0.001.
+        ValueRow{"hyperbolic negative GammaRef through GMAX",
+                 Model(2,
+                       [](auto& m) {
+                         m.GammaRef = -1, m.FrictionAngle = 30, m.Type11Value1 = 0.1f,
+                         m.Cohesion = 2, m.GMAX = 5000;
+                       }),
+                 0,
+                 0.001f,
+                 0.5f,
+                 0.14477f,
+                 1e-4f},
+        // Model 3 with TfRO < 0: tf = -TfRO GMAX = 10, the curve of (10000, 10, 1, 1).
+        ValueRow{
+            "R-O negative TfRO through GMAX",
+            Model(3,
+                  [](auto& m) { m.GMAX = 10000, m.TfRO = -0.001f, m.AlphaRO = 1, m.BetaRO = 1; }),
+            0,
+            0.001f,
+            0.682f,
+            0.101f,
+            1e-3f},
+        // Model 3 without GMAX in the graph: G0 1, so TfRO 0.001 is the same curve again.
+        ValueRow{"R-O blank GMAX draws with G0 1",
+                 Model(3, [](auto& m) { m.TfRO = 0.001f, m.AlphaRO = 1, m.BetaRO = 1; }),
+                 0,
+                 0.001f,
+                 0.682f,
+                 0.101f,
+                 1e-3f},
         // Model 14: sigma 1 gives the A column, rows 10 on are ratios to row 9.
         ValueRow{"PWRI clay sigma 1 at 1e-3",
                  Model(14, [](auto&) {}),
@@ -198,6 +285,19 @@ TEST(HyperbolicDamping, SeriesAgreesWithTheClosedFormAtTheSwitch) {
   EXPECT_NEAR(HyperbolicDamping(0.001f), static_cast<double>(closed), 1e-6 * closed);
   EXPECT_EQ(HyperbolicDamping(0), 0);
   EXPECT_EQ(HyperbolicDamping(-0.5f), 0);
+}
+
+// One rule for the graph and the solver: models 12 and 13 the mean effective stress of the
+// confining pressure, 14 and 16 the pressure itself, the others none.
+TEST(ModelStress, MeanStressForTwelveAndThirteenThePressureForFourteenAndSixteen) {
+  auto with = [](std::int16_t type) {
+    return Model(type, [](auto& m) { m.K0 = 1, m.PressureUnit = 10; });
+  };
+  EXPECT_FLOAT_EQ(ModelStress(with(12), 30), 3);
+  EXPECT_FLOAT_EQ(ModelStress(with(13), 30), 3);
+  EXPECT_FLOAT_EQ(ModelStress(with(14), 30), 30);
+  EXPECT_FLOAT_EQ(ModelStress(with(16), 30), 30);
+  EXPECT_FLOAT_EQ(ModelStress(with(3), 30), 0);
 }
 
 TEST(MeanEffectiveStress, DefaultsOfK0AndPressureUnit) {

@@ -120,7 +120,17 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeRow{"4 capped", Shape(4), 2.4, 0.04},
         ShapeRow{"4 falling", Shape(4), 5.0, 0.02},
         ShapeRow{"4 beyond", Shape(4), 12.0, 0.01},
-        ShapeRow{"no type", Shape(0), 5.0, 0.0}),
+        ShapeRow{"no type", Shape(0), 5.0, 0.0},
+        // A blank FUPER is no upper corner: the fall goes on.
+        ShapeRow{"1 without FUPER", {1, 0.1, -1.0, 0.5, 2.0, 0.0, 0.01, 0.04}, 40.0, 0.0025},
+        ShapeRow{"2 without FUPER", {2, 0.1, -1.0, 0.5, 2.0, -1.0, 0.01, 0.04}, 20.0, 0.005},
+        // No rise without a positive FLOW below FUNDR: HLOW up to the larger of the two.
+        ShapeRow{"3 FLOW 0", {3, 0.1, -1.0, 0.0, 2.0, 10.0, 0.01, 0.04}, 1.9, 0.01},
+        ShapeRow{"3 FLOW 0 at FUNDR", {3, 0.1, -1.0, 0.0, 2.0, 10.0, 0.01, 0.04}, 2.0, 0.05},
+        ShapeRow{"3 FUNDR below FLOW", {3, 0.1, -1.0, 3.0, 2.0, 10.0, 0.01, 0.04}, 3.0, 0.01},
+        ShapeRow{
+            "3 FUNDR below FLOW beyond", {3, 0.1, -1.0, 3.0, 2.0, 10.0, 0.01, 0.04}, 4.0, 0.025},
+        ShapeRow{"4 FLOW 0", {4, 0.1, -1.0, 0.0, 2.0, 10.0, 0.01, 0.04}, 1.0, 0.01}),
     [](const ::testing::TestParamInfo<ShapeRow>& info) {
       std::string name = info.param.name;
       for (char& c : name) {
@@ -128,6 +138,20 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// A pattern whose power overflows is above every damping: the cap of the added damping holds
+// the layer's damping (0.99 of form 2's limit), not 0; a pattern of h0 0 stays 0 whatever the
+// power.
+TEST(ScatteringDamping, AnOverflowingPowerIsHeldAtTheCap) {
+  const ScatteringShape steep{1, 0.1, 400.0, 0.5, 2.0, 0.0, 0.0, 0.0};
+  SoilLayer layer;
+  layer.addedDamping.push_back(
+      [steep](double omega) { return ScatteringDampingAt(steep, omega / (2 * kPi)); });
+  EXPECT_EQ(DampingAt(layer, ModulusForm::kUnitModulus, 0.03, 2 * kPi * 100), 0.99);
+  EXPECT_EQ(DampingAt(layer, ModulusForm::kScaled, 0.03, 2 * kPi * 100), 0.495);
+  const ScatteringShape none{1, 0.0, 400.0, 0.5, 2.0, 0.0, 0.0, 0.0};
+  EXPECT_EQ(ScatteringDampingAt(none, 100), 0.0);
+}
 
 // ---- A scattering damping of 0 takes the per-frequency path and gives the plain run.
 
@@ -356,6 +380,92 @@ TEST(DampingByFrequency, PowerAndLinearLawsAroundThePeakFrequency) {
   }
 }
 
+// IANATP 4 and 5 at the predominant frequency fp of the strain spectrum, computed here: one
+// layer (H 10 m, Vs 150 m/s, 5 %, its G/G0 flat at 1 with 3 %) over a half-space, so that the
+// first pass runs at 5 % and the second, at the reference 3 %, takes fp from the first pass's
+// strain spectrum at mid-depth. For E1 = F1 = 1 the strain there is -2 k* sin(k* H / 2) and the
+// outcrop motion 2 (cos k*H + i a* sin k*H): per unit input acceleration A the strain is
+// A k* sin(k* H / 2) / (w^2 (cos k*H + i a* sin k*H)). The input is a burst at `carrierHz`, so
+// that fp follows it.
+struct PeakFrequencyRow {
+  const char* name;
+  double carrierHz;
+};
+
+class DampingLawsAtThePeak : public ::testing::TestWithParam<PeakFrequencyRow> {};
+
+TEST_P(DampingLawsAtThePeak, FollowThePredominantFrequencyOfTheStrainSpectrum) {
+  const PeakFrequencyRow row = GetParam();
+  const int n = 1000, nFft = 1024;
+  const double dt = 0.01;
+  std::vector<double> input(n);
+  for (int i = 0; i < n; ++i) {
+    const double t = i * dt;
+    input[i] = std::exp(-std::pow((t - 5) / 1.5, 2)) * std::sin(2 * kPi * row.carrierHz * t);
+  }
+  SolverOptions o;
+  o.curves = {{{1e-6}, {1.0}, {0.03}}, {{1e-6}, {1.0}, {0.02}}};
+  o.layers = {Layer(10, 1.8, 150, 0.05, 0), Layer(0, 2.0, 500, 0.02, 1)};
+  o.iterations = 5;
+  o.tolerancePercent = 1;
+  o.inputLayer = 2;
+  o.inputWave = InputWave::kOutcrop;
+  o.dt = dt;
+  o.fftLength = nFft;
+  o.cutoffHz = 25;
+  o.smoothingHalfWidth = 0;
+
+  // The first pass's strain spectrum and its peak.
+  const double df = 1.0 / (nFft * dt);
+  const int active = static_cast<int>(std::floor(25 / df + 1e-9)) + 1;
+  const Complex g1 = ComplexModulus(o.modulusForm, o.layers[0].g0, 0.05);
+  const Complex g2 = ComplexModulus(o.modulusForm, o.layers[1].g0, 0.02);
+  const double rho1 = 1.8 / 9.80665, rho2 = 2.0 / 9.80665;
+  const Complex ratio = std::sqrt(rho1 * g1) / std::sqrt(rho2 * g2);
+  int top = 1;
+  double peak = 0;
+  for (int k = 1; k < active; ++k) {
+    Complex a{};
+    for (int i = 0; i < n; ++i) a += input[i] * std::exp(Complex(0, -2 * kPi * k * i / nFft));
+    const double omega = 2 * kPi * k * df;
+    const Complex wave = omega * std::sqrt(rho1 / g1);
+    const Complex strain =
+        a * wave * std::sin(wave * 5.0) /
+        (omega * omega * (std::cos(wave * 10.0) + Complex(0, 1) * ratio * std::sin(wave * 10.0)));
+    if (std::abs(strain) > peak) peak = std::abs(strain), top = k;
+  }
+  const double fp = top * df;
+
+  SolverOptions power = o;
+  power.frequencyDependence = FrequencyDependence::kDampingPower;
+  power.frequencyExponent = 0.5;
+  SolverOptions linear = o;
+  linear.frequencyDependence = FrequencyDependence::kDampingLinear;
+  ASSERT_TRUE(power.validate(n, nullptr));
+  ASSERT_TRUE(linear.validate(n, nullptr));
+  SiteResponse p(power, input);
+  SiteResponse l(linear, input);
+  EXPECT_EQ(p.Run().iterations, 2);
+  EXPECT_EQ(l.Run().iterations, 2);
+  ASSERT_EQ(p.activeFrequencyCount(), active);
+  // Closed forms of a few operations: rounding.
+  for (double hz : {1.0, fp, 6.0, 9.5}) {
+    double g = 0, h = 0;
+    p.PropertiesAt(1, hz, g, h);
+    EXPECT_NEAR(h, 0.03 * std::sqrt(hz / fp), 1e-12) << "h = h0 (f / fp)^0.5 at " << hz;
+    l.PropertiesAt(1, hz, g, h);
+    EXPECT_NEAR(h, std::max(0.0, 0.03 * (1 + hz - fp)), 1e-12) << "h = h0 (1 + f - fp) at " << hz;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bursts,
+                         DampingLawsAtThePeak,
+                         ::testing::Values(PeakFrequencyRow{"At2Hz", 2.0},
+                                           PeakFrequencyRow{"At4_5Hz", 4.5}),
+                         [](const ::testing::TestParamInfo<PeakFrequencyRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // ---- Two directions: the same wave twice is one direction of sqrt(2) times the amplitude.
 
 class TwoDirections : public ::testing::TestWithParam<StrainCombination> {};
@@ -396,6 +506,21 @@ INSTANTIATE_TEST_SUITE_P(Combinations,
                          ::testing::Values(StrainCombination::kPeakVector,
                                            StrainCombination::kVectorPeak,
                                            StrainCombination::kVectorSpectrum));
+
+// Two different components, the record and the same record reversed in time: every
+// combination converges, the vector spectrum (whose phase must not jump where the two
+// amplitudes cross) as the others do.
+TEST_P(TwoDirections, DifferentComponentsConverge) {
+  SolverOptions two = Column();
+  two.strainCombination = GetParam();
+  two.tolerancePercent = 0.5;
+  two.iterations = 40;
+  const std::vector<double> x = Record(1500, 0.01, 3.0);
+  const std::vector<double> y(x.rbegin(), x.rend());
+  SiteResponse r(two, x, y);
+  const SolverSummary summary = r.Run();
+  EXPECT_EQ(summary.termination, Termination::kConverged) << summary.lastChangePercent;
+}
 
 TEST(TwoDirections, PerpendicularHalvesAddAsAVector) {
   // x = a cos, y = a sin of one harmonic: the vector's length is a at every instant, while each

@@ -16,6 +16,7 @@
 #include "case/SolverDeck.h"
 #include "case/SolverDeckReader.h"
 #include "solver/SolverInput.h"
+#include "solver/core/ScatteringDamping.h"
 #include "solver/core/SiteResponse.h"
 #include "tests/case/WorkedExampleCase.h"
 
@@ -123,34 +124,103 @@ TEST(MaterialModelRun, HdModelEqualsItsDenseTable) {
   }
 }
 
-// Model 14's curve at each layer's mean effective stress: sigma'v at mid-depth with the water
-// taken off from the top of layer 2 (WLAY), sigma'm = (1 + 2 K0) / 3 sigma'v, in units of
-// PressureUnit. Row 9 (5e-4) of the clay is 0.705 sigma^0.185.
-TEST(MaterialModelRun, PressureDependentCurvesFollowTheLayersStress) {
-  auto c = Column([](MaterialTable& m) {
-    m.MTYP[1] = MatPwriClay;
+// The pressure-dependent curves at each layer's own stress: sigma'v at mid-depth with the water
+// taken off from the top of layer 2 (WLAY); models 12 and 13 read sigma'm = (1 + 2 K0) / 3
+// sigma'v in units of PressureUnit, models 14 and 16 sigma'v itself, as the graph reads its
+// pressure field (K0 0.5 and PressureUnit 10 do not enter them). The row of 5e-4: model 12's
+// first class 0.43 sigma^0.16 with 8 % damping, the clay 0.705 sigma^0.185 (at most 1) with
+// 7.3 %, the sand 0.5 sigma^0.26 (at most 1) with (1 - G/G0) 20 %.
+struct StressRow {
+  const char* name;
+  std::int16_t type;
+  bool mean;  // reads sigma'm
+  double a, b;
+  std::function<double(double)> damping;
+};
+
+class LayerStress : public ::testing::TestWithParam<StressRow> {};
+
+TEST_P(LayerStress, CurvesFollowTheLayersStress) {
+  const StressRow& row = GetParam();
+  auto c = Column([&](MaterialTable& m) {
+    m.MTYP[1] = row.type;
     m.K0[1] = 0.5f;
     m.PressureUnit[1] = 10;
+    m.HMaxEq[1] = 20;
   });
   SolverInput input;
   std::string error;
   ASSERT_TRUE(Input(*c, input, error)) << error;
   const double sigmaV[] = {1.8 * 1, 1.8 * 2 + 0.9 * 2, 1.8 * 2 + 0.9 * 4 + 1.0 * 3};
-  double previous = 0;
   for (int m = 0; m < 3; ++m) {
     const StrainCurve& curve = input.options.curves[input.options.layers[m].curve];
-    const double sigma = 2.0 / 3.0 * sigmaV[m] / 10;
+    const double sigma = row.mean ? 2.0 / 3.0 * sigmaV[m] / 10 : sigmaV[m];
+    const double expected = std::min(1.0, row.a * std::pow(sigma, row.b));
     double g = 0, h = 0;
     curve.At(5e-4, g, h);
     // Single-precision rows and stress: 1e-5.
-    EXPECT_NEAR(g, 0.705 * std::pow(sigma, 0.185), 1e-5) << "layer " << m + 1;
-    EXPECT_NEAR(h, 0.073, 1e-6) << "the clay's damping does not depend on the stress";
-    EXPECT_GT(g, previous) << "a deeper layer is stiffer at the same strain";
-    previous = g;
+    EXPECT_NEAR(g, expected, 1e-5) << row.name << ", layer " << m + 1;
+    EXPECT_NEAR(h, row.damping(expected), 1e-6) << row.name << ", layer " << m + 1;
   }
   // And the analysis runs with them.
   EXPECT_EQ(Analyse(*c).size(), 4u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Models,
+    LayerStress,
+    ::testing::Values(
+        StressRow{"port guideline", MatPort, true, 0.43, 0.16, [](double) { return 0.080; }},
+        // Layer 3's 0.705 x 10.2^0.185 = 1.08 is held at 1.
+        StressRow{"PWRI clay", MatPwriClay, false, 0.705, 0.185, [](double) { return 0.073; }},
+        StressRow{
+            "PWRI sand", MatPwriSand, false, 0.5, 0.26, [](double g) { return (1 - g) * 0.2; }}),
+    [](const ::testing::TestParamInfo<StressRow>& info) {
+      return std::to_string(info.param.type);
+    });
+
+// A Ramberg-Osgood material without GMAX takes each layer's own G0 = rho Vs^2: the same
+// column with one material per layer, each with GMAX that layer's rho Vs^2, converges to the
+// same properties; TfRO < 0 (the strain at half modulus) goes through the same G0.
+class RambergOsgoodG0 : public ::testing::TestWithParam<float> {};
+
+TEST_P(RambergOsgoodG0, BlankGmaxIsTheLayersOwnG0) {
+  const float tf = GetParam();
+  auto ro = [tf](MaterialTable& m, int k, float gmax) {
+    m.MTYP[k] = MatRambergOsgood;
+    m.GMAX[k] = gmax;
+    m.TfRO[k] = tf;
+    m.AlphaRO[k] = 1;
+    m.BetaRO[k] = 1;
+    m.HMinEq[k] = 0.01f;
+  };
+  auto blank = Column([&](MaterialTable& m) { ro(m, 1, 0); });
+  auto given = Column([&](MaterialTable& m) {
+    m.NMAT = 4;
+    for (int k = 1; k <= 3; ++k) ro(m, k, 0);
+    m.MTYP[4] = MatElastic;
+    m.DMP[4] = 2;
+  });
+  for (int i = 1; i <= 3; ++i) {
+    const float vs = given->profile.LayerVs[i];
+    ro(given->materials, i, given->profile.LayerUnitWeight[i] / given->control.ACCG * vs * vs);
+    given->profile.LayerMaterial[i] = static_cast<std::int16_t>(i);
+  }
+  given->profile.LayerMaterial[4] = 4;
+  const auto a = Analyse(*blank);
+  const auto b = Analyse(*given);
+  ASSERT_EQ(a.size(), 4u);
+  ASSERT_EQ(b.size(), 4u);
+  // The deck's GMAX in its printed digits: 1e-4 of G/G0, 1e-5 of the damping ratio.
+  for (int m = 0; m < 3; ++m) {
+    EXPECT_LT(a[m].gRatio, 0.95) << "layer " << m + 1 << " must reach the bend of the curve";
+    EXPECT_NEAR(a[m].gRatio, b[m].gRatio, 1e-4) << "layer " << m + 1;
+    EXPECT_NEAR(a[m].damping, b[m].damping, 1e-5) << "layer " << m + 1;
+  }
+}
+
+// TfRO 1 tf/m2, and -5e-4 (the strain at half modulus, times G0).
+INSTANTIATE_TEST_SUITE_P(Strengths, RambergOsgoodG0, ::testing::Values(1.0f, -5e-4f));
 
 // SIGM0 and GMXPWR scale G0 by (sigma'm / SIGM0)^GMXPWR, sigma'm in tf/m2.
 TEST(MaterialModelRun, ConfiningPressureScalesG0) {
@@ -198,11 +268,53 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalRow{"R-O BetaRO -2",
                    [](MaterialTable& m) {
                      m.MTYP[1] = MatRambergOsgood;
+                     m.GMAX[1] = 4000;
                      m.TfRO[1] = 5;
                      m.AlphaRO[1] = 1;
                      m.BetaRO[1] = -2;
                    },
                    "材料1の曲線の値が有限になりません（BetaRO -2）: 値を見直して下さい"},
+        // Without GMAX the curve is the first layer's, made with its G0.
+        RefusalRow{"R-O BetaRO -2 without GMAX",
+                   [](MaterialTable& m) {
+                     m.MTYP[1] = MatRambergOsgood;
+                     m.TfRO[1] = 5;
+                     m.AlphaRO[1] = 1;
+                     m.BetaRO[1] = -2;
+                   },
+                   "材料1（1層目）の曲線の値が有限になりません（BetaRO -2）: 値を見直して下さい"},
+        // The damping bounds of models 1 to 3 are ratios; 20 is 20 % typed as the label says.
+        RefusalRow{"HD HMaxEq in percent",
+                   [](MaterialTable& m) {
+                     m.MTYP[1] = MatHD;
+                     m.GammaRef[1] = 0.001f;
+                     m.HMaxEq[1] = 20;
+                     m.HMinEq[1] = 0.01f;
+                   },
+                   "材料1の最大等価減衰定数 HMaxEq 20: 比で1未満にして下さい（20%は0.2）"},
+        RefusalRow{"HD HMinEq in percent",
+                   [](MaterialTable& m) {
+                     m.MTYP[1] = MatHD;
+                     m.GammaRef[1] = 0.001f;
+                     m.HMaxEq[1] = 0.2f;
+                     m.HMinEq[1] = 1;
+                   },
+                   "材料1の最小等価減衰定数 HMinEq 1: 比で1未満にして下さい（1%は0.01）"},
+        RefusalRow{"hyperbolic HMinEq in percent",
+                   [](MaterialTable& m) {
+                     m.MTYP[1] = MatHyperbolic;
+                     m.GammaRef[1] = 0.001f;
+                     m.HMinEq[1] = 2.5f;
+                   },
+                   "材料1の最小等価減衰定数 HMinEq 2.5: 比で1未満にして下さい（2.5%は0.025）"},
+        RefusalRow{"R-O HMinEq in percent",
+                   [](MaterialTable& m) {
+                     m.MTYP[1] = MatRambergOsgood;
+                     m.GMAX[1] = 4000;
+                     m.TfRO[1] = 5;
+                     m.HMinEq[1] = 3;
+                   },
+                   "材料1の最小等価減衰定数 HMinEq 3: 比で1未満にして下さい（3%は0.03）"},
         RefusalRow{"HD negative GammaRef without GMAX",
                    [](MaterialTable& m) {
                      m.MTYP[1] = MatHD;
@@ -296,6 +408,79 @@ TEST(MaterialModelRun, SampleCurveAnalyses) {
     const double expected = 1 / (results[m].effectiveStrain / 0.0007 + 1);
     EXPECT_NEAR(results[m].gRatio, expected, 2e-3) << "layer " << m + 1;
   }
+}
+
+// HSCAT and HVOGT damp the soil layers of their material, not the half-space: one elastic layer
+// (H 10 m, Vs 200 m/s, 5 %) over a base (Vs 600 m/s, 2 %) whose material carries HSCAT 5 and
+// HVOGT 0.01. The surface over the base's incident wave is 2 / |cos k*H + i a* sin k*H| with
+// the base at its own 2 % (Kramer 1996, section 7.2.1; E1 = F1 = 1).
+TEST(MaterialModelRun, FrequencyDependentDampingLeavesTheBaseOut) {
+  auto c = Column([](MaterialTable& m) {
+    m.MTYP[1] = MatElastic;
+    m.DMP[1] = 5;
+  });
+  c->materials.HSCAT[2] = 5;
+  c->materials.HVOGT[2] = 0.01f;
+  SoilProfile& s = c->profile;
+  s.NLAY = 2;
+  s.WLAY = 0;
+  s.LayerThickness[1] = 10;
+  s.LayerVs[1] = 200;
+  s.LayerUnitWeight[1] = 1.8f;
+  s.LayerVs[2] = 600;
+  s.LayerUnitWeight[2] = 2.0f;
+  s.LayerMaterial[2] = 2;
+  c->motion.LIPT = 2;
+  SolverInput input;
+  std::string error;
+  ASSERT_TRUE(Input(*c, input, error)) << error;
+  SiteResponse response(input.options, Record(c->motion.NACC, c->motion.DT));
+  response.Run();
+  const double g = c->control.ACCG;
+  const double rho1 = 1.8f / g, rho2 = 2.0f / g;
+  const ModulusForm form = input.options.modulusForm;
+  const std::complex<double> g1 = ComplexModulus(form, rho1 * 200 * 200, 0.05f);
+  const std::complex<double> g2 = ComplexModulus(form, rho2 * 600 * 600, 0.02f);
+  const std::complex<double> alpha = std::sqrt(rho1 * g1) / std::sqrt(rho2 * g2);
+  const std::vector<double> hz{0.5, 2.0, 5.0, 7.5, 12.0, 20.0};
+  const std::vector<double> t = response.TransferAmplitudes(1, -2, hz);
+  for (std::size_t k = 0; k < hz.size(); ++k) {
+    const double omega = 2 * std::numbers::pi * hz[k];
+    const std::complex<double> kh = omega * std::sqrt(rho1 / g1) * 10.0;
+    const double expected =
+        2 / std::abs(std::cos(kh) + std::complex<double>(0, 1) * alpha * std::sin(kh));
+    // The deck's single-precision damping (1e-9) and the recursion's rounding: 1e-7 relative.
+    EXPECT_NEAR(t[k], expected, 1e-7 * expected) << hz[k] << " Hz";
+  }
+}
+
+// ISCAT 1 with MSCT 1 gives each layer of the material the material's own pattern, not the
+// ground's pattern (which differs), at every frequency.
+TEST(MaterialModelRun, OwnScatteringPatternOfTheMaterial) {
+  const ScatteringPattern own{2, 0.2f, -1.0f, 0, 0, 15.0f, 0, 0.03f};
+  const ScatteringPattern ground{1, 0.05f, -0.5f, 0, 1.0f, 10.0f, 0, 0};
+  auto c = Column([&](MaterialTable& m) {
+    m.MTYP[1] = MatStdSand;
+    m.MSCT[1] = 1;
+    m.MaterialScatter[1] = own;
+  });
+  c->response.ISCAT = 1;
+  c->response.GroundScatter = ground;
+  SolverInput input;
+  std::string error;
+  ASSERT_TRUE(Input(*c, input, error)) << error;
+  const ScatteringShape shape{2, 0.2f, -1.0f, 0, 0, 15.0f, 0, 0.03f};
+  const ScatteringShape groundShape{1, 0.05f, -0.5f, 0, 1.0f, 10.0f, 0, 0};
+  for (int layer = 0; layer < 3; ++layer) {
+    const SoilLayer& l = input.options.layers[static_cast<std::size_t>(layer)];
+    ASSERT_EQ(l.addedDamping.size(), 1u) << "layer " << layer + 1;
+    for (double hz : {1.0, 5.0, 8.0, 20.0}) {
+      const double omega = 2 * std::numbers::pi * hz;
+      EXPECT_EQ(l.addedDamping[0](omega), ScatteringDampingAt(shape, hz)) << hz << " Hz";
+      EXPECT_NE(l.addedDamping[0](omega), ScatteringDampingAt(groundShape, hz)) << hz << " Hz";
+    }
+  }
+  EXPECT_TRUE(input.options.layers.back().addedDamping.empty());
 }
 
 }  // namespace
