@@ -320,6 +320,51 @@ INSTANTIATE_TEST_SUITE_P(Table,
                                          StatusLine{"  11100,00000", "11100"},
                                          StatusLine{"", ""}));
 
+struct StatusRoundTrip {
+  const char* line;     // the last line of the opened file
+  const char* status;   // what opens
+  const char* written;  // the last line that saving writes
+};
+
+void PrintTo(const StatusRoundTrip& c, std::ostream* os) {
+  *os << "status line [" << c.line << "]";
+}
+
+class StatusRoundTripTest : public testing::TestWithParam<StatusRoundTrip> {};
+
+// Save -> open -> save keeps the status, whatever blanks and commas the item held: a status
+// that would not read back as it stands is written in quotes; the usual one stays plain.
+TEST_P(StatusRoundTripTest, SaveOpenSaveKeepsTheStatus) {
+  TestFolder folder;
+  auto c = NewCase();
+  std::string error;
+  ASSERT_TRUE(WriteCaseFile(*c, folder.File("c.dat"), error)) << error;
+  std::vector<std::string> lines = Lines(folder.File("c.dat"));
+  lines.back() = GetParam().line;
+  ASSERT_TRUE(WriteTextLines(folder.File("opened.dat"), lines, error)) << error;
+  CaseFileError failure;
+  ASSERT_TRUE(ReadCaseFile(folder.File("opened.dat"), *c, failure)) << failure.message;
+  ASSERT_EQ(c->CaseStatus, GetParam().status);
+  ASSERT_TRUE(WriteCaseFile(*c, folder.File("saved.dat"), error)) << error;
+  EXPECT_EQ(Lines(folder.File("saved.dat")).back(), GetParam().written);
+  auto again = NewCase();
+  ASSERT_TRUE(ReadCaseFile(folder.File("saved.dat"), *again, failure)) << failure.message;
+  EXPECT_EQ(again->CaseStatus, GetParam().status);
+  ASSERT_TRUE(WriteCaseFile(*again, folder.File("again.dat"), error)) << error;
+  EXPECT_EQ(FileBytes(folder.File("again.dat")), FileBytes(folder.File("saved.dat")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         StatusRoundTripTest,
+                         testing::Values(StatusRoundTrip{"11110", "11110", "11110"},
+                                         StatusRoundTrip{"\" 00000 ", " 00000 ", "\" 00000 \""},
+                                         StatusRoundTrip{"\"11010\t", "11010\t", "\"11010\t\""},
+                                         StatusRoundTrip{"\"1,100\"", "1,100", "\"1,100\""},
+                                         StatusRoundTrip{"\"", "", ""},
+                                         StatusRoundTrip{"\"\"11\"", "", ""},
+                                         StatusRoundTrip{"1\"0\"1", "1\"0\"1", "1\"0\"1"},
+                                         StatusRoundTrip{"\"\"", "", ""}));
+
 TEST(CaseFile, ReadsOtherDecimalFormsAndLfLines) {
   TestFolder folder;
   auto c = NewCase();
