@@ -292,14 +292,21 @@ TEST(CaseFile, ThicknessOfTheLayerLineWins) {
 }
 
 struct StatusLine {
-  const char* line;
-  const char* status;
+  const char* line;     // the last line of the opened file
+  const char* status;   // what opens
+  const char* written;  // the last line that saving writes
 };
+
+void PrintTo(const StatusLine& c, std::ostream* os) {
+  *os << "status line [" << c.line << "]";
+}
 
 class StatusItemTest : public testing::TestWithParam<StatusLine> {};
 
 // The status item: blanks skipped, then a quoted text or the text up to a comma or line end.
-TEST_P(StatusItemTest, ReadsTheStepStatus) {
+// Save -> open -> save keeps it, whatever blanks and commas it held: a status that would not
+// read back as it stands is written in quotes; the usual one stays plain.
+TEST_P(StatusItemTest, ReadsTheStepStatusAndSavesItAsItReadsBack) {
   TestFolder folder;
   auto c = NewCase();
   std::string error;
@@ -310,41 +317,6 @@ TEST_P(StatusItemTest, ReadsTheStepStatus) {
   CaseFileError failure;
   ASSERT_TRUE(ReadCaseFile(folder.File("status.dat"), *c, failure)) << failure.message;
   EXPECT_EQ(c->CaseStatus, GetParam().status);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table,
-                         StatusItemTest,
-                         testing::Values(StatusLine{"11110", "11110"},
-                                         StatusLine{"\"11010\"", "11010"},
-                                         StatusLine{"  \"1,100\" x", "1,100"},
-                                         StatusLine{"  11100,00000", "11100"},
-                                         StatusLine{"", ""}));
-
-struct StatusRoundTrip {
-  const char* line;     // the last line of the opened file
-  const char* status;   // what opens
-  const char* written;  // the last line that saving writes
-};
-
-void PrintTo(const StatusRoundTrip& c, std::ostream* os) {
-  *os << "status line [" << c.line << "]";
-}
-
-class StatusRoundTripTest : public testing::TestWithParam<StatusRoundTrip> {};
-
-// Save -> open -> save keeps the status, whatever blanks and commas the item held: a status
-// that would not read back as it stands is written in quotes; the usual one stays plain.
-TEST_P(StatusRoundTripTest, SaveOpenSaveKeepsTheStatus) {
-  TestFolder folder;
-  auto c = NewCase();
-  std::string error;
-  ASSERT_TRUE(WriteCaseFile(*c, folder.File("c.dat"), error)) << error;
-  std::vector<std::string> lines = Lines(folder.File("c.dat"));
-  lines.back() = GetParam().line;
-  ASSERT_TRUE(WriteTextLines(folder.File("opened.dat"), lines, error)) << error;
-  CaseFileError failure;
-  ASSERT_TRUE(ReadCaseFile(folder.File("opened.dat"), *c, failure)) << failure.message;
-  ASSERT_EQ(c->CaseStatus, GetParam().status);
   ASSERT_TRUE(WriteCaseFile(*c, folder.File("saved.dat"), error)) << error;
   EXPECT_EQ(Lines(folder.File("saved.dat")).back(), GetParam().written);
   auto again = NewCase();
@@ -355,15 +327,17 @@ TEST_P(StatusRoundTripTest, SaveOpenSaveKeepsTheStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table,
-                         StatusRoundTripTest,
-                         testing::Values(StatusRoundTrip{"11110", "11110", "11110"},
-                                         StatusRoundTrip{"\" 00000 ", " 00000 ", "\" 00000 \""},
-                                         StatusRoundTrip{"\"11010\t", "11010\t", "\"11010\t\""},
-                                         StatusRoundTrip{"\"1,100\"", "1,100", "\"1,100\""},
-                                         StatusRoundTrip{"\"", "", ""},
-                                         StatusRoundTrip{"\"\"11\"", "", ""},
-                                         StatusRoundTrip{"1\"0\"1", "1\"0\"1", "1\"0\"1"},
-                                         StatusRoundTrip{"\"\"", "", ""}));
+                         StatusItemTest,
+                         testing::Values(StatusLine{"11110", "11110", "11110"},
+                                         StatusLine{"\"11010\"", "11010", "11010"},
+                                         StatusLine{"  \"1,100\" x", "1,100", "\"1,100\""},
+                                         StatusLine{"  11100,00000", "11100", "11100"},
+                                         StatusLine{"", "", ""},
+                                         StatusLine{"\" 00000 ", " 00000 ", "\" 00000 \""},
+                                         StatusLine{"\"11010\t", "11010\t", "\"11010\t\""},
+                                         StatusLine{"\"", "", ""},
+                                         StatusLine{"\"\"11\"", "", ""},
+                                         StatusLine{"1\"0\"1", "1\"0\"1", "1\"0\"1"}));
 
 TEST(CaseFile, ReadsOtherDecimalFormsAndLfLines) {
   TestFolder folder;

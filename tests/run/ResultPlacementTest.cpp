@@ -20,18 +20,10 @@ namespace grova {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::EntryNames;
 using testing::FileBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
-
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(PutResultsInPlace, ReplacesTheSetAndKeepsOtherFiles) {
   TempFolder stage, results;
@@ -44,7 +36,7 @@ TEST(PutResultsInPlace, ReplacesTheSetAndKeepsOtherFiles) {
   EXPECT_EQ(FileBytes(results.path() + "a.csv"), "new a");
   EXPECT_EQ(FileBytes(results.path() + "b.out"), "new b");
   EXPECT_EQ(FileBytes(results.path() + "mine.txt"), "the user's");
-  EXPECT_EQ(Entries(results.path()), (std::vector<std::string>{"a.csv", "b.out", "mine.txt"}));
+  EXPECT_EQ(EntryNames(results.path()), (std::vector<std::string>{"a.csv", "b.out", "mine.txt"}));
 }
 
 // The stage lies on another file system than the result folder (as the run's temporary folder
@@ -97,7 +89,7 @@ TEST(PutResultsInPlace, WriteFailingPartWayLeavesTheEarlierSetWhole) {
   for (const char* name : {"a.csv", "b.out", "c.lst"}) {
     EXPECT_EQ(FileBytes(results.path() + name), std::string("older ") + name) << name;
   }
-  EXPECT_EQ(Entries(results.path()), (std::vector<std::string>{"a.csv", "b.out", "c.lst"}));
+  EXPECT_EQ(EntryNames(results.path()), (std::vector<std::string>{"a.csv", "b.out", "c.lst"}));
 }
 
 using Files = std::map<std::string, std::string>;  // name (folders end in "/") -> bytes

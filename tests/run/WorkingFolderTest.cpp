@@ -14,17 +14,9 @@ namespace grova {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::EntryNames;
 using testing::TempFolder;
 using testing::WriteBytes;
-
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // A child process makes a working folder and then waits for a byte on `hold` (a live run) or
 // ends at once without removing it (a killed run). Returns the child and its folder's name.
@@ -72,7 +64,7 @@ TEST(WorkingFolder, FoldersOfEndedRunsGoAndALiveRunsStays) {
   RemoveDeadWorkingFolders(temp.path());
   std::vector<std::string> expected{"grova-run-file00", "grova-run-fresh0", liveFolder, "other"};
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Entries(temp.path()), expected);
+  EXPECT_EQ(EntryNames(temp.path()), expected);
 
   // The next run's own folder removes the dead ones too, and goes with the run.
   ASSERT_EQ(::write(hold[1], "x", 1), 1);
@@ -84,9 +76,9 @@ TEST(WorkingFolder, FoldersOfEndedRunsGoAndALiveRunsStays) {
     std::vector<std::string> during{
         "grova-run-file00", "grova-run-fresh0", fs::path(next.root()).filename().string(), "other"};
     std::sort(during.begin(), during.end());
-    EXPECT_EQ(Entries(temp.path()), during);
+    EXPECT_EQ(EntryNames(temp.path()), during);
   }
-  EXPECT_EQ(Entries(temp.path()),
+  EXPECT_EQ(EntryNames(temp.path()),
             (std::vector<std::string>{"grova-run-file00", "grova-run-fresh0", "other"}));
   ::close(hold[0]);
   ::close(hold[1]);
