@@ -190,6 +190,24 @@ TEST_F(RunAnalysisTest, WaveValuesThatAreNoNumberAreAWarningAfterTheEndMessage) 
           "ため数値の部分だけを読みました"}));
 }
 
+// With two input directions the second wave is read by its own header count and format, and
+// its values that are no number are said on a line of their own.
+TEST_F(RunAnalysisTest, SecondWaveValuesThatAreNoNumberAreSaidForThatFile) {
+  kase->control.IMULT = 2;
+  kase->motion.LDTTL2 = "second.acc";
+  kase->motion.NSKP2 = 1;
+  kase->motion.FORMT2 = "";
+  std::string values = "one header line\r\n";
+  for (int i = 1; i <= kase->motion.NACC; ++i) values += i % 1000 == 0 ? "abc " : "1.5 ";
+  WriteBytes(cases.path() + "second.acc", values);
+  RunOutcome outcome = Run();
+  ASSERT_EQ(outcome.status, RunStatus::Succeeded) << outcome.message;
+  EXPECT_EQ(ui.messages,
+            (std::vector<std::string>{"解析終了しました",
+                                      "入力波ファイル「second.acc」の波形データのうち2個は数値で"
+                                      "ないため0として読みました"}));
+}
+
 TEST_F(RunAnalysisTest, CaseEditedDuringTheRunDoesNotChangeWhatIsRead) {
   solver.action = [this](const std::string& folder) {
     WriteSolverOutputs(folder, kLayers, kSteps, kConverged);
