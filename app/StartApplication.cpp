@@ -9,6 +9,7 @@
 #include "app/frmSplash.h"
 #include "platform/Hourglass.h"
 #include "platform/QtTranslation.h"
+#include "run/WorkingFolder.h"
 
 namespace grova {
 
@@ -21,6 +22,9 @@ Application StartApplication(std::chrono::milliseconds minimumSplash) {
   splash.show();
   splash.repaint();
   QApplication::processEvents();
+
+  // Working folders that runs killed on the way left in the temporary folder go now.
+  RemoveDeadWorkingFolders({});
 
   Application app;
   app.state = std::make_unique<ProgramState>();

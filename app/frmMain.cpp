@@ -13,6 +13,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/QtText.h"
 #include "platform/Twips.h"
+#include "run/ResultPlacement.h"
 
 namespace grova {
 
@@ -364,6 +365,9 @@ void frmMain::Open() {
   dialog_.filter = QStringLiteral("全てのファイル|*.*");
   state_.analysisCase() = std::move(*opened);
   state_.paths.CaseFolder = ToUtf8(FolderOfFile(path));
+  // Result folders there that a killed run left part-way through its placement get one whole
+  // set again; one that cannot be put right now is reported by the case's next run.
+  RecoverResultPlacementsIn(state_.paths.CaseFolder);
   InputMotion& motion = state_.analysisCase().motion;
   if (motion.WaveFolder.empty()) motion.WaveFolder = state_.paths.CaseFolder;
   steps_.AfterOpen();

@@ -40,6 +40,20 @@ bool StartsLikeACaseFile(const std::vector<std::string>& lines) {
 
 constexpr std::size_t kPrintZone = 14;
 
+// The status item as the reader takes it back: as it stands when that reads back unchanged
+// (the usual five characters), else in double quotes, which keep blanks at either end and
+// commas. A status read from a file that needs the quotes holds no quote of its own (the reader
+// ends a quoted text at the first one), so the quotes always close around it.
+std::string StatusItemText(const std::string& status) {
+  auto isBlank = [](char ch) { return ch == ' ' || ch == '\t'; };
+  const bool readsBackPlain =
+      status.find(',') == std::string::npos &&
+      (status.empty() ||
+       (!isBlank(status.front()) && !isBlank(status.back()) && status.front() != '"'));
+  if (readsBackPlain || status.find('"') != std::string::npos) return status;
+  return "\"" + status + "\"";
+}
+
 int Bounded(int count, int bound) {
   return std::clamp(count, 0, bound);
 }
@@ -537,7 +551,7 @@ bool EncodeCaseFile(const AnalysisCase& c,
   WriteProfile(w, c.profile);
   WriteMotionAndResponse(w, c.motion, c.response);
   WriteRequests(w, c);
-  w.Text(c.CaseStatus);
+  w.Text(StatusItemText(c.CaseStatus));
   if (!w.problem().empty()) {
     error = "「" + path + "」に書き込めませんでした（" + w.problem() + "）";
     return false;

@@ -1,7 +1,5 @@
 #include "run/RunAnalysis.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -10,12 +8,14 @@
 #include "case/SolverFiles.h"
 #include "case/TextFile.h"
 #include "case/WaveLocation.h"
+#include "editors/analysis/wave/WaveFile.h"
 #include "run/FrequencyResultFiles.h"
 #include "run/MaxResultsFile.h"
 #include "run/ResultPlacement.h"
 #include "run/SolverLog.h"
 #include "run/SolverText.h"
 #include "run/TimeHistoryFiles.h"
+#include "run/WorkingFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -30,43 +30,6 @@ std::string WithSlash(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder;
 }
-
-// The private working folder of one run: made fresh (mode 0700) under the temporary folder and
-// removed with everything in it on every way out. The solver works in solver/, the result files
-// are put together in results/ and reach the case's result folder only when the run succeeded.
-class WorkingFolder {
- public:
-  ~WorkingFolder() {
-    if (!root_.empty()) {
-      std::error_code ec;
-      fs::remove_all(root_, ec);
-    }
-  }
-
-  bool Create(const std::string& tempFolder, std::string& error) {
-    std::error_code ec;
-    std::string base = tempFolder;
-    if (base.empty()) base = fs::temp_directory_path(ec).string();
-    if (ec || base.empty()) base = "/tmp";
-    std::string pattern = WithSlash(base) + "grova-run-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-      error = "作業フォルダを作成できませんでした（" + WithSlash(base) + "）";
-      return false;
-    }
-    root_ = pattern;
-    if (!fs::create_directory(solver(), ec) || !fs::create_directory(results(), ec)) {
-      error = "作業フォルダを作成できませんでした（" + root_ + "）";
-      return false;
-    }
-    return true;
-  }
-
-  std::string solver() const { return root_ + "/solver/"; }
-  std::string results() const { return root_ + "/results/"; }
-
- private:
-  std::string root_;
-};
 
 // Calls RunEnded once, on every way out of the run (as a failure unless told otherwise).
 class RunEndGuard {
@@ -133,6 +96,23 @@ bool MoveFile(const std::string& from, const std::string& to, std::string& error
   return ReadFileBytes(from, bytes, error) && WriteFileAtomically(to, bytes, error);
 }
 
+// The solver reads a wave by the lenient number-reading rule, as the preview does: the run
+// says how many values of the copy at `path` were read other than as written.
+std::string LenientWaveWarning(const std::string& path,
+                               int headerLines,
+                               std::int32_t count,
+                               const std::string& format,
+                               const std::string& fileName) {
+  WaveReadRequest request;
+  request.path = path;
+  request.headerLines = headerLines;
+  request.count = count;
+  request.format = format;
+  WaveReadResult wave;
+  ReadWaveFile(request, wave);
+  return LenientValuesWarning(wave, "入力波ファイル「" + fileName + "」の");
+}
+
 // Runs the solver; on a clean exit `solverMessage` holds what it wrote to its standard error.
 bool StartAndWait(const RunEnvironment& env,
                   const std::string& workFolder,
@@ -175,6 +155,9 @@ bool RunSteps(AnalysisCase& c,
               std::shared_ptr<RunResults>& out,
               std::string& warning,
               std::string& error) {
+  // A placement that a killed run left part-way is finished first: the result folder holds
+  // one whole set, whatever this run then does.
+  if (!RecoverResultPlacement(paths.ResultFolder(), error)) return false;
   WorkingFolder work;
   if (!work.Create(env.tempFolder, error)) return false;
   const std::string solverFolder = work.solver();
@@ -192,9 +175,19 @@ bool RunSteps(AnalysisCase& c,
     return from && CopyWave(*from, solverFolder + std::string(copyName), error);
   };
   if (!copyWave(motion.LDTTL, solver_files::kWave)) return false;
-  if (run->control.IMULT == 2 && !motion.LDTTL2.empty() &&
-      !copyWave(motion.LDTTL2, solver_files::kWave2)) {
-    return false;
+  std::string waveWarning = LenientWaveWarning(solverFolder + std::string(solver_files::kWave),
+                                               motion.NSKP,
+                                               motion.NACC,
+                                               motion.FORMT,
+                                               motion.LDTTL);
+  if (run->control.IMULT == 2 && !motion.LDTTL2.empty()) {
+    if (!copyWave(motion.LDTTL2, solver_files::kWave2)) return false;
+    const std::string second = LenientWaveWarning(solverFolder + std::string(solver_files::kWave2),
+                                                  motion.NSKP2,
+                                                  motion.NACC,
+                                                  motion.FORMT2,
+                                                  motion.LDTTL2);
+    if (!second.empty()) waveWarning += (waveWarning.empty() ? "" : "\n") + second;
   }
 
   std::string solverMessage;
@@ -283,6 +276,7 @@ bool RunSteps(AnalysisCase& c,
     if (iteration->notConverged) warning = NotConvergedWarning(iteration->iterations);
   }
   if (!largeStrain.empty()) warning += (warning.empty() ? "" : "\n") + largeStrain;
+  if (!waveWarning.empty()) warning += (warning.empty() ? "" : "\n") + waveWarning;
   out = std::move(results);
   return true;
 }

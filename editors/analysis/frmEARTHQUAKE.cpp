@@ -449,6 +449,9 @@ bool frmEARTHQUAKE::Preview() {
     work_.NACC = read_.found();
     txtNACC->setText(QString::number(work_.NACC));
   }
+  // Values read leniently are drawn as read; the user is told how many there were.
+  const std::string lenient = LenientValuesWarning(read_);
+  if (!lenient.empty()) Say(lenient);
   hasPreview_ = true;
   DrawPreview(picWave->canvas());
   picWave->update();

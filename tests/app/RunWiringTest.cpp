@@ -2,6 +2,8 @@
 // script: a stand-in solver program that writes a consistent set of outputs (after a pause,
 // so the event loop is seen running), one that fails, and the real solver of the build.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -22,6 +24,7 @@
 #include "platform/QtText.h"
 #include "platform/ScriptedDialogService.h"
 #include "report/frmAllPrint.h"
+#include "run/ResultPlacement.h"
 #include "tests/run/FakeSolver.h"
 #include "tests/run/SampleCase.h"
 #include "tests/run/TestFolders.h"
@@ -285,6 +288,45 @@ TEST_F(RunWiringTest, StepWindowsLeftOpenAcrossARunAndAnOpenStoreIntoTheOpenedCa
   EXPECT_EQ(Messages(), std::vector<std::string>{kFinished});
   ASSERT_NE(state.results, nullptr);
   EXPECT_EQ(state.results->NLAY, kSampleLayerCount);
+}
+
+// The placing process ends at its fourth step: the first file replaced, the second moved aside.
+int placementSteps = 0;
+void DieAtTheFourthStep(std::string_view) {
+  if (++placementSteps == 4) ::_exit(0);
+}
+
+// Opening a case file finishes a placement that a killed run left part-way in a result folder
+// beside it: the whole new set in place, no hidden folder or journal left.
+TEST_F(RunWiringTest, OpenFinishesAPlacementThatAKilledRunLeftPartWay) {
+  SaveCompleteCase(kSampleLayerCount);
+  InstallWorkingStandIn(kSampleLayerCount, 40, "");
+  ClickRun();
+  ASSERT_NE(state.results, nullptr);
+  const std::vector<std::string> names = testing::EntryNames(ResultFolder());
+  ASSERT_GE(names.size(), 3u);
+  const std::string stage = ToUtf8(Sub("stage"));
+  for (const std::string& name : names) testing::WriteBytes(stage + name, "new " + name);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SetPlacementStepHook(&DieAtTheFourthStep);
+    std::string error;
+    PutResultsInPlace(stage, ResultFolder(), error);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the placement did not die";
+  ASSERT_NE(testing::EntryNames(ResultFolder()), names);
+
+  dialogs.QueueOpenFile(QString::fromStdString(CaseFile()));
+  Button("comFOpen")->click();
+  EXPECT_EQ(testing::EntryNames(ResultFolder()), names);
+  for (const std::string& name : names) {
+    EXPECT_EQ(testing::FileBytes(ResultFolder() + name), "new " + name) << name;
+  }
+  EXPECT_EQ(dialogs.unexpected(), 0);
 }
 
 TEST_F(RunWiringTest, RealSolverRunsTheSampleCase) {

@@ -1,17 +1,22 @@
 // Start-up: the splash's labels and version line, the minimum time, and the hand-over to the
 // main window.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QIcon>
 #include <QLabel>
+#include <QTemporaryDir>
+#include <filesystem>
 
 #include "app/StartApplication.h"
 #include "app/frmSplash.h"
 #include "platform/ScriptedDialogService.h"
 #include "platform/Twips.h"
+#include "run/WorkingFolder.h"
 
 namespace grova {
 namespace {
@@ -60,6 +65,37 @@ TEST(StartApplicationTest, SplashStaysTheMinimumThenTheMainWindowShows) {
   ASSERT_FALSE(icon.isNull());
   for (int size : {16, 32}) EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
   EXPECT_EQ(app.main->windowIcon().cacheKey(), icon.cacheKey());
+}
+
+// The start removes the working folders that killed runs left in the temporary folder.
+TEST(StartApplicationTest, WorkingFoldersOfEndedRunsAreRemoved) {
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  const std::string folder = temp.path().toStdString() + "/";
+  const QByteArray savedTmpdir = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temp.path().toUtf8());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    WorkingFolder work;
+    std::string error;
+    ::_exit(work.Create({}, error) ? 0 : 1);  // ends as a killed run does, its folder left
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::filesystem::create_directory(folder + "other");
+  ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+  ScriptedDialogService dialogs;
+  ScopedDialogService installed(dialogs);
+  Application app = StartApplication(std::chrono::milliseconds(0));
+  if (savedTmpdir.isNull()) {
+    qunsetenv("TMPDIR");
+  } else {
+    qputenv("TMPDIR", savedTmpdir);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+  EXPECT_TRUE(std::filesystem::exists(folder + "other"));
 }
 
 // Qt's standard dialogs speak Japanese once the program has started: the file dialog's

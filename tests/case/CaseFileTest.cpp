@@ -292,14 +292,21 @@ TEST(CaseFile, ThicknessOfTheLayerLineWins) {
 }
 
 struct StatusLine {
-  const char* line;
-  const char* status;
+  const char* line;     // the last line of the opened file
+  const char* status;   // what opens
+  const char* written;  // the last line that saving writes
 };
+
+void PrintTo(const StatusLine& c, std::ostream* os) {
+  *os << "status line [" << c.line << "]";
+}
 
 class StatusItemTest : public testing::TestWithParam<StatusLine> {};
 
 // The status item: blanks skipped, then a quoted text or the text up to a comma or line end.
-TEST_P(StatusItemTest, ReadsTheStepStatus) {
+// Save -> open -> save keeps it, whatever blanks and commas it held: a status that would not
+// read back as it stands is written in quotes; the usual one stays plain.
+TEST_P(StatusItemTest, ReadsTheStepStatusAndSavesItAsItReadsBack) {
   TestFolder folder;
   auto c = NewCase();
   std::string error;
@@ -310,15 +317,27 @@ TEST_P(StatusItemTest, ReadsTheStepStatus) {
   CaseFileError failure;
   ASSERT_TRUE(ReadCaseFile(folder.File("status.dat"), *c, failure)) << failure.message;
   EXPECT_EQ(c->CaseStatus, GetParam().status);
+  ASSERT_TRUE(WriteCaseFile(*c, folder.File("saved.dat"), error)) << error;
+  EXPECT_EQ(Lines(folder.File("saved.dat")).back(), GetParam().written);
+  auto again = NewCase();
+  ASSERT_TRUE(ReadCaseFile(folder.File("saved.dat"), *again, failure)) << failure.message;
+  EXPECT_EQ(again->CaseStatus, GetParam().status);
+  ASSERT_TRUE(WriteCaseFile(*again, folder.File("again.dat"), error)) << error;
+  EXPECT_EQ(FileBytes(folder.File("again.dat")), FileBytes(folder.File("saved.dat")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table,
                          StatusItemTest,
-                         testing::Values(StatusLine{"11110", "11110"},
-                                         StatusLine{"\"11010\"", "11010"},
-                                         StatusLine{"  \"1,100\" x", "1,100"},
-                                         StatusLine{"  11100,00000", "11100"},
-                                         StatusLine{"", ""}));
+                         testing::Values(StatusLine{"11110", "11110", "11110"},
+                                         StatusLine{"\"11010\"", "11010", "11010"},
+                                         StatusLine{"  \"1,100\" x", "1,100", "\"1,100\""},
+                                         StatusLine{"  11100,00000", "11100", "11100"},
+                                         StatusLine{"", "", ""},
+                                         StatusLine{"\" 00000 ", " 00000 ", "\" 00000 \""},
+                                         StatusLine{"\"11010\t", "11010\t", "\"11010\t\""},
+                                         StatusLine{"\"", "", ""},
+                                         StatusLine{"\"\"11\"", "", ""},
+                                         StatusLine{"1\"0\"1", "1\"0\"1", "1\"0\"1"}));
 
 TEST(CaseFile, ReadsOtherDecimalFormsAndLfLines) {
   TestFolder folder;

@@ -20,7 +20,9 @@
 
 #include "case/CaseFile.h"
 #include "case/TextFile.h"
+#include "run/ResultPlacement.h"
 #include "run/RunAnalysis.h"
+#include "run/WorkingFolder.h"
 #include "tests/run/SampleCase.h"
 #include "tests/run/TestFolders.h"
 
@@ -353,6 +355,94 @@ TEST_F(FaultTest, AddressSpaceLimitOnTheSolver) {
   }
   EXPECT_GE(refused, 1) << "no limit was tight enough to test";
 #endif
+}
+
+// The step of the placement at which the application is killed: the hook's k-th call.
+int killAtStep = 0;
+int placementSteps = 0;
+void KillAtStep(std::string_view) {
+  if (++placementSteps == killAtStep) ::kill(::getpid(), SIGKILL);
+}
+
+// A result set with the solver's timing lines of its log left out: two runs of one case
+// differ in them alone.
+FolderBytes WithoutTimings(FolderBytes files) {
+  auto log = files.find("result.lst");
+  if (log == files.end()) return files;
+  std::string kept;
+  std::size_t at = 0;
+  while (at < log->second.size()) {
+    std::size_t end = log->second.find('\n', at);
+    end = end == std::string::npos ? log->second.size() : end + 1;
+    if (log->second.compare(at, 5, "TIME ") != 0) kept += log->second.substr(at, end - at);
+    at = end;
+  }
+  log->second = kept;
+  return files;
+}
+
+// The application killed at each step of putting a run's results in place (a child process
+// runs the case and is killed by SIGKILL there). Whether the case folder is opened next
+// (odd steps) or the next run fails with its solver killed (even steps), the result folder then
+// holds one whole set, the earlier or the new one, with no hidden folder or journal, and the
+// killed run's working folder is gone from the temporary folder.
+TEST_F(FaultTest, ApplicationKilledWhilePuttingResultsInPlace) {
+  Prepare();
+  const std::string resultFolder = paths_.ResultFolder();
+  std::vector<FolderBytes> recovered;
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE("killed at step " + std::to_string(k));
+    fs::remove_all(resultFolder);
+    fs::create_directory(resultFolder);
+    for (const auto& [name, bytes] : earlier_) {
+      if (name.back() == '/') {
+        fs::create_directories(resultFolder + name);
+      } else {
+        WriteBytes(resultFolder + name, bytes);
+      }
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      killAtStep = k;
+      SetPlacementStepHook(&KillAtStep);
+      FaultyProcess normal;
+      ::_exit(Run(normal).status == RunStatus::Succeeded ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status)) {  // every step passed: the run succeeded
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      break;
+    }
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+    ASSERT_FALSE(fs::is_empty(temp_.path())) << "no working folder of the killed run";
+    if (k % 2 == 1) {
+      RecoverResultPlacementsIn(folder_);
+      RemoveDeadWorkingFolders(temp_.path());
+    } else {
+      FaultyProcess dying;
+      dying.killAfter = std::chrono::microseconds(0);
+      const RunOutcome next = Run(dying);
+      EXPECT_EQ(next.status, dying.killed ? RunStatus::Failed : RunStatus::Succeeded);
+    }
+    recovered.push_back(WithoutTimings(Snapshot(resultFolder)));
+    EXPECT_TRUE(fs::is_empty(temp_.path())) << "the killed run's working folder stayed";
+  }
+  const FolderBytes later = WithoutTimings(Snapshot(resultFolder));
+  const FolderBytes earlier = WithoutTimings(earlier_);
+  ASSERT_NE(later, earlier);
+  int toEarlier = 0, toLater = 0;
+  for (const FolderBytes& set : recovered) {
+    if (set == earlier) {
+      ++toEarlier;
+    } else {
+      EXPECT_EQ(set, later) << "a mixed set after kill " << toEarlier + toLater + 1;
+      ++toLater;
+    }
+  }
+  EXPECT_GE(toEarlier, 1);
+  EXPECT_GE(toLater, 8) << "a kill after the journal did not lead to the new set";
 }
 
 }  // namespace

@@ -170,6 +170,44 @@ TEST_F(RunAnalysisTest, LargeStrainIsAWarningAfterTheEndMessage) {
   EXPECT_EQ(ui.messages, (std::vector<std::string>{"解析終了しました", strain}));
 }
 
+// Wave values that are no number are read as 0, as the solver reads them: the run goes on and
+// says how many after the end message.
+TEST_F(RunAnalysisTest, WaveValuesThatAreNoNumberAreAWarningAfterTheEndMessage) {
+  const std::string wave = cases.path() + "ELCenNS.acc";
+  std::string bytes = FileBytes(wave);
+  const std::size_t data = bytes.find("\r\n", bytes.find("\r\n") + 2) + 2;
+  ASSERT_EQ(bytes.substr(data, 20), "      6.18      3.57");
+  bytes.replace(data, 20, "       NaN     3x.57");
+  WriteBytes(wave, bytes);
+  RunOutcome outcome = Run();
+  ASSERT_EQ(outcome.status, RunStatus::Succeeded) << outcome.message;
+  EXPECT_EQ(
+      ui.messages,
+      (std::vector<std::string>{
+          "解析終了しました",
+          "入力波ファイル「ELCenNS.acc」の波形データのうち1個は数値でないため0として読みました\n"
+          "入力波ファイル「ELCenNS.acc」の波形データのうち1個は数値のあとに余分な文字がある"
+          "ため数値の部分だけを読みました"}));
+}
+
+// With two input directions the second wave is read by its own header count and format, and
+// its values that are no number are said on a line of their own.
+TEST_F(RunAnalysisTest, SecondWaveValuesThatAreNoNumberAreSaidForThatFile) {
+  kase->control.IMULT = 2;
+  kase->motion.LDTTL2 = "second.acc";
+  kase->motion.NSKP2 = 1;
+  kase->motion.FORMT2 = "";
+  std::string values = "one header line\r\n";
+  for (int i = 1; i <= kase->motion.NACC; ++i) values += i % 1000 == 0 ? "abc " : "1.5 ";
+  WriteBytes(cases.path() + "second.acc", values);
+  RunOutcome outcome = Run();
+  ASSERT_EQ(outcome.status, RunStatus::Succeeded) << outcome.message;
+  EXPECT_EQ(ui.messages,
+            (std::vector<std::string>{"解析終了しました",
+                                      "入力波ファイル「second.acc」の波形データのうち2個は数値で"
+                                      "ないため0として読みました"}));
+}
+
 TEST_F(RunAnalysisTest, CaseEditedDuringTheRunDoesNotChangeWhatIsRead) {
   solver.action = [this](const std::string& folder) {
     WriteSolverOutputs(folder, kLayers, kSteps, kConverged);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace grova::testing {
 
@@ -20,6 +21,8 @@ class TempFolder {
 };
 
 std::string FileBytes(const std::string& path);
+// The names of the entries of `folder`, sorted.
+std::vector<std::string> EntryNames(const std::string& folder);
 void WriteBytes(const std::string& path, const std::string& bytes);
 // The fixture and golden folders of these tests, ending in "/".
 std::string FixtureFolder();

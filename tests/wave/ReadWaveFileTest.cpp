@@ -271,6 +271,80 @@ INSTANTIATE_TEST_SUITE_P(
                                {},
                                "データ数が100000を超えています"}));
 
+struct LenientCase {
+  const char* why;
+  std::string content;
+  std::string format;
+  std::vector<float> values;
+  std::int32_t nonNumbers;
+  std::int32_t partNumbers;
+  std::string warning;  // LenientValuesWarning with the lead "x: "
+};
+
+void PrintTo(const LenientCase& c, std::ostream* os) {
+  *os << c.why;
+}
+
+class LenientValuesTable : public ::testing::TestWithParam<LenientCase> {};
+
+// The lenient rule stays (what is no number reads 0, a number reads as far as it goes), and
+// the read counts such values for the warning.
+TEST_P(LenientValuesTable, CountsValuesReadOtherThanAsWritten) {
+  const LenientCase& c = GetParam();
+  WaveFileFixture files;
+  WaveReadRequest request;
+  request.path = files.Write(c.content);
+  request.count = static_cast<std::int32_t>(c.values.size());
+  request.format = c.format;
+  WaveReadResult result;
+  ReadWaveFile(request, result);
+  ASSERT_EQ(result.status, WaveReadStatus::Complete) << result.message;
+  ASSERT_EQ(result.values.size(), c.values.size());
+  for (std::size_t i = 0; i < c.values.size(); ++i) {
+    EXPECT_FLOAT_EQ(result.values[i], c.values[i]) << "value " << i + 1;
+  }
+  EXPECT_EQ(result.nonNumbers, c.nonNumbers);
+  EXPECT_EQ(result.partNumbers, c.partNumbers);
+  EXPECT_EQ(LenientValuesWarning(result, "x: "), c.warning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files,
+    LenientValuesTable,
+    ::testing::Values(
+        LenientCase{"free format: NaN, inf and abc read 0, 12x0. reads 12",
+                    "1.5 NaN inf\r\nabc 12x0. -2\r\n",
+                    "",
+                    {1.5f, 0, 0, 0, 12, -2},
+                    3,
+                    1,
+                    "x: 波形データのうち3個は数値でないため0として読みました\n"
+                    "x: 波形データのうち1個は数値のあとに余分な文字があるため数値の部分だけを読"
+                    "みました"},
+        LenientCase{"fixed columns: a blank field, &H10 and 1 2.5 (blanks ignored) are numbers",
+                    Field10("") + Field10("&H10") + Field10("1 2.5") + Field10("1.0D1") + "\r\n",
+                    "(4F10.2)",
+                    {0, 16, 12.5f, 10},
+                    0,
+                    0,
+                    ""},
+        LenientCase{"fixed columns: -, 1.2.3 and 3e read 0, 1.2 and 3",
+                    Field10("-") + Field10("1.2.3") + Field10("3e") + Field10("7") + "\r\n",
+                    "(4F10.2)",
+                    {0, 1.2f, 3, 7},
+                    1,
+                    2,
+                    "x: 波形データのうち1個は数値でないため0として読みました\n"
+                    "x: 波形データのうち2個は数値のあとに余分な文字があるため数値の部分だけを読"
+                    "みました"},
+        LenientCase{"the sample wave's own numbers",
+                    Field10("-1.23") + Field10(".5") + Field10("+4.") + "\r\n",
+                    "(3F10.2)",
+                    {-1.23f, 0.5f, 4},
+                    0,
+                    0,
+                    ""}));
+
 TEST(ReadWaveFile, MissingFileFailsNamingIt) {
   WaveReadRequest request;
   request.path = "/nonexistent/folder/wave.acc";

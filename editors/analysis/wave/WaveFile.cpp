@@ -115,6 +115,18 @@ void Store(WaveReadResult& result, float value) {
   }
 }
 
+// Counts a value's text that the lenient rule read other than as written (see WaveReadResult).
+void CountLenient(std::string_view text, WaveReadResult& result) {
+  if (WholeNumberFromText(text)) return;
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return;  // a blank field
+  if (!StrictNumberFromText(text)) {
+    ++result.nonNumbers;
+  } else if (text[first] != '&') {  // &H and &O integers are numbers of the rule
+    ++result.partNumbers;
+  }
+}
+
 void Fail(WaveReadResult& result, std::string message) {
   result.status = WaveReadStatus::Failed;
   result.message = std::move(message);
@@ -152,7 +164,9 @@ bool ReadFixedColumns(LineCursor& cursor,
       const int last = std::min(field.firstColumn + field.width - 1, columns);
       const std::size_t from = starts[field.firstColumn - 1];
       const std::size_t to = starts[last];
-      const float value = static_cast<float>(NumberFromText(line.substr(from, to - from)));
+      const std::string_view text = line.substr(from, to - from);
+      const float value = static_cast<float>(NumberFromText(text));
+      CountLenient(text, result);
       if (!std::isfinite(value)) {
         Fail(result,
              LineMessage(path,
@@ -185,7 +199,9 @@ bool ReadFreeFormat(std::string_view bytes, const std::string& path, WaveReadRes
            !isLineEnd(bytes[pos])) {
       ++pos;
     }
-    const float value = static_cast<float>(NumberFromText(bytes.substr(start, pos - start)));
+    const std::string_view text = bytes.substr(start, pos - start);
+    const float value = static_cast<float>(NumberFromText(text));
+    CountLenient(text, result);
     if (!std::isfinite(value)) {
       Fail(result,
            "波形ファイル「" + path + "」の" + IntegerText(result.found() + 1) +
@@ -303,6 +319,8 @@ void ReadWaveFile(const WaveReadRequest& request, WaveReadResult& result) {
   result.peakValue = 0;
   result.peakIndex = 0;
   result.message.clear();
+  result.nonNumbers = 0;
+  result.partNumbers = 0;
 
   if (request.count <= 0) return Fail(result, "データ数が0もしくは負の値です");
   if (request.count > kMaxWaveValues) return Fail(result, "データ数が100000を超えています");
@@ -352,6 +370,19 @@ void ReadWaveFile(const WaveReadRequest& request, WaveReadResult& result) {
   } else {
     result.status = WaveReadStatus::Complete;
   }
+}
+
+std::string LenientValuesWarning(const WaveReadResult& result, const std::string& lead) {
+  if (result.status == WaveReadStatus::Failed) return {};
+  std::string warning;
+  auto line = [&](std::int32_t count, std::string_view what) {
+    if (count == 0) return;
+    if (!warning.empty()) warning += "\n";
+    warning += lead + "波形データのうち" + IntegerText(count) + "個は" + std::string(what);
+  };
+  line(result.nonNumbers, "数値でないため0として読みました");
+  line(result.partNumbers, "数値のあとに余分な文字があるため数値の部分だけを読みました");
+  return warning;
 }
 
 std::string WaveShortageError(std::int32_t found, std::int32_t wanted) {

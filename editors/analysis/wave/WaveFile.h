@@ -63,6 +63,11 @@ struct WaveReadResult {
   // Short: the dialog's text "波形データ数を2688に縮小します" (title kWaveShortageTitle).
   // Failed: the reason, naming the file and, where one is to blame, the line.
   std::string message;
+  // Values the lenient number-reading rule read other than as written: a text that is no number
+  // ("NaN", "inf", "abc") read as 0, and a number followed by other characters ("12x0.") read
+  // as far as the number goes. A blank field reads 0 by the rule and counts in neither.
+  std::int32_t nonNumbers = 0;
+  std::int32_t partNumbers = 0;
 
   std::int32_t found() const { return static_cast<std::int32_t>(values.size()); }
 };
@@ -76,6 +81,11 @@ struct WaveReadResult {
 // holds only zeros fails (a zero record cannot be scaled or drawn). `result` is reset first, so
 // a caller may reuse one result to keep its buffer.
 void ReadWaveFile(const WaveReadRequest& request, WaveReadResult& result);
+
+// The warning that a read held values read leniently, one line per kind, each line beginning
+// with `lead` (such as the file's name); empty when every value read as written or the read
+// failed. The input-wave window's preview and the run show it; the reading goes on.
+std::string LenientValuesWarning(const WaveReadResult& result, const std::string& lead = {});
 
 // The solver's message for a file that holds fewer values than the deck's count.
 std::string WaveShortageError(std::int32_t found, std::int32_t wanted);

@@ -345,6 +345,20 @@ TEST_F(frmEARTHQUAKETest, AcceptReadsAgainAfterAnotherFileWasChosen) {
   EXPECT_EQ(w->working().NACC, 2688);  // a failed read never lowers the count
 }
 
+// Values that are no number are previewed as the 0 they read as, and the preview says how many.
+TEST_F(frmEARTHQUAKETest, PreviewSaysHowManyValuesWereNoNumber) {
+  auto w = Open();
+  Click(*w, "comSampl");
+  dialogs.QueueOpenFile(WriteFile("lenient.acc", "h1\r\nh2\r\n       abc      5.00       inf\r\n"));
+  Click(*w, "comWaveFile");
+  TypeInto(Field(*w, "txtNACC"), QStringLiteral("3"));
+  Click(*w, "comWView");
+  EXPECT_EQ(MessageTexts(dialogs),
+            QStringList{QStringLiteral("波形データのうち2個は数値でないため0として読みました")});
+  EXPECT_TRUE(w->wavePreviewed());
+  EXPECT_EQ(w->previewRead().values, (std::vector<float>{0, 5, 0}));
+}
+
 TEST_F(frmEARTHQUAKETest, FileEndingAfterItsHeaderKeepsTheCount) {
   auto w = Open();
   Click(*w, "comSampl");
