@@ -176,8 +176,10 @@ TEST_F(DepthViewer, OrderFollowsColumnOrderAtEveryActivationAndHiddenItemsStayIn
   window_->Activate();
   EXPECT_EQ(Order(), (std::vector<int>{3, 1, 5, 6, 7, 8, 9}));
   EXPECT_EQ(window_->VisibleColumnCount(), 7);
-  EXPECT_EQ(View().ColumnOrder[8], ItemVs);
-  EXPECT_EQ(View().ColumnOrder[9], ItemAcc);
+  // The rotation puts each hidden item at position 9 as it meets it: 2 first, then 4 behind
+  // it, and at last 2 again behind 4.
+  EXPECT_EQ(View().ColumnOrder[8], ItemAcc);
+  EXPECT_EQ(View().ColumnOrder[9], ItemVs);
   EXPECT_EQ(View().ColumnOrder[10], ItemDamping);  // the report's own column stays its own
   EXPECT_FALSE(window_->ColumnOf(ItemVs)->isVisible());
   EXPECT_EQ(window_->ColumnOf(ItemUnitWeight)->x(), TwipsToPixels(500));
@@ -265,6 +267,71 @@ TEST_F(DepthViewer, ItemDialogChecksAndStoresItsValues) {
   EXPECT_FLOAT_EQ(View().AxisMin[ItemStrain], 2);
   EXPECT_FLOAT_EQ(View().AxisMax[ItemStrain], 5);
   EXPECT_EQ(View().LayerCurveStyle, 1);
+}
+
+// A width beyond 0..1000 typed and then "閉じる" clicked with the mouse: the refusal is shown
+// once, the dialog stays open with the width it had selected in its box, nothing is stored;
+// a good width and a second click then store and close.
+TEST_F(DepthViewer, ItemDialogRefusedWidthKeepsTheDialogOpenAtTheClick) {
+  Open();
+  View().SelectedItem = ItemAcc;
+  Trigger("menSelectV");
+  frmSetMax* dialog = window_->ItemDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->activateWindow();
+  QApplication::setActiveWindow(dialog);
+  auto* length = dialog->findChild<QLineEdit*>(QStringLiteral("txtLength"));
+  auto* close = dialog->findChild<QPushButton*>(QStringLiteral("comClose"));
+  const float width = View().ItemWidthMm[ItemAcc];
+  const QString shown = length->text();
+  QTest::mouseClick(length, Qt::LeftButton);
+  ASSERT_TRUE(length->hasFocus());
+  length->selectAll();
+  QTest::keyClicks(length, QStringLiteral("1001"));
+  QTest::mouseClick(close, Qt::LeftButton);
+  ASSERT_EQ(dialogs_.messages().size(), 1u);
+  EXPECT_EQ(dialogs_.messages()[0].text, ColumnWidthRangeMessage());
+  ASSERT_EQ(window_->ItemDialog(), dialog);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(length->hasFocus());
+  EXPECT_EQ(length->text(), shown);
+  EXPECT_EQ(length->selectedText(), shown);
+  EXPECT_FLOAT_EQ(View().ItemWidthMm[ItemAcc], width);
+
+  QTest::keyClicks(length, QStringLiteral("44"));
+  QTest::mouseClick(close, Qt::LeftButton);
+  EXPECT_EQ(dialogs_.messages().size(), 1u);
+  EXPECT_EQ(window_->ItemDialog(), nullptr);
+  EXPECT_FLOAT_EQ(View().ItemWidthMm[ItemAcc], 44);
+}
+
+// The grid interval is taken at every change of its box and stored by "閉じる"; items 2 and 3,
+// like item 1, have their range boxes disabled and their interval box enabled.
+TEST_F(DepthViewer, ItemDialogStoresTheIntervalAndDisablesTheRangesOfTheFirstThreeItems) {
+  Open();
+  View().SelectedItem = 1;
+  Trigger("menSelectV");
+  frmSetMax* dialog = window_->ItemDialog();
+  ASSERT_NE(dialog, nullptr);
+  auto* min = dialog->findChild<QLineEdit*>(QStringLiteral("txtMin"));
+  auto* max = dialog->findChild<QLineEdit*>(QStringLiteral("txtMax"));
+  auto* interval = dialog->findChild<QLineEdit*>(QStringLiteral("txtInterval"));
+  auto* next = dialog->findChild<QPushButton*>(QStringLiteral("comNext"));
+  for (int item = 1; item <= 9; ++item) {
+    const bool ranged = item >= 4;
+    EXPECT_EQ(min->isEnabled(), ranged) << item;
+    EXPECT_EQ(max->isEnabled(), ranged) << item;
+    EXPECT_TRUE(interval->isEnabled()) << item;
+    if (item == ItemVs || item == ItemVel) {
+      interval->clear();
+      QTest::keyClicks(interval, item == ItemVs ? QStringLiteral("250") : QStringLiteral("7.5"));
+    }
+    QTest::mouseClick(next, Qt::LeftButton);
+  }
+  QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("comClose")), Qt::LeftButton);
+  EXPECT_EQ(window_->ItemDialog(), nullptr);
+  EXPECT_FLOAT_EQ(View().TickStep[ItemVs], 250);
+  EXPECT_FLOAT_EQ(View().TickStep[ItemVel], 7.5f);
 }
 
 TEST_F(DepthViewer, ItemDialogDoubleClickTogglesHiddenAndCancelStoresNothing) {
