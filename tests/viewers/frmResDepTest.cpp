@@ -121,7 +121,8 @@ struct DragCase {
   const char* what;
   int from;
   int onto;    // the column the release lands on
-  int offset;  // pixels right of its left edge; -1: its middle less one, -2: its middle
+  int offset;  // pixels right of its left edge; -1: its middle less one, -2: its middle,
+               // rounded up; -3: exactly its middle (a column of an even width)
   std::vector<int> order;
 };
 
@@ -135,7 +136,11 @@ TEST_P(DepthViewerDrag, PutsTheColumnInFrontOfTheFirstMiddleRightOfTheDrop) {
   Open();
   ASSERT_EQ(Order(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9}));
   const int width = window_->ColumnOf(c.onto)->width();
-  const int offset = c.offset == -1 ? width / 2 - 1 : c.offset == -2 ? (width + 1) / 2 : c.offset;
+  if (c.offset == -3) ASSERT_EQ(width % 2, 0) << "no pixel lies exactly on the middle";
+  const int offset = c.offset == -1   ? width / 2 - 1
+                     : c.offset == -2 ? (width + 1) / 2
+                     : c.offset == -3 ? width / 2
+                                      : c.offset;
   Drag(c.from, XOnto(c.from, c.onto, offset));
   EXPECT_EQ(Order(), c.order) << c.what;
   for (int p = 1; p <= 8; ++p) EXPECT_EQ(View().ColumnOrder[p], c.order[p - 1]) << p;
@@ -154,6 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{
             "to the left, onto the first column's left half", 5, 1, 2, {5, 1, 2, 3, 4, 6, 7, 9}},
         DragCase{"to the left, just left of a middle", 6, 3, -1, {1, 2, 6, 3, 4, 5, 7, 9}},
+        // The comparison is strict: a drop exactly on a middle counts as right of it.
+        DragCase{"to the left, exactly on a middle", 6, 3, -3, {1, 2, 3, 6, 4, 5, 7, 9}},
+        DragCase{"to the right, exactly on a middle", 1, 3, -3, {2, 3, 1, 4, 5, 6, 7, 9}},
         DragCase{"to the right, beyond the last middle", 2, 9, -2, {1, 3, 4, 5, 6, 7, 9, 2}},
         DragCase{"to the right, left of a middle", 2, 6, 3, {1, 3, 4, 5, 2, 6, 7, 9}},
         DragCase{"onto itself", 4, 4, 10, {1, 2, 3, 4, 5, 6, 7, 9}},

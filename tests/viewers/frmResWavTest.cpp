@@ -178,6 +178,30 @@ TEST_F(WaveViewer, WaveCsvHoldsTheShownSheetByteForByte) {
                        "0.0200,  0.0000E+00   , -2.5000E+00   \r\n"));
 }
 
+// The E+F displacement of layer NLAY + 1 (the outcrop below the base) is the kind-9 history of
+// that layer, in "wave.csv" as on the sheet.
+TEST_F(WaveViewer, OutcropDisplacementReadsTheKindNineHistory) {
+  auto r = std::make_shared<RunResults>();
+  r->NLAY = 6;
+  r->max.NLAY = 6;
+  r->DT = 0.01f;
+  r->StepCount = 3;
+  r->waves.WaveStepCount = 3;
+  const float outcrop[] = {0, 1.5f, -2, 0.25f};
+  const float other[] = {0, 9, 9, 9};
+  std::copy(std::begin(outcrop), std::end(outcrop), r->waves.AllocateHistory(STR2, 7, 3).begin());
+  std::copy(std::begin(other), std::end(other), r->waves.AllocateHistory(EFD, 7, 3).begin());
+  state_.results = r;
+  LayOut({{7 * 10 + EFD}});
+  Open();
+  Trigger("menSave");
+  EXPECT_TRUE(
+      CsvBytes().endsWith(QByteArray("0.0000,  1.5000E+00   \r\n"
+                                     "0.0100, -2.0000E+00   \r\n"
+                                     "0.0200,  2.5000E-01   \r\n")))
+      << CsvBytes().toStdString();
+}
+
 TEST_F(WaveViewer, UnwritableFolderIsReportedAndLeavesNoFile) {
   LayOut({{11}});
   Open();
