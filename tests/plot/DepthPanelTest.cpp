@@ -523,5 +523,51 @@ TEST(DepthPageLogProfile, DataTheLogarithmCannotShowDrawOnlyFiniteLines) {
   for (std::size_t i = 1; i < curve.size(); ++i) EXPECT_NEAR(curve[i].b.x(), 25, 1e-3) << i;
 }
 
+// The viewer's screen constants, in millimetres of its pictures (296 mm over 8000 twips): grid
+// dashes and gaps of 20 twips, grid labels 130 twips above the plot top, curves 2 pixels wide
+// and the dashed initial Vs 1 pixel wide in dashes of 60 twips; the Vs pair has no legend.
+TEST(DepthViewerColumns, ScreenDashesLabelRowLineWidthsAndNoVsLegend) {
+  const float mmPerTwip = 296.0f / 8000;
+  const float T = 18.5f;  // header top at 0, header 18.5 mm high
+  auto lengthOf = [](const RecordingBackend::Primitive& p) {
+    return std::hypot(p.b.x() - p.a.x(), p.b.y() - p.a.y());
+  };
+  ViewerColumn column;
+  RecordedPage stress;
+  column.Draw(stress, ItemStress, DepthPageStyle::ViewerScreen());
+  int gridDashes = 0, curve = 0;
+  for (const auto& p : stress.recording.OfKind(Kind::Line)) {
+    const bool vertical = std::fabs(p.a.x() - p.b.x()) < 1e-4;
+    if (p.width == 1 && vertical && std::fabs(lengthOf(p) - 20 * mmPerTwip) < 1e-3) ++gridDashes;
+    if (p.width == 2) ++curve;
+    EXPECT_NE(p.width, 3);  // the report's curve width
+  }
+  EXPECT_GT(gridDashes, 100);  // 135 mm in dashes and gaps of 0.74 mm, two lines at least
+  EXPECT_EQ(curve, 7);         // one segment to each of the seven layer centres
+  int labels = 0;
+  for (const auto& p : stress.recording.OfKind(Kind::Text)) {
+    if (std::fabs(p.a.y() - (T - 130 * mmPerTwip)) < 1e-3) {
+      ++labels;
+      EXPECT_EQ(p.points, 6) << p.text.toStdString();
+    }
+  }
+  EXPECT_GE(labels, 2);
+
+  RecordedPage vs;
+  column.Draw(vs, ItemVsPair, DepthPageStyle::ViewerScreen());
+  EXPECT_TRUE(vs.HasText(QString::fromUtf8("せん断波速度")));
+  for (const QString& t : vs.Texts()) {
+    EXPECT_FALSE(t.contains(QString::fromUtf8("初期値")) || t.contains(QString::fromUtf8("収束値")))
+        << t.toStdString();
+  }
+  int initialDashes = 0, converged = 0;
+  for (const auto& p : vs.recording.OfKind(Kind::Line)) {
+    if (p.width == 1 && std::fabs(lengthOf(p) - 60 * mmPerTwip) < 1e-3) ++initialDashes;
+    if (p.width == 2) ++converged;
+  }
+  EXPECT_GT(initialDashes, 20);
+  EXPECT_EQ(converged, 2 * 7);  // across and down for each of the seven layers
+}
+
 }  // namespace
 }  // namespace grova

@@ -411,6 +411,8 @@ INSTANTIATE_TEST_SUITE_P(Ranges,
                          ::testing::Values(ScaleCase{"layers 3 to 5 by depth", 0, "3", "5", 4, 10},
                                            ScaleCase{"layers 3 to 5, equal", 1, "3", "5", 2, 5},
                                            ScaleCase{"one layer", 0, "4", "4", 6, 8},
+                                           // 2.5 gives layer 2 and 3.5 layer 4: halves to even.
+                                           ScaleCase{"halves round to even", 0, "2.5", "3.5", 2, 8},
                                            ScaleCase{"start 0 becomes 1", 0, "0", "2", 0, 4},
                                            ScaleCase{
                                                "end beyond the last layer", 1, "6", "12", 5, 7}),
