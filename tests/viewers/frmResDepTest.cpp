@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -494,6 +496,70 @@ TEST_F(DepthViewer, PrintedPageHoldsTheVisibleColumnsInTheirOrder) {
                                   QString::fromUtf8("せん断ひずみ")}));
   EXPECT_TRUE(recording.OfKind(Kind::Text).size() > 20);
   EXPECT_TRUE(testing::AllFinite(recording));
+}
+
+// The words of a PDF's first page with their boxes in millimetres, read back with poppler's
+// pdftotext.
+struct PdfWord {
+  QString text;
+  QRectF box;
+};
+std::vector<PdfWord> ReadPdfWords(const QString& path) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"),
+                 QStringLiteral("-f"),
+                 QStringLiteral("1"),
+                 QStringLiteral("-l"),
+                 QStringLiteral("1"),
+                 path,
+                 QStringLiteral("-")});
+  std::vector<PdfWord> words;
+  if (!process.waitForFinished(30000) || process.exitCode() != 0) return words;
+  const QString html = QString::fromUtf8(process.readAllStandardOutput());
+  const QRegularExpression word(
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                     "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  const double mm = 25.4 / 72;
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    words.push_back(
+        {m.captured(5),
+         QRectF(QPointF(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm),
+                QPointF(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm))});
+  }
+  return words;
+}
+
+// What "印刷" itself put on paper: the columns from the 10 mm left edge, the headers at 9 points
+// from 400 twips (14.8 mm) plus 5 mm down, each centred over its column.
+TEST_F(DepthViewer, PrintCommandDrawsFromTheTenMillimetreEdgeAtThePaperSizes) {
+  Open();
+  const QString path = dir_.filePath(QStringLiteral("printed.pdf"));
+  QueuePdf(path);
+  Trigger("menPrint");
+  const std::vector<PdfWord> words = ReadPdfWords(path);
+  ASSERT_FALSE(words.empty());
+  // Columns 1, 2, 3 (depth, Vs, unit weight) in their order from 10 mm, each ItemWidthMm wide.
+  const float left1 = 10, left2 = left1 + View().ItemWidthMm[1],
+              left3 = left2 + View().ItemWidthMm[2];
+  int found = 0;
+  for (const PdfWord& w : words) {
+    float left = -1, width = 0;
+    int characters = 0;
+    if (w.text == QString::fromUtf8("せん断波速度") && w.box.center().x() < left3) {
+      left = left2, width = View().ItemWidthMm[2], characters = 6;
+    } else if (w.text == QString::fromUtf8("単位体積重量")) {
+      left = left3, width = View().ItemWidthMm[3], characters = 6;
+    }
+    if (left < 0) continue;
+    ++found;
+    EXPECT_NEAR(w.box.center().x(), left + width / 2, 1.5) << w.text.toStdString();
+    EXPECT_NEAR(w.box.top(), 14.8 + 5, 1.0) << w.text.toStdString();
+    // Full-width characters one em wide: six of 9 points.
+    EXPECT_NEAR(w.box.width(), characters * 9 * 25.4 / 72, 1.0) << w.text.toStdString();
+  }
+  EXPECT_EQ(found, 2);
 }
 
 TEST_F(DepthViewer, TallAxisPrintsOnAThreePortraitAndFailuresAreReported) {
