@@ -13,6 +13,12 @@
 
 namespace grova {
 
+void EndProgram() {
+  for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+  // Not QApplication::quit(): that asks every window to close and is dropped when one refuses.
+  QCoreApplication::exit(0);
+}
+
 Application StartApplication(std::chrono::milliseconds minimumSplash) {
   // The standard dialogs speak Japanese like the program's own messages.
   InstallQtJapaneseTranslation();
@@ -30,6 +36,7 @@ Application StartApplication(std::chrono::milliseconds minimumSplash) {
   app.state = std::make_unique<ProgramState>();
   app.main = std::make_unique<frmMain>(*app.state);
   ConnectRun(*app.main);
+  QObject::connect(app.main.get(), &frmMain::programEnded, &EndProgram);
 
   {
     QElapsedTimer elapsed;  // monotonic

@@ -9,10 +9,9 @@ int main(int argc, char* argv[]) {
   grova::IgnoreFileSizeSignal();
   QApplication application(argc, argv);
   application.setApplicationName(QStringLiteral("GROVA-Zude"));
-  // The program ends only through "終了"; closing other windows never ends it.
+  // The program ends only through "終了" (StartApplication wires it); closing other windows
+  // never ends it.
   QApplication::setQuitOnLastWindowClosed(false);
   grova::Application app = grova::StartApplication();
-  QObject::connect(
-      app.main.get(), &grova::frmMain::programEnded, &application, &QApplication::quit);
   return application.exec();
 }

@@ -106,6 +106,61 @@ class Column {
     }
   }
 
+  // The logarithmic mid-depth profile of MaxResponseTable column `column`, written into the
+  // axis fields of the column's item: the frame, the layer rules, a grid line at every whole
+  // decade and the mid-depth polyline of the values' logarithms. M and m are the largest and
+  // smallest values of the layer rows 1..NLAY-1; the axis is log10 m - pad .. log10 M + pad
+  // with pad 0.3 x (log10 M - log10 m), and TickStep is always 1 (one decade).
+  //
+  // Data the logarithm cannot show: with a value of 0 or less among the rows (or no layer row)
+  // there is no axis: AxisMin and AxisMax := 0, and only the frame and the layer rules are
+  // drawn. With every value equal (and positive) the axis spans one decade on either side of
+  // it, so the curve stands as a vertical line in the middle of the column.
+  void DrawLogProfile(int column) {
+    const int lastLayerRow = nlay_ - 1;
+    float largest = 0, smallest = 0;
+    for (int i = 1; i <= lastLayerRow; ++i) {
+      const float v = Row(column, i);
+      largest = i == 1 ? v : std::max(largest, v);
+      smallest = i == 1 ? v : std::min(smallest, v);
+    }
+    const bool hasAxis = lastLayerRow >= 1 && smallest > 0;
+    TickStep() = 1;
+    if (hasAxis) {
+      const float top = std::log10(largest), bottom = std::log10(smallest);
+      const float pad = largest > smallest ? 0.3f * (top - bottom) : 1.0f;
+      AxisMax() = top + pad;
+      AxisMin() = bottom - pad;
+    } else {
+      AxisMax() = 0;
+      AxisMin() = 0;
+    }
+    logAxis_ = true;
+    axisMin_ = AxisMin();
+    axisMax_ = AxisMax();
+    mmPerUnit_ = hasAxis ? w_ / (axisMax_ - axisMin_) : 0;
+
+    const float e = DrawFrame(w_, false);
+    const int f = DrawLayerRules(e);
+    if (!hasAxis || !std::isfinite(mmPerUnit_)) return;
+    const float keepSize = c_.FontSize();
+    const std::int16_t keepWidth = c_.DrawWidth();
+    c_.SetDrawWidth(1);
+    c_.SetFontSize(s_.profileLabelSize);
+    // Whole decades from the integer part (toward zero) of AxisMin up to AxisMax.
+    for (int k = static_cast<int>(std::trunc(axisMin_));
+         static_cast<float>(k) * TickStep() <= axisMax_;
+         ++k) {
+      ProfileGridLine(L_ + (static_cast<float>(k) - axisMin_) * mmPerUnit_, QString::number(k));
+    }
+    if (f > 0) {
+      c_.SetDrawWidth(s_.curveWidth);
+      DrawMidDepthPolyline(column, f);
+    }
+    c_.SetFontSize(keepSize);
+    c_.SetDrawWidth(keepWidth);
+  }
+
  private:
   enum class Engine { Boundary, Steps, MidDepth, VsPair, Damping };
 
@@ -118,7 +173,13 @@ class Column {
   float& AxisMin() { return d_.view.AxisMin[static_cast<std::size_t>(n_)]; }
   float& AxisMax() { return d_.view.AxisMax[static_cast<std::size_t>(n_)]; }
   float& TickStep() { return d_.view.TickStep[static_cast<std::size_t>(n_)]; }
-  float X(float v) const { return L_ + (v - axisMin_) * mmPerUnit_; }
+  // x of a data value: linear, or on the logarithmic axis the value's base-10 logarithm, where
+  // a value of 0 or less (the start at the ground surface, 0 above the first layer centre)
+  // stands on the left edge.
+  float X(float v) const {
+    if (!logAxis_) return L_ + (v - axisMin_) * mmPerUnit_;
+    return v > 0 ? L_ + (std::log10(v) - axisMin_) * mmPerUnit_ : L_;
+  }
   // Layers can be placed on the depth axis at all.
   bool HasRows() const { return g_.depthScaled && nlay_ >= 2; }
 
@@ -332,14 +393,18 @@ class Column {
     for (int k = s_.firstGridIndex; k <= s_.firstGridIndex + kMaxGridLines; ++k) {
       const float v = static_cast<float>(k) * step;
       if (v > axisMax_) break;
-      const float x = X(v);
-      const float xs[2] = {x, x}, ys[2] = {g_.T, g_.B};
-      DrawDashedPolyline(s_.gridDashOn, s_.gridDashOff, xs, ys, 0, 1, c_);
-      const QString label = ToQString(ShortestNumberText(v));
-      c_.SetCurrentY(g_.T - s_.gridLabelRise);
-      c_.SetCurrentX(GridLabelX(x, label));
-      c_.PrintText(label, true);
+      ProfileGridLine(X(v), ToQString(ShortestNumberText(v)));
     }
+  }
+
+  // One grid line of a profile column, dashed from the plot top to its bottom, and its label
+  // above the plot top.
+  void ProfileGridLine(float x, const QString& label) {
+    const float xs[2] = {x, x}, ys[2] = {g_.T, g_.B};
+    DrawDashedPolyline(s_.gridDashOn, s_.gridDashOff, xs, ys, 0, 1, c_);
+    c_.SetCurrentY(g_.T - s_.gridLabelRise);
+    c_.SetCurrentX(GridLabelX(x, label));
+    c_.PrintText(label, true);
   }
 
   // Boundary polyline: one point per layer top, from DepthMin down to DepthMax.
@@ -494,6 +559,7 @@ class Column {
   float L_;
   float w_;
   float axisMin_ = 0, axisMax_ = 1, mmPerUnit_ = 0;
+  bool logAxis_ = false;
 };
 
 }  // namespace
@@ -673,6 +739,17 @@ void DrawDepthColumn(PlotCanvas& canvas,
   if (item >= 1 && item <= kDepthItemCount) {
     Column(canvas, data, frame, style, item, Finite(left)).Draw();
   }
+}
+
+void PlotMidDepthLogProfile(PlotCanvas& canvas,
+                            const DepthFigureData& data,
+                            const DepthPageFrame& frame,
+                            const DepthPageStyle& style,
+                            int column,
+                            int item,
+                            float left) {
+  if (item < 1 || item > kDepthItemCount || column < 0 || column > kMaxColumnCount) return;
+  Column(canvas, data, frame, style, item, Finite(left)).DrawLogProfile(column);
 }
 
 void DrawDepthColumnsInOrder(PlotCanvas& canvas,

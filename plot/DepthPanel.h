@@ -140,6 +140,20 @@ void DrawDepthColumn(PlotCanvas& canvas,
                      int item,
                      float left);
 
+// The logarithmic profile engine: the frame, layer rules, decade grid and mid-depth polyline
+// of MaxResponseTable column `column` (a MaxColumn) on a base-10 value axis, in the column of
+// item n (1..10) at `left` mm, with the label sizes, dashes and curve width of the mid-depth
+// profile. Writes AxisMin, AxisMax and TickStep (1, one decade) of item n. No column of the
+// figure uses it. Data it cannot show (a value of 0 or less, no layer) give no axis and draw
+// only the frame and the layer rules; see DepthPanel.cpp.
+void PlotMidDepthLogProfile(PlotCanvas& canvas,
+                            const DepthFigureData& data,
+                            const DepthPageFrame& frame,
+                            const DepthPageStyle& style,
+                            int column,
+                            int item,
+                            float left);
+
 // Draws the items in the order given from x = `firstLeft` mm, each ItemWidthMm right of the
 // one before (an item outside 1..10 draws nothing and takes the width of item 0).
 void DrawDepthColumnsInOrder(PlotCanvas& canvas,

@@ -23,7 +23,12 @@ void FillLayerCoordinates(DepthScaleSettings& scale, const MaxResults& max) {
 
 void ApplyRunToDisplaySettings(DisplaySettings& settings, const MaxResults& max) {
   FillLayerCoordinates(settings.depthScale, max);
-  for (int item = 1; item <= kDepthItemCount; ++item) settings.depthView.AxisMax[item] = 0;
+  // The axes are chosen anew from the new results, and so are their steps: a step kept from
+  // other maxima would crowd or thin the numbers of the new axis.
+  for (int item = 1; item <= kDepthItemCount; ++item) {
+    settings.depthView.AxisMax[item] = 0;
+    settings.depthView.TickStep[item] = 0;
+  }
 }
 
 }  // namespace grova

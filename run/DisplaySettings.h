@@ -83,8 +83,9 @@ struct DisplaySettings {
 // entries from NLAY on are cleared, so no value of a run with more layers stays behind.
 void FillLayerCoordinates(DepthScaleSettings& scale, const MaxResults& max);
 
-// What a successful run changes in the display settings: the layer coordinates (above) and
-// AxisMax of items 1..10 := 0, so every depth view chooses its maximum from the new results.
+// What a successful run changes in the display settings: the layer coordinates (above), and
+// AxisMax and TickStep of items 1..10 := 0, so every depth view chooses its maximum and its
+// step from the new results.
 void ApplyRunToDisplaySettings(DisplaySettings& settings, const MaxResults& max);
 
 }  // namespace grova

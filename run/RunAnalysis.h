@@ -79,8 +79,8 @@ struct RunOutcome {
 
 // The click of "解析": checks, deck, wave copy, solver, post-processing, result files. Shows
 // its messages through `ui` (the failure message, or "解析終了しました" and then the warning
-// if any). On success `results` and `display` are replaced (layer coordinates, AxisMax := 0);
-// on failure they are left as they were and the caller must keep the old results out of
+// if any). On success `results` and `display` are replaced (layer coordinates, AxisMax and TickStep
+// := 0); on failure they are left as they were and the caller must keep the old results out of
 // sight. The deck writer's adjustments (thickness rounding) reach `c`; everything after the
 // deck works on a copy of the case taken then, so windows edited during the run change nothing.
 RunOutcome RunAnalysis(AnalysisCase& c,

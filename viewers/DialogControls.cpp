@@ -1,6 +1,7 @@
 #include "viewers/DialogControls.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 #include <cmath>
 
@@ -18,8 +19,13 @@ class FocusLossFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusOut) handler_();
-    return QObject::eventFilter(watched, event);
+    if (event->type() != QEvent::FocusOut) return QObject::eventFilter(watched, event);
+    // The box finishes losing the focus first (a line edit drops its selection there), so a
+    // handler that refuses the value and selects the text again keeps that selection.
+    const QPointer<QObject> alive = watched;
+    const bool handled = watched->event(event);
+    if (!alive.isNull()) handler_();
+    return handled;
   }
 
  private:

@@ -216,8 +216,12 @@ void frmResDep::DrawColumn(int item) {
 }
 
 // The order of the pictures from ColumnOrder[1..9] (an order that is not one of the nine items
-// each once is completed with the missing ones), then the hidden items moved behind the visible
-// ones, each group keeping its order. ColumnOrder[10] is left to the report.
+// each once is completed with the missing ones), then the hidden-column rotation: from the left,
+// each hidden item met is taken out and put at position 9, the positions right of it moving one
+// place left, and the same position is examined again; the rotation ends when every position
+// from there on holds a hidden item. The visible items keep their order; the hidden ones follow
+// in the order the rotation leaves them (hiding 2 and 4 of 1..9 gives ..., 9, 4, 2).
+// ColumnOrder[10] is left to the report.
 void frmResDep::OrderColumns() {
   DepthViewSettings& view = state_.display.depthView;
   std::array<bool, kViewerItemCount + 1> seen{};
@@ -233,9 +237,19 @@ void frmResDep::OrderColumns() {
     if (!seen[static_cast<std::size_t>(n)]) items.push_back(n);
   }
   const auto hidden = [&view](int n) { return view.ItemHidden[static_cast<std::size_t>(n)] == 1; };
-  std::stable_partition(items.begin(), items.end(), [&](int n) { return !hidden(n); });
-  visibleCount_ = static_cast<int>(
-      std::count_if(items.begin(), items.end(), [&](int n) { return !hidden(n); }));
+  visibleCount_ = kViewerItemCount;
+  for (int p = 0; p < kViewerItemCount;) {
+    const auto at = items.begin() + p;
+    if (!hidden(*at)) {
+      ++p;
+      continue;
+    }
+    std::rotate(at, at + 1, items.end());
+    if (p + std::count_if(at, items.end(), hidden) == kViewerItemCount) {
+      visibleCount_ = p;
+      break;
+    }
+  }
   for (int p = 1; p <= kViewerItemCount; ++p) {
     order_[static_cast<std::size_t>(p)] = items[static_cast<std::size_t>(p - 1)];
     view.ColumnOrder[static_cast<std::size_t>(p)] =

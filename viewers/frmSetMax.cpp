@@ -3,9 +3,11 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <cmath>
+#include <utility>
 
 #include "case/NumberText.h"
 #include "platform/DialogService.h"
+#include "platform/EntryFields.h"
 #include "platform/Fonts.h"
 #include "platform/QtText.h"
 #include "platform/Twips.h"
@@ -194,30 +196,40 @@ void frmSetMax::ShowItemSettings() {
   showing_ = false;
 }
 
-void frmSetMax::TakeWidth() {
+bool frmSetMax::TakeWidth() {
   const auto i = static_cast<std::size_t>(Selected());
   const float width = LeadingNumber(txtLength_->text());
   if (width < 0 || width > kLargestWidthMm) {
-    // Refused: the box shows the width it had.
+    // Refused: the box shows the width it had, selected, for the user to type again.
     txtLength_->setText(PlainNumberText(copy_.ItemWidthMm[i]));
+    widthRefused_ = true;
     ShowMessage(this, ColumnWidthRangeMessage(), MessageButtons::Ok, MessageIcon::Exclamation);
-    return;
+    FocusSelectAll(txtLength_);
+    return false;
   }
   copy_.ItemWidthMm[i] = width;
+  widthRefused_ = false;
+  return true;
 }
 
 // A click on a button does not always take the focus from the box being typed in; its value
 // is taken as its focus loss would.
-void frmSetMax::TakeFocusedField() {
+bool frmSetMax::TakeFocusedField() {
   QWidget* focused = focusWidget();
   const auto i = static_cast<std::size_t>(Selected());
-  if (focused == txtLength_) TakeWidth();
+  if (focused == txtLength_ && !TakeWidth()) return false;
   if (focused == txtMin_) copy_.AxisMin[i] = LeadingNumber(txtMin_->text());
   if (focused == txtMax_) copy_.AxisMax[i] = LeadingNumber(txtMax_->text());
+  return true;
 }
 
 bool frmSetMax::ApplyItemSettings() {
-  TakeFocusedField();
+  // The button's press may have refused the width already as it took the focus from the box.
+  const bool refusedByThisClick = std::exchange(widthRefused_, false);
+  if (refusedByThisClick || !TakeFocusedField()) {
+    widthRefused_ = false;
+    return false;
+  }
   for (int k = 4; k <= 9; ++k) {
     const auto i = static_cast<std::size_t>(k);
     // AxisMax 0 is the automatic axis; any other maximum needs a range to draw on.

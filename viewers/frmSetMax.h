@@ -44,8 +44,10 @@ class frmSetMax : public FormWindow {
 
  private:
   void ShowItemSettings();
-  void TakeFocusedField();
-  void TakeWidth();
+  // Both false when the width was refused (the message shown, the box holding the width it
+  // had, focused and selected).
+  bool TakeFocusedField();
+  bool TakeWidth();
   void SetHidden(int hidden);
   int Selected() const;
 
@@ -64,6 +66,9 @@ class frmSetMax : public FormWindow {
   QCheckBox* chkNum_ = nullptr;
   std::array<QRadioButton*, 10> optSel_{};
   bool showing_ = false;
+  // Set by a refused width until the box takes a width again or the refusal has stopped a
+  // store: the click whose focus change refused the width must not store and close.
+  bool widthRefused_ = false;
 };
 
 // Messages of the item dialog.

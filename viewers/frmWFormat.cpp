@@ -423,14 +423,25 @@ bool frmWFormat::eventFilter(QObject* watched, QEvent* event) {
         SelectWaveRow(n);
         break;
       case QEvent::KeyPress: {
+        // Up, Down and Delete belong to the list; any other key (Tab and Shift+Tab moving
+        // between the dialog's controls) keeps its ordinary meaning.
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up && selectedSlot_ > 1) SelectWaveRow(highlighted_ - 1);
-        if (key == Qt::Key_Down) SelectWaveRow(highlighted_ + 1);
-        if (key == Qt::Key_Delete && comDEL_->isEnabled()) {
-          ClearSelectedSlot();
-          SelectWaveRow(highlighted_ + 1);
+        if (key == Qt::Key_Up) {
+          if (selectedSlot_ > 1) SelectWaveRow(highlighted_ - 1);
+          return true;
         }
-        return true;
+        if (key == Qt::Key_Down) {
+          SelectWaveRow(highlighted_ + 1);
+          return true;
+        }
+        if (key == Qt::Key_Delete) {
+          if (comDEL_->isEnabled()) {
+            ClearSelectedSlot();
+            SelectWaveRow(highlighted_ + 1);
+          }
+          return true;
+        }
+        break;
       }
       default:
         break;

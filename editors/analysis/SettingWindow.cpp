@@ -148,7 +148,8 @@ std::optional<float> SettingWindow::TakeSingle(QLineEdit* field,
   if (!number) return std::nullopt;
   if (std::optional<float> single = ToSingle(*number)) return single;
   field->setText(currentText);
-  ShowRefusal(Refusal{std::string(label) + "が大きすぎます", ToUtf8(field->objectName())});
+  ShowRefusal(
+      Refusal{std::string(label) + "の値が範囲を超えています", ToUtf8(field->objectName())});
   return std::nullopt;
 }
 

@@ -83,7 +83,7 @@ class SettingWindow : public FormWindow {
                                    std::optional<double> emptyMeans = std::nullopt);
 
   // TakeNumber for a field stored as a single: a number beyond the single's range is refused
-  // with "<label>が大きすぎます" in the same way.
+  // with "<label>の値が範囲を超えています" in the same way.
   std::optional<float> TakeSingle(QLineEdit* field,
                                   std::string_view label,
                                   const QString& currentText,

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <limits>
 
+#include "case/NumberText.h"
 #include "editors/analysis/RequestRules.h"
 #include "platform/QtText.h"
 #include "platform/Twips.h"
@@ -166,13 +167,13 @@ void frmCONTROL::SetUpEntryFields() {
     }
   });
   SetLeave(txtERR0, [this] {
-    if (auto v = TakeNumber(txtERR0, "誤差判定値", ShortestText(work_.ERR0))) {
-      work_.ERR0 = static_cast<float>(*v);
+    if (auto v = TakeSingle(txtERR0, "誤差判定値", ShortestText(work_.ERR0))) {
+      work_.ERR0 = *v;
     }
   });
   SetLeave(txtALPHA, [this] {
-    if (auto v = TakeNumber(txtALPHA, "有効ひずみへの変換係数", ShortestText(work_.ALPHA))) {
-      work_.ALPHA = static_cast<float>(*v);
+    if (auto v = TakeSingle(txtALPHA, "有効ひずみへの変換係数", ShortestText(work_.ALPHA))) {
+      work_.ALPHA = *v;
     }
   });
   SetLeave(txtNNUM, [this] {
@@ -185,8 +186,14 @@ void frmCONTROL::SetUpEntryFields() {
       work_.NNUM = static_cast<std::int16_t>(*n);
     }
   });
-  SetLeave(txtACCG, [this] { work_.ACCG = static_cast<float>(FieldNumber(txtACCG)); });
-  SetLeave(txtWATROW, [this] { work_.WATROW = static_cast<float>(FieldNumber(txtWATROW)); });
+  // The hidden fields refuse nothing; a number beyond a single keeps the value they held, so
+  // nothing is stored that the case file cannot carry.
+  SetLeave(txtACCG, [this] {
+    if (auto v = ToSingle(FieldNumber(txtACCG))) work_.ACCG = *v;
+  });
+  SetLeave(txtWATROW, [this] {
+    if (auto v = ToSingle(FieldNumber(txtWATROW))) work_.WATROW = *v;
+  });
   SetLeave(txtMXFIL, [this] { work_.MXFIL = ToUtf8(txtMXFIL->text()); });
 }
 

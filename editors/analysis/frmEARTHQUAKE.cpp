@@ -297,8 +297,8 @@ void frmEARTHQUAKE::SetUpEntryFields() {
     work_.DT = dt;
   });
   SetLeave(txtCUTFQ, [this] {
-    if (auto v = TakeNumber(txtCUTFQ, "計算する最大周波数", ShortestText(work_.CUTFQ))) {
-      work_.CUTFQ = static_cast<float>(*v);
+    if (auto v = TakeSingle(txtCUTFQ, "計算する最大周波数", ShortestText(work_.CUTFQ))) {
+      work_.CUTFQ = *v;
     }
   });
   SetLeave(txtEQMULT, [this] {

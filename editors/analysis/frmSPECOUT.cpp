@@ -186,8 +186,8 @@ void frmSPECOUT::BuildControls() {
     SetLeave(txtDMP[i], [this, i] {
       float& damping = work_.damping[spectrum_][i];
       // Empty is 0, a ratio not entered yet, which "設定して閉じる" asks for.
-      if (auto v = TakeNumber(txtDMP[i], "減衰定数", ShortestText(damping), 0.0)) {
-        damping = static_cast<float>(*v);
+      if (auto v = TakeSingle(txtDMP[i], "減衰定数", ShortestText(damping), 0.0)) {
+        damping = *v;
       }
     });
   }

@@ -9,11 +9,13 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <filesystem>
 
 #include "app/StartApplication.h"
 #include "app/frmSplash.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ScriptedDialogService.h"
 #include "platform/Twips.h"
 #include "run/WorkingFolder.h"
@@ -117,6 +119,48 @@ TEST(StartApplicationTest, StandardDialogsSpeakJapanese) {
   EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Print"));
   EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)"),
             QStringLiteral("Print to File (PDF)"));
+}
+
+// "終了" → はい with a setting window open ends the program: the event loop returns 0 and no
+// window is left on the screen, though the setting window's close box refuses a close.
+TEST(StartApplicationTest, EndWithASettingWindowOpenEndsTheProgram) {
+  ScriptedDialogService dialogs;
+  ScopedDialogService installed(dialogs);
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  OverrideProgramFolderForTesting(QString::fromUtf8(GROVA_PROGRAM_DIR));
+  Application app = StartApplication(std::chrono::milliseconds(0));
+  auto click = [&](const char* name) {
+    auto* button = app.main->findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+  };
+  dialogs.QueueSaveFile(root.filePath(QStringLiteral("case1")));
+  click("comNew");
+  click("comCONTROL");
+  QWidget* setting = app.main->OpenWindow(AppWindow::Control);
+  ASSERT_NE(setting, nullptr);
+  ASSERT_TRUE(setting->isVisible());
+  EXPECT_FALSE(setting->close());  // its close box refuses
+
+  QEventLoop loop;
+  QMetaObject::invokeMethod(
+      &loop,
+      [&] {
+        app.main->activateWindow();
+        dialogs.QueueMessage(MessageReply::Yes);
+        click("comEnd");
+        // Reached only when the end did not end the loop.
+        QMetaObject::invokeMethod(
+            &loop, [&] { loop.exit(1); }, Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
+  EXPECT_EQ(loop.exec(), 0);
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+  }
+  EXPECT_TRUE(dialogs.AllRepliesUsed());
+  OverrideProgramFolderForTesting(QString());
 }
 
 }  // namespace

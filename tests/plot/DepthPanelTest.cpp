@@ -440,5 +440,134 @@ TEST(DepthPagePrint, PaperAndOrientationFollowTheAxisLength) {
   }
 }
 
+// The logarithmic mid-depth profile on the report's screen style, in the 30 mm stress column
+// at 10 mm: four layers of 2 m with 1, 10, 100 and 1000. Closed form: log10 m = 0, log10 M = 3,
+// pad 0.9, axis -0.9 .. 3.9 (4.8 decades over 30 mm), grid at the decades 0 to 3 (from the
+// integer part of -0.9 toward zero), the curve from the left edge at the surface (the value 0
+// above the first centre) through each layer centre at L + (log10 v + 0.9) x 30 / 4.8.
+struct LogFigure {
+  ReportFigure figure{MakeResults(5)};
+  RecordedPage page;
+  explicit LogFigure(std::initializer_list<float> values) {
+    int i = 1;
+    for (const float v : values) figure.results->max.MaxResponseTable[MaxStress][i++] = v;
+    const DepthFigureData data = figure.Data();
+    PlotMidDepthLogProfile(
+        page.canvas, data, figure.frame, DepthPageStyle::ReportScreen(), MaxStress, ItemStress, 10);
+  }
+  // The curve: the lines drawn in the widest pen.
+  std::vector<RecordingBackend::Primitive> Curve() const {
+    const auto lines = page.recording.OfKind(Kind::Line);
+    double widest = 0;
+    for (const auto& p : lines) widest = std::max(widest, p.width);
+    std::vector<RecordingBackend::Primitive> curve;
+    for (const auto& p : lines) {
+      if (p.width == widest) curve.push_back(p);
+    }
+    return curve;
+  }
+};
+
+TEST(DepthPageLogProfile, DecadeAxisGridAndCurveThroughTheLayerCentres) {
+  LogFigure log({1, 10, 100, 1000});
+  EXPECT_FLOAT_EQ(log.figure.Step(ItemStress), 1);
+  EXPECT_FLOAT_EQ(log.figure.Max(ItemStress), 3.9f);
+  EXPECT_FLOAT_EQ(log.figure.Min(ItemStress), -0.9f);
+  EXPECT_EQ(
+      log.page.Texts(),
+      (std::vector<QString>{
+          QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+  const float mmPerDecade = 30 / 4.8f;
+  const DepthGeometry g = DepthGeometryFor(log.figure.settings.depthScale, log.figure.frame);
+  // Each grid line is dashed 1 / 0.5 mm at its decade, its label 3 mm above the plot top.
+  for (int k = 0; k <= 3; ++k) {
+    const float x = 10 + (static_cast<float>(k) + 0.9f) * mmPerDecade;
+    int dashes = 0;
+    for (const auto& p : log.page.recording.OfKind(Kind::Line)) {
+      if (std::fabs(p.a.x() - x) < 1e-3 && std::fabs(p.b.x() - x) < 1e-3) {
+        ++dashes;
+        EXPECT_LE(std::fabs(p.b.y() - p.a.y()), 1 + 1e-3);
+      }
+    }
+    EXPECT_GT(dashes, 80) << k;  // 135 mm of dashes of 1 mm and gaps of 0.5 mm
+  }
+  for (const auto& p : log.page.recording.OfKind(Kind::Text)) EXPECT_EQ(p.points, 6);
+  const auto curve = log.Curve();
+  ASSERT_EQ(curve.size(), 4u);
+  EXPECT_NEAR(curve[0].a.x(), 10, 1e-4);
+  EXPECT_NEAR(curve[0].a.y(), g.T, 1e-4);
+  for (int i = 1; i <= 4; ++i) {
+    const auto& end = curve[static_cast<std::size_t>(i - 1)].b;
+    EXPECT_NEAR(end.x(), 10 + (static_cast<float>(i - 1) + 0.9f) * mmPerDecade, 1e-3) << i;
+    EXPECT_NEAR(end.y(), g.Row(2.0f * static_cast<float>(i) - 1), 1e-3) << i;
+  }
+}
+
+TEST(DepthPageLogProfile, DataTheLogarithmCannotShowDrawOnlyFiniteLines) {
+  // A zero value: no axis, only the frame and the layer rules.
+  LogFigure zero({0, 10, 100, 1000});
+  EXPECT_TRUE(AllFinite(zero.page.recording));
+  EXPECT_FLOAT_EQ(zero.figure.Step(ItemStress), 1);
+  EXPECT_FLOAT_EQ(zero.figure.Max(ItemStress), 0);
+  EXPECT_FLOAT_EQ(zero.figure.Min(ItemStress), 0);
+  EXPECT_TRUE(zero.page.Texts().empty());
+  EXPECT_FALSE(zero.page.recording.OfKind(Kind::Line).empty());
+  // Every value equal: one decade on either side, the curve below the surface runs straight
+  // down the middle of the column.
+  LogFigure equal({5, 5, 5, 5});
+  EXPECT_TRUE(AllFinite(equal.page.recording));
+  EXPECT_FLOAT_EQ(equal.figure.Max(ItemStress), std::log10(5.0f) + 1);
+  EXPECT_FLOAT_EQ(equal.figure.Min(ItemStress), std::log10(5.0f) - 1);
+  const auto curve = equal.Curve();
+  ASSERT_EQ(curve.size(), 4u);
+  for (std::size_t i = 1; i < curve.size(); ++i) EXPECT_NEAR(curve[i].b.x(), 25, 1e-3) << i;
+}
+
+// The viewer's screen constants, in millimetres of its pictures (296 mm over 8000 twips): grid
+// dashes and gaps of 20 twips, grid labels 130 twips above the plot top, curves 2 pixels wide
+// and the dashed initial Vs 1 pixel wide in dashes of 60 twips; the Vs pair has no legend.
+TEST(DepthViewerColumns, ScreenDashesLabelRowLineWidthsAndNoVsLegend) {
+  const float mmPerTwip = 296.0f / 8000;
+  const float T = 18.5f;  // header top at 0, header 18.5 mm high
+  auto lengthOf = [](const RecordingBackend::Primitive& p) {
+    return std::hypot(p.b.x() - p.a.x(), p.b.y() - p.a.y());
+  };
+  ViewerColumn column;
+  RecordedPage stress;
+  column.Draw(stress, ItemStress, DepthPageStyle::ViewerScreen());
+  int gridDashes = 0, curve = 0;
+  for (const auto& p : stress.recording.OfKind(Kind::Line)) {
+    const bool vertical = std::fabs(p.a.x() - p.b.x()) < 1e-4;
+    if (p.width == 1 && vertical && std::fabs(lengthOf(p) - 20 * mmPerTwip) < 1e-3) ++gridDashes;
+    if (p.width == 2) ++curve;
+    EXPECT_NE(p.width, 3);  // the report's curve width
+  }
+  EXPECT_GT(gridDashes, 100);  // 135 mm in dashes and gaps of 0.74 mm, two lines at least
+  EXPECT_EQ(curve, 7);         // one segment to each of the seven layer centres
+  int labels = 0;
+  for (const auto& p : stress.recording.OfKind(Kind::Text)) {
+    if (std::fabs(p.a.y() - (T - 130 * mmPerTwip)) < 1e-3) {
+      ++labels;
+      EXPECT_EQ(p.points, 6) << p.text.toStdString();
+    }
+  }
+  EXPECT_GE(labels, 2);
+
+  RecordedPage vs;
+  column.Draw(vs, ItemVsPair, DepthPageStyle::ViewerScreen());
+  EXPECT_TRUE(vs.HasText(QString::fromUtf8("せん断波速度")));
+  for (const QString& t : vs.Texts()) {
+    EXPECT_FALSE(t.contains(QString::fromUtf8("初期値")) || t.contains(QString::fromUtf8("収束値")))
+        << t.toStdString();
+  }
+  int initialDashes = 0, converged = 0;
+  for (const auto& p : vs.recording.OfKind(Kind::Line)) {
+    if (p.width == 1 && std::fabs(lengthOf(p) - 60 * mmPerTwip) < 1e-3) ++initialDashes;
+    if (p.width == 2) ++converged;
+  }
+  EXPECT_GT(initialDashes, 20);
+  EXPECT_EQ(converged, 2 * 7);  // across and down for each of the seven layers
+}
+
 }  // namespace
 }  // namespace grova

@@ -263,5 +263,57 @@ TEST(WaveSheetPanel, PaperNumbersEveryMajorTickUnderEveryPanel) {
   EXPECT_TRUE(AllFinite(recording));
 }
 
+// The viewer's own sheets: a sheet of any orientation but 1 is landscape, 296 x 210 with the
+// plot 230 x 150 mm from y 20; a slot's own WaveScale, when not 0, is its amplitude scale; the
+// E+F displacement of layer NLAY + 1 draws the kind-9 history of that layer.
+TEST(WaveSheetViewer, LandscapeSheetOwnScaleAndOutcropDisplacement) {
+  OnePanel panel(EFA, 1000, 0.02f, 5);
+  auto& outcrop = panel.results.waves.AllocateHistory(STR2, 3, 1000);
+  outcrop[10] = -7;
+  panel.results.waves.AllocateHistory(EFD, 3, 1000)[10] = 99;
+  panel.layout.SheetWaveCount[1] = 2;
+  panel.layout.WaveCode[1][2] = 3 * 10 + EFD;
+  panel.layout.SheetOrientation[1] = 2;
+  panel.layout.WaveScale[1][1] = 40;
+  const WaveSheetData data = panel.Data();
+  const WaveSheetStyle style = WaveSheetStyle::ViewerScreen();  // the painter keeps a reference
+  WaveSheetPainter painter(data, panel.layout, style);
+  RecordingBackend recording{QSizeF(296, 210), RenderContext{RenderMedium::Screen, 72, {}}};
+  PlotCanvas canvas{recording};
+  painter.DrawSheet(canvas, 1);
+  EXPECT_FLOAT_EQ(painter.PanelHeightMm(), 75);  // two panels on 150 mm
+  EXPECT_FLOAT_EQ(painter.PanelMaxAbs(), 7);     // the last panel: the outcrop's kind 9
+  EXPECT_EQ(painter.PanelMaxIndex(), 10);
+  EXPECT_FLOAT_EQ(painter.AmplitudeScale(), NiceCeiling(7));
+  // Each panel's time axis 5 mm above its lower edge, from x 35 to 265: at 20 + 75 - 5 and
+  // 20 + 150 - 5.
+  for (const float y : {90.0f, 165.0f}) {
+    bool axis = false;
+    for (const auto& p : recording.OfKind(Kind::Line)) {
+      axis = axis || (std::fabs(p.a.y() - y) < 1e-3 && std::fabs(p.b.y() - y) < 1e-3 &&
+                      std::fabs(p.a.x() - 35) < 1e-3 && std::fabs(p.b.x() - 265) < 1e-3);
+    }
+    EXPECT_TRUE(axis) << y;
+  }
+  // The first panel takes its own scale: 40 instead of NiceCeiling(5).
+  panel.layout.SheetWaveCount[1] = 1;
+  WaveSheetPainter first(data, panel.layout, style);
+  RecordingBackend again{QSizeF(296, 210), RenderContext{RenderMedium::Screen, 72, {}}};
+  PlotCanvas canvas2{again};
+  first.DrawSheet(canvas2, 1);
+  EXPECT_FLOAT_EQ(first.AmplitudeScale(), 40);
+  EXPECT_FLOAT_EQ(first.PanelHeightMm(), 150);
+}
+
+// The viewer's time numbers: every 10 s up to 300 s shown, 20 s up to 600, 100 s up to 3000,
+// then 200 s.
+TEST(WaveSheetViewer, TimeNumbersStepWithTheLengthShown) {
+  const std::pair<std::int32_t, std::int32_t> table[] = {
+      {1, 10}, {300, 10}, {301, 20}, {600, 20}, {601, 100}, {3000, 100}, {3001, 200}};
+  for (const auto& [seconds, step] : table) {
+    EXPECT_EQ(WaveSheetPainter::CaptionSecondsStep(seconds), step) << seconds;
+  }
+}
+
 }  // namespace
 }  // namespace grova

@@ -162,6 +162,34 @@ TEST_F(ReportWindow, NewResultsWhileOpenRebuildAndKeepThePageInRange) {
   EXPECT_FLOAT_EQ(state_.display.depthScale.DepthMax, 12);  // six layers of 2 m
 }
 
+// A report left open while a new run raises every maximum fourfold draws the new results as a
+// report opened on them does: the axes and their steps are chosen from the new maxima.
+TEST_F(ReportWindow, NewRunWithLargerMaximaDrawsAsAFreshReport) {
+  Open(7);
+  const float firstAccStep = state_.display.depthView.TickStep[4];
+  ASSERT_GT(firstAccStep, 0);
+
+  auto larger = testing::MakeResults(7);
+  for (auto& row : larger->max.MaxResponseTable) {
+    for (float& v : row) v *= 4;
+  }
+  state_.results = larger;
+  ApplyRunToDisplaySettings(state_.display, state_.results->max);
+  window_->RefreshIfResultsChanged();
+  const QImage redrawn = window_->Page(0)->backend().image();
+  const DepthViewSettings redrawnView = state_.display.depthView;
+  EXPECT_NE(redrawnView.TickStep[4], firstAccStep);
+
+  window_.reset();
+  window_ = std::make_unique<frmAllPrint>(state_);
+  window_->setAttribute(Qt::WA_DeleteOnClose, false);
+  window_->show();
+  EXPECT_EQ(window_->Page(0)->backend().image(), redrawn);
+  for (int item = 4; item <= kDepthItemCount; ++item) {
+    EXPECT_EQ(state_.display.depthView.TickStep[item], redrawnView.TickStep[item]) << item;
+  }
+}
+
 TEST_F(ReportWindow, SameTimeProfileIsWrittenIntoTheCaseFolder) {
   Open(2);
   window_->WriteSameTimeProfile();

@@ -57,6 +57,7 @@ class RunAnalysisTest : public ::testing::Test {
     previous = std::make_shared<RunResults>();
     results = previous;
     display.depthView.AxisMax.fill(7);
+    display.depthView.TickStep.fill(3);
     display.depthScale.BoundaryCoord.fill(9);
     solver.action = [](const std::string& folder) {
       WriteSolverOutputs(folder, kLayers, kSteps, kConverged);
@@ -75,6 +76,7 @@ class RunAnalysisTest : public ::testing::Test {
     EXPECT_EQ(results, previous);         // the older results stay as they were, untouched
     EXPECT_EQ(outcome.results, nullptr);
     EXPECT_EQ(display.depthView.AxisMax[4], 7.0f);
+    EXPECT_EQ(display.depthView.TickStep[4], 3.0f);
     EXPECT_EQ(FileBytes(paths.ResultFolder() + "ResultMx.csv"), "older result");
     EXPECT_TRUE(fs::is_empty(temp.path()));
   }
@@ -121,8 +123,11 @@ TEST_F(RunAnalysisTest, SuccessfulRunReplacesTheResults) {
   EXPECT_TRUE(results->waves.HasHistory(STR1, kLayers - 1));
   EXPECT_FLOAT_EQ(results->max.MaxResponseTable[MaxAcc][1], 300.0f);
 
-  // The display settings take the new layers; every automatic axis is automatic again.
-  for (int item = 1; item <= kDepthItemCount; ++item) EXPECT_EQ(display.depthView.AxisMax[item], 0);
+  // The display settings take the new layers; every axis and its step are automatic again.
+  for (int item = 1; item <= kDepthItemCount; ++item) {
+    EXPECT_EQ(display.depthView.AxisMax[item], 0) << item;
+    EXPECT_EQ(display.depthView.TickStep[item], 0) << item;
+  }
   EXPECT_FLOAT_EQ(display.depthScale.BoundaryCoord[kLayers - 1], kLayers - 1.0f);
   EXPECT_EQ(display.depthScale.BoundaryCoord[kLayers], 0.0f);
 

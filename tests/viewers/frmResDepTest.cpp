@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -121,7 +123,8 @@ struct DragCase {
   const char* what;
   int from;
   int onto;    // the column the release lands on
-  int offset;  // pixels right of its left edge; -1: its middle less one, -2: its middle
+  int offset;  // pixels right of its left edge; -1: its middle less one, -2: its middle,
+               // rounded up; -3: exactly its middle (a column of an even width)
   std::vector<int> order;
 };
 
@@ -135,7 +138,11 @@ TEST_P(DepthViewerDrag, PutsTheColumnInFrontOfTheFirstMiddleRightOfTheDrop) {
   Open();
   ASSERT_EQ(Order(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9}));
   const int width = window_->ColumnOf(c.onto)->width();
-  const int offset = c.offset == -1 ? width / 2 - 1 : c.offset == -2 ? (width + 1) / 2 : c.offset;
+  if (c.offset == -3) ASSERT_EQ(width % 2, 0) << "no pixel lies exactly on the middle";
+  const int offset = c.offset == -1   ? width / 2 - 1
+                     : c.offset == -2 ? (width + 1) / 2
+                     : c.offset == -3 ? width / 2
+                                      : c.offset;
   Drag(c.from, XOnto(c.from, c.onto, offset));
   EXPECT_EQ(Order(), c.order) << c.what;
   for (int p = 1; p <= 8; ++p) EXPECT_EQ(View().ColumnOrder[p], c.order[p - 1]) << p;
@@ -154,6 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{
             "to the left, onto the first column's left half", 5, 1, 2, {5, 1, 2, 3, 4, 6, 7, 9}},
         DragCase{"to the left, just left of a middle", 6, 3, -1, {1, 2, 6, 3, 4, 5, 7, 9}},
+        // The comparison is strict: a drop exactly on a middle counts as right of it.
+        DragCase{"to the left, exactly on a middle", 6, 3, -3, {1, 2, 3, 6, 4, 5, 7, 9}},
+        DragCase{"to the right, exactly on a middle", 1, 3, -3, {2, 3, 1, 4, 5, 6, 7, 9}},
         DragCase{"to the right, beyond the last middle", 2, 9, -2, {1, 3, 4, 5, 6, 7, 9, 2}},
         DragCase{"to the right, left of a middle", 2, 6, 3, {1, 3, 4, 5, 2, 6, 7, 9}},
         DragCase{"onto itself", 4, 4, 10, {1, 2, 3, 4, 5, 6, 7, 9}},
@@ -176,8 +186,10 @@ TEST_F(DepthViewer, OrderFollowsColumnOrderAtEveryActivationAndHiddenItemsStayIn
   window_->Activate();
   EXPECT_EQ(Order(), (std::vector<int>{3, 1, 5, 6, 7, 8, 9}));
   EXPECT_EQ(window_->VisibleColumnCount(), 7);
-  EXPECT_EQ(View().ColumnOrder[8], ItemVs);
-  EXPECT_EQ(View().ColumnOrder[9], ItemAcc);
+  // The rotation puts each hidden item at position 9 as it meets it: 2 first, then 4 behind
+  // it, and at last 2 again behind 4.
+  EXPECT_EQ(View().ColumnOrder[8], ItemAcc);
+  EXPECT_EQ(View().ColumnOrder[9], ItemVs);
   EXPECT_EQ(View().ColumnOrder[10], ItemDamping);  // the report's own column stays its own
   EXPECT_FALSE(window_->ColumnOf(ItemVs)->isVisible());
   EXPECT_EQ(window_->ColumnOf(ItemUnitWeight)->x(), TwipsToPixels(500));
@@ -267,6 +279,71 @@ TEST_F(DepthViewer, ItemDialogChecksAndStoresItsValues) {
   EXPECT_EQ(View().LayerCurveStyle, 1);
 }
 
+// A width beyond 0..1000 typed and then "閉じる" clicked with the mouse: the refusal is shown
+// once, the dialog stays open with the width it had selected in its box, nothing is stored;
+// a good width and a second click then store and close.
+TEST_F(DepthViewer, ItemDialogRefusedWidthKeepsTheDialogOpenAtTheClick) {
+  Open();
+  View().SelectedItem = ItemAcc;
+  Trigger("menSelectV");
+  frmSetMax* dialog = window_->ItemDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->activateWindow();
+  QApplication::setActiveWindow(dialog);
+  auto* length = dialog->findChild<QLineEdit*>(QStringLiteral("txtLength"));
+  auto* close = dialog->findChild<QPushButton*>(QStringLiteral("comClose"));
+  const float width = View().ItemWidthMm[ItemAcc];
+  const QString shown = length->text();
+  QTest::mouseClick(length, Qt::LeftButton);
+  ASSERT_TRUE(length->hasFocus());
+  length->selectAll();
+  QTest::keyClicks(length, QStringLiteral("1001"));
+  QTest::mouseClick(close, Qt::LeftButton);
+  ASSERT_EQ(dialogs_.messages().size(), 1u);
+  EXPECT_EQ(dialogs_.messages()[0].text, ColumnWidthRangeMessage());
+  ASSERT_EQ(window_->ItemDialog(), dialog);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(length->hasFocus());
+  EXPECT_EQ(length->text(), shown);
+  EXPECT_EQ(length->selectedText(), shown);
+  EXPECT_FLOAT_EQ(View().ItemWidthMm[ItemAcc], width);
+
+  QTest::keyClicks(length, QStringLiteral("44"));
+  QTest::mouseClick(close, Qt::LeftButton);
+  EXPECT_EQ(dialogs_.messages().size(), 1u);
+  EXPECT_EQ(window_->ItemDialog(), nullptr);
+  EXPECT_FLOAT_EQ(View().ItemWidthMm[ItemAcc], 44);
+}
+
+// The grid interval is taken at every change of its box and stored by "閉じる"; items 2 and 3,
+// like item 1, have their range boxes disabled and their interval box enabled.
+TEST_F(DepthViewer, ItemDialogStoresTheIntervalAndDisablesTheRangesOfTheFirstThreeItems) {
+  Open();
+  View().SelectedItem = 1;
+  Trigger("menSelectV");
+  frmSetMax* dialog = window_->ItemDialog();
+  ASSERT_NE(dialog, nullptr);
+  auto* min = dialog->findChild<QLineEdit*>(QStringLiteral("txtMin"));
+  auto* max = dialog->findChild<QLineEdit*>(QStringLiteral("txtMax"));
+  auto* interval = dialog->findChild<QLineEdit*>(QStringLiteral("txtInterval"));
+  auto* next = dialog->findChild<QPushButton*>(QStringLiteral("comNext"));
+  for (int item = 1; item <= 9; ++item) {
+    const bool ranged = item >= 4;
+    EXPECT_EQ(min->isEnabled(), ranged) << item;
+    EXPECT_EQ(max->isEnabled(), ranged) << item;
+    EXPECT_TRUE(interval->isEnabled()) << item;
+    if (item == ItemVs || item == ItemVel) {
+      interval->clear();
+      QTest::keyClicks(interval, item == ItemVs ? QStringLiteral("250") : QStringLiteral("7.5"));
+    }
+    QTest::mouseClick(next, Qt::LeftButton);
+  }
+  QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("comClose")), Qt::LeftButton);
+  EXPECT_EQ(window_->ItemDialog(), nullptr);
+  EXPECT_FLOAT_EQ(View().TickStep[ItemVs], 250);
+  EXPECT_FLOAT_EQ(View().TickStep[ItemVel], 7.5f);
+}
+
 TEST_F(DepthViewer, ItemDialogDoubleClickTogglesHiddenAndCancelStoresNothing) {
   Open();
   Trigger("menSelectV");
@@ -336,6 +413,8 @@ INSTANTIATE_TEST_SUITE_P(Ranges,
                          ::testing::Values(ScaleCase{"layers 3 to 5 by depth", 0, "3", "5", 4, 10},
                                            ScaleCase{"layers 3 to 5, equal", 1, "3", "5", 2, 5},
                                            ScaleCase{"one layer", 0, "4", "4", 6, 8},
+                                           // 2.5 gives layer 2 and 3.5 layer 4: halves to even.
+                                           ScaleCase{"halves round to even", 0, "2.5", "3.5", 2, 8},
                                            ScaleCase{"start 0 becomes 1", 0, "0", "2", 0, 4},
                                            ScaleCase{
                                                "end beyond the last layer", 1, "6", "12", 5, 7}),
@@ -417,6 +496,70 @@ TEST_F(DepthViewer, PrintedPageHoldsTheVisibleColumnsInTheirOrder) {
                                   QString::fromUtf8("せん断ひずみ")}));
   EXPECT_TRUE(recording.OfKind(Kind::Text).size() > 20);
   EXPECT_TRUE(testing::AllFinite(recording));
+}
+
+// The words of a PDF's first page with their boxes in millimetres, read back with poppler's
+// pdftotext.
+struct PdfWord {
+  QString text;
+  QRectF box;
+};
+std::vector<PdfWord> ReadPdfWords(const QString& path) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"),
+                 QStringLiteral("-f"),
+                 QStringLiteral("1"),
+                 QStringLiteral("-l"),
+                 QStringLiteral("1"),
+                 path,
+                 QStringLiteral("-")});
+  std::vector<PdfWord> words;
+  if (!process.waitForFinished(30000) || process.exitCode() != 0) return words;
+  const QString html = QString::fromUtf8(process.readAllStandardOutput());
+  const QRegularExpression word(
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                     "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  const double mm = 25.4 / 72;
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    words.push_back(
+        {m.captured(5),
+         QRectF(QPointF(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm),
+                QPointF(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm))});
+  }
+  return words;
+}
+
+// What "印刷" itself put on paper: the columns from the 10 mm left edge, the headers at 9 points
+// from 400 twips (14.8 mm) plus 5 mm down, each centred over its column.
+TEST_F(DepthViewer, PrintCommandDrawsFromTheTenMillimetreEdgeAtThePaperSizes) {
+  Open();
+  const QString path = dir_.filePath(QStringLiteral("printed.pdf"));
+  QueuePdf(path);
+  Trigger("menPrint");
+  const std::vector<PdfWord> words = ReadPdfWords(path);
+  ASSERT_FALSE(words.empty());
+  // Columns 1, 2, 3 (depth, Vs, unit weight) in their order from 10 mm, each ItemWidthMm wide.
+  const float left1 = 10, left2 = left1 + View().ItemWidthMm[1],
+              left3 = left2 + View().ItemWidthMm[2];
+  int found = 0;
+  for (const PdfWord& w : words) {
+    float left = -1, width = 0;
+    int characters = 0;
+    if (w.text == QString::fromUtf8("せん断波速度") && w.box.center().x() < left3) {
+      left = left2, width = View().ItemWidthMm[2], characters = 6;
+    } else if (w.text == QString::fromUtf8("単位体積重量")) {
+      left = left3, width = View().ItemWidthMm[3], characters = 6;
+    }
+    if (left < 0) continue;
+    ++found;
+    EXPECT_NEAR(w.box.center().x(), left + width / 2, 1.5) << w.text.toStdString();
+    EXPECT_NEAR(w.box.top(), 14.8 + 5, 1.0) << w.text.toStdString();
+    // Full-width characters one em wide: six of 9 points.
+    EXPECT_NEAR(w.box.width(), characters * 9 * 25.4 / 72, 1.0) << w.text.toStdString();
+  }
+  EXPECT_EQ(found, 2);
 }
 
 TEST_F(DepthViewer, TallAxisPrintsOnAThreePortraitAndFailuresAreReported) {

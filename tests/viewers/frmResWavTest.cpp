@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -177,6 +178,30 @@ TEST_F(WaveViewer, WaveCsvHoldsTheShownSheetByteForByte) {
                        "0.0200,  0.0000E+00   , -2.5000E+00   \r\n"));
 }
 
+// The E+F displacement of layer NLAY + 1 (the outcrop below the base) is the kind-9 history of
+// that layer, in "wave.csv" as on the sheet.
+TEST_F(WaveViewer, OutcropDisplacementReadsTheKindNineHistory) {
+  auto r = std::make_shared<RunResults>();
+  r->NLAY = 6;
+  r->max.NLAY = 6;
+  r->DT = 0.01f;
+  r->StepCount = 3;
+  r->waves.WaveStepCount = 3;
+  const float outcrop[] = {0, 1.5f, -2, 0.25f};
+  const float other[] = {0, 9, 9, 9};
+  std::copy(std::begin(outcrop), std::end(outcrop), r->waves.AllocateHistory(STR2, 7, 3).begin());
+  std::copy(std::begin(other), std::end(other), r->waves.AllocateHistory(EFD, 7, 3).begin());
+  state_.results = r;
+  LayOut({{7 * 10 + EFD}});
+  Open();
+  Trigger("menSave");
+  EXPECT_TRUE(
+      CsvBytes().endsWith(QByteArray("0.0000,  1.5000E+00   \r\n"
+                                     "0.0100, -2.0000E+00   \r\n"
+                                     "0.0200,  2.5000E-01   \r\n")))
+      << CsvBytes().toStdString();
+}
+
 TEST_F(WaveViewer, UnwritableFolderIsReportedAndLeavesNoFile) {
   LayOut({{11}});
   Open();
@@ -313,6 +338,69 @@ INSTANTIATE_TEST_SUITE_P(BadValues,
                                            RefusalCase{"txtYscl", "", WaveScaleMessage},
                                            RefusalCase{"txtYscl", "x1", WaveScaleMessage}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// The wave list's keys as the user presses them: Up and Delete act on the highlighted row, and
+// Tab and Shift+Tab move between the dialog's controls.
+TEST_F(WaveViewer, WaveListKeysMoveTheSelectionEmptyASlotAndLetTabThrough) {
+  LayOut({{11, 21, 31}});
+  laidOut_ = false;
+  Open();
+  frmWFormat* dialog = window_->LayoutDialog();
+  dialog->activateWindow();
+  QApplication::setActiveWindow(dialog);
+  auto row = [&](int n) {
+    return dialog->findChild<QLabel*>(QStringLiteral("picNumber%1").arg(n));
+  };
+  QTest::mouseClick(row(3), Qt::LeftButton);
+  ASSERT_TRUE(row(3)->hasFocus());
+  EXPECT_EQ(dialog->SelectedSlot(), 3);
+  QTest::keyClick(row(3), Qt::Key_Up);
+  EXPECT_EQ(dialog->SelectedSlot(), 2);
+  QTest::keyClick(row(3), Qt::Key_Delete);  // the highlighted row, whichever row has the focus
+  EXPECT_EQ(Layout().WaveCode[1][2], 0);
+  EXPECT_EQ(Layout().WaveCode[1][1], 11);
+  EXPECT_EQ(Layout().WaveCode[1][3], 31);
+  EXPECT_EQ(dialog->RowText(2), QStringLiteral("----empty----"));
+  EXPECT_EQ(dialog->SelectedSlot(), 3);
+  QTest::keyClick(row(3), Qt::Key_Up);
+  QTest::keyClick(row(3), Qt::Key_Delete);  // an empty slot: Delete does nothing
+  EXPECT_EQ(dialog->SelectedSlot(), 2);
+  QTest::keyClick(row(3), Qt::Key_Up);
+  QTest::keyClick(row(3), Qt::Key_Up);  // nothing above row 1
+  EXPECT_EQ(dialog->SelectedSlot(), 1);
+
+  QWidget* from = QApplication::focusWidget();
+  ASSERT_NE(from, nullptr);
+  QTest::keyClick(from, Qt::Key_Tab);
+  QWidget* next = QApplication::focusWidget();
+  EXPECT_NE(next, from);
+  ASSERT_NE(next, nullptr);
+  QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), from);
+}
+
+// The layer grid shows layers 1 to NLAY + 1 (the base's outcrop) and no row beyond; scrolled to
+// the end, its last row shows layer NLAY + 1.
+TEST_F(WaveViewer, LayerGridShowsTheLayersAndTheOutcropBelowTheBase) {
+  Open();  // 8 layers: every layer fits
+  frmWFormat* dialog = window_->LayoutDialog();
+  auto title = [&](int r) {
+    return dialog->findChild<QLabel*>(QStringLiteral("lblTitl%1").arg(r));
+  };
+  for (int r = 0; r < 12; ++r) {
+    EXPECT_EQ(title(r)->isVisibleTo(dialog), r + 1 <= 9) << r;
+  }
+  EXPECT_EQ(title(8)->text(), QStringLiteral("Layer No.9"));
+  window_.reset();
+  state_.results = testing::MakeResults(30);
+  Open();
+  dialog = window_->LayoutDialog();
+  Click(dialog, "comDOWN2");
+  Click(dialog, "comDOWN2");
+  EXPECT_EQ(dialog->GridOffset(), 19);
+  EXPECT_EQ(title(11)->text(), QStringLiteral("Layer No.31"));
+  EXPECT_TRUE(title(11)->isVisibleTo(dialog));
+}
 
 TEST_F(WaveViewer, LayoutDialogEditsTheSheetsInPlace) {
   state_.results = testing::MakeResults(30);

@@ -282,6 +282,13 @@ TEST_F(RequestWindowTest, SpectrumNumbersTypedAsLettersAreRefused) {
   TypeInto(Field(*w, QStringLiteral("txtDMP(0)")), QString());
   EXPECT_EQ(MessageTexts(dialogs).size(), 3);
   EXPECT_FLOAT_EQ(w->working().damping[1][0], 0);
+  // Beyond a single the case file could not carry the ratio.
+  TypeInto(Field(*w, QStringLiteral("txtDMP(0)")), QStringLiteral("0.05"));
+  TypeInto(Field(*w, QStringLiteral("txtDMP(0)")), QStringLiteral("1e40"));
+  ASSERT_EQ(MessageTexts(dialogs).size(), 4);
+  EXPECT_EQ(MessageTexts(dialogs).back(), QStringLiteral("減衰定数の値が範囲を超えています"));
+  EXPECT_EQ(Field(*w, QStringLiteral("txtDMP(0)"))->text(), QStringLiteral("0.05"));
+  EXPECT_FLOAT_EQ(w->working().damping[1][0], 0.05f);
 }
 
 TEST_F(RequestWindowTest, SpectrumUnusableNameIsRefused) {

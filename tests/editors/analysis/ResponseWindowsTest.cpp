@@ -248,7 +248,7 @@ TEST_F(ResponseWindowTest, LettersAndHugeNumbersAreRefusedTheOldValueKept) {
   EXPECT_EQ(cutOff->text(), QStringLiteral("6"));
   EXPECT_EQ(MessageTexts(dialogs),
             (QStringList{QStringLiteral("有効ひずみを0とする周波数は数値で入力して下さい"),
-                         QStringLiteral("有効ひずみを0とする周波数が大きすぎます")}));
+                         QStringLiteral("有効ひずみを0とする周波数の値が範囲を超えています")}));
   EXPECT_EQ(w->working().DYNFRQ, 6.0f);
   // An empty exponent is 0 (the option's own exponent).
   auto* exponent = Get<QLineEdit>(w.get(), QStringLiteral("txtDMPF"));

@@ -115,8 +115,8 @@ TEST_F(frmCONTROLTest, CountBeyondSixteenBitsIsRefusedAndTheOldValueKept) {
   EXPECT_EQ(w->working().ITER0, 20);
 }
 
-// A text that is no number (blanks aside) is refused in the window's style and the field shows
-// the value it held; an emptied field is no number either.
+// A text that is no number (blanks aside), or a number beyond a single, is refused in the
+// window's style and the field shows the value it held; an emptied field is no number either.
 struct NotANumberCase {
   const char* field;
   const char* typed;
@@ -150,7 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
             "txtITER0", "", "イタレーション回数は-32768から32767の範囲で入力して下さい", "20"},
         NotANumberCase{"txtERR0", "5x", "誤差判定値は数値で入力して下さい", "5"},
         NotANumberCase{"txtALPHA", "abc", "有効ひずみへの変換係数は数値で入力して下さい", "0.65"},
-        NotANumberCase{"txtALPHA", " ", "有効ひずみへの変換係数は数値で入力して下さい", "0.65"}));
+        NotANumberCase{"txtALPHA", " ", "有効ひずみへの変換係数は数値で入力して下さい", "0.65"},
+        // Beyond a single (about 3.4E38) the case file could not carry the value.
+        NotANumberCase{"txtERR0", "1e40", "誤差判定値の値が範囲を超えています", "5"},
+        NotANumberCase{"txtERR0", "-3.5E38", "誤差判定値の値が範囲を超えています", "5"},
+        NotANumberCase{
+            "txtALPHA", "1e40", "有効ひずみへの変換係数の値が範囲を超えています", "0.65"}));
 
 TEST_F(frmCONTROLTest, NumbersWithBlanksAreNumbers) {
   auto w = Open();

@@ -467,6 +467,7 @@ INSTANTIATE_TEST_SUITE_P(
         WaveNumberCase{"txtNT1", "abc", "計算するデータ数は数値で入力して下さい", "4096"},
         WaveNumberCase{"txtDT", "", "波の時間間隔は数値で入力して下さい", "0.02"},
         WaveNumberCase{"txtCUTFQ", "2O", "計算する最大周波数は数値で入力して下さい", "20"},
+        WaveNumberCase{"txtCUTFQ", "1e40", "計算する最大周波数の値が範囲を超えています", "20"},
         WaveNumberCase{"txtEQMULT", "x", "振幅倍数は数値で入力して下さい", "1"},
         WaveNumberCase{"txtEQMAX", "abc", "最大値指定は数値で入力して下さい", "0"},
         WaveNumberCase{"txtEQMAX", "", nullptr, ""},
