@@ -93,7 +93,7 @@ void PrepareLargeCase(const TestFolder& folder) {
 }
 
 bool SanitizedBuild() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   return true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
