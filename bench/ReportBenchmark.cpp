@@ -98,9 +98,9 @@ void BM_PrintReportToPdf(benchmark::State& state) {
     checked = true;
     const int pages = PdfPageCount(pdf);
     if (!Check(state, pages == 18, "PDF pages: " + std::to_string(pages))) break;
-    // The first sheet's first panel is the surface's acceleration: its printed peak is the
-    // stored figure (printed with two decimals, far inside the figure's tolerance).
-    const double peak = FirstPrintedPeak(pdf, 2);
+    // The first sheet's first panel is the surface's acceleration: its printed peak (signed,
+    // with two decimals) has the stored figure as its size; "result.max" keeps no sign.
+    const double peak = std::fabs(FirstPrintedPeak(pdf, 2));
     if (!Check(state,
                IsStoredFigure(peak, kLargestSurfacePeak),
                "first sheet's peak " + std::to_string(peak) + " gal, stored " +
