@@ -13,6 +13,7 @@
 #include "case/NumberText.h"
 #include "case/SolverDeck.h"
 #include "case/TextFile.h"
+#include "run/MaxResultsFile.h"
 
 namespace grova::bench {
 namespace {
@@ -201,6 +202,20 @@ bool PlainWrite(const std::string& path, std::uintmax_t bytes, bool sync) {
   }
   ok = std::fflush(out) == 0 && ok && (!sync || ::fsync(::fileno(out)) == 0);
   return std::fclose(out) == 0 && ok;
+}
+
+bool IsStoredFigure(double value, double figure) {
+  return std::isfinite(value) && std::fabs(value - figure) <= 1e-3 * std::fabs(figure);
+}
+
+double SurfacePeakOfRun(const std::string& folder, int layers, std::string& error) {
+  auto max = std::make_unique<MaxResults>();
+  const Numbered<float, kMaxLayers> damping{};
+  if (!ReadMaxResultFile(
+          folder + "/result.max", static_cast<std::int16_t>(layers), damping, *max, error)) {
+    return -1;
+  }
+  return max->MaxResponseTable[MaxAcc][1];
 }
 
 std::string TypicalSolverFolder() {

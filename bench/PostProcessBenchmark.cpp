@@ -26,12 +26,16 @@ void BM_PostProcessLargest(benchmark::State& state) {
     if (!Check(state, outcome.status == RunStatus::Succeeded, outcome.message)) break;
     if (checked) continue;
     checked = true;
-    // 100 layers of 40000 steps, and the surface peak of "fort.tmp" agrees with the one of
-    // "result.max" to the four digits both files print.
+    // 100 layers of 40000 steps, the surface peak is the stored figure, and the one of
+    // "fort.tmp" agrees with the one of "result.max" to the four digits both files print.
     const RunResults& r = *results;
     const float fromHistory = r.waves.WaveMax[EFA][1];
     const float fromMaxima = r.max.MaxResponseTable[MaxAcc][1];
     Check(state, r.NLAY == 100 && r.StepCount == 40000, "layers or steps");
+    Check(state,
+          IsStoredFigure(fromMaxima, kLargestSurfacePeak),
+          "surface peak " + std::to_string(fromMaxima) + " gal, stored " +
+              std::to_string(kLargestSurfacePeak));
     Check(state,
           fromMaxima > 0 && std::fabs(fromHistory - fromMaxima) <= 1e-3f * fromMaxima,
           "surface peak " + std::to_string(fromHistory) + " / " + std::to_string(fromMaxima));

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,20 @@ int PdfPageCount(const QString& path) {
       QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
           .match(QString::fromUtf8(info.readAllStandardOutput()));
   return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// The first "max=" figure of page `page` of the PDF (the peak its first history panel prints),
+// or NaN when there is none.
+double FirstPrintedPeak(const QString& path, int page) {
+  QProcess text;
+  const QString number = QString::number(page);
+  text.start(
+      QStringLiteral("pdftotext"),
+      {QStringLiteral("-f"), number, QStringLiteral("-l"), number, path, QStringLiteral("-")});
+  if (!text.waitForFinished(60000) || text.exitCode() != 0) return std::nan("");
+  const auto match = QRegularExpression(QStringLiteral("max=\\s*(-?[0-9]+\\.[0-9]+)"))
+                         .match(QString::fromUtf8(text.readAllStandardOutput()));
+  return match.hasMatch() ? match.captured(1).toDouble() : std::nan("");
 }
 
 void BM_OpenReport(benchmark::State& state) {
@@ -83,6 +98,15 @@ void BM_PrintReportToPdf(benchmark::State& state) {
     checked = true;
     const int pages = PdfPageCount(pdf);
     if (!Check(state, pages == 18, "PDF pages: " + std::to_string(pages))) break;
+    // The first sheet's first panel is the surface's acceleration: its printed peak (signed,
+    // with two decimals) has the stored figure as its size; "result.max" keeps no sign.
+    const double peak = std::fabs(FirstPrintedPeak(pdf, 2));
+    if (!Check(state,
+               IsStoredFigure(peak, kLargestSurfacePeak),
+               "first sheet's peak " + std::to_string(peak) + " gal, stored " +
+                   std::to_string(kLargestSurfacePeak))) {
+      break;
+    }
   }
 }
 BENCHMARK(BM_PrintReportToPdf)->Apply([](auto* b) { Timed(b, 5.0); });

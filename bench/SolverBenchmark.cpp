@@ -11,8 +11,14 @@
 namespace grova::bench {
 namespace {
 
-void Run(benchmark::State& state, const std::string& folder, int iterations) {
+// Times the solver in `folder`; its first run's surface peak must be `surfacePeak`.
+void Run(benchmark::State& state,
+         const std::string& folder,
+         int iterations,
+         int layers,
+         double surfacePeak) {
   double cpu = 0;
+  bool checked = false;
   for (auto _ : state) {
     const double start = ProcessCpuSeconds();
     const solver::SolverRunReport report = solver::RunSolverInFolder(folder);
@@ -24,6 +30,16 @@ void Run(benchmark::State& state, const std::string& folder, int iterations) {
                "iterations: " + std::to_string(report.summary.iterations))) {
       break;
     }
+    if (checked) continue;
+    checked = true;
+    std::string error;
+    const double peak = SurfacePeakOfRun(folder, layers, error);
+    if (!Check(state,
+               IsStoredFigure(peak, surfacePeak),
+               "surface peak " + std::to_string(peak) + " gal, stored " +
+                   std::to_string(surfacePeak) + " " + error)) {
+      break;
+    }
   }
   // Process CPU seconds per run (user + system of all threads), shown in ms.
   state.counters["process_cpu_ms"] =
@@ -32,13 +48,13 @@ void Run(benchmark::State& state, const std::string& folder, int iterations) {
 
 void BM_TypicalCase(benchmark::State& state) {
   static const std::string folder = TypicalSolverFolder();
-  Run(state, folder, 20);
+  Run(state, folder, 20, 20, kTypicalSurfacePeak);
 }
 BENCHMARK(BM_TypicalCase)->Apply([](auto* b) { Timed(b, 2.0); });
 
 void BM_LargestCase(benchmark::State& state) {
   static const std::string folder = LargestSolverFolder();
-  Run(state, folder, 20);
+  Run(state, folder, 20, 100, kLargestSurfacePeak);
 }
 BENCHMARK(BM_LargestCase)->Apply([](auto* b) { Timed(b, 5.0); });
 

@@ -71,7 +71,8 @@ function(grova_qt_library name)
 endfunction()
 
 # A GoogleTest program, registered with CTest. GUI tests run offscreen; every test learns
-# where the program folder and the project's test data are.
+# where the program folder and the project's test data are, and carries its program's name as
+# a label (the ThreadSanitizer preset runs the tests of chosen programs).
 function(grova_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -83,6 +84,6 @@ function(grova_add_test name)
     GROVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    PROPERTIES LABELS ${name} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,5 +1,6 @@
 // The solver deck import. Properties: a failed import leaves the case as it was and says why;
-// an imported case can be saved (what imports can be saved), and the saved file opens.
+// an imported case can be saved (what imports can be saved), the saved file opens, and what
+// opens is the same case (saved again, it gives the same file).
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,5 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   grova::fuzz::Check(grova::ParseCaseFile(written, "fuzz.dat", *opened, openError),
                      "an imported case, saved, does not open",
                      openError.message);
+  grova::fuzz::Check(
+      EncodedCase(*opened, "an imported case, saved and opened, cannot be saved") == written,
+      "an imported case, saved and opened, is another case");
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "run/ParallelFor.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -10,10 +12,23 @@
 
 namespace grova {
 
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return count;
+  }
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int ParallelForThreads(int count) {
+  return std::max(1, std::min(count, UsableProcessors()));
+}
+
 void ParallelFor(int count, const std::function<void(int)>& body) {
   if (count <= 0) return;
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const int threads = std::min(count, cores);
+  const int threads = ParallelForThreads(count);
   std::atomic<int> next{0};
   std::mutex failureLock;
   std::exception_ptr failure;

@@ -100,9 +100,10 @@ double PeakOf(const Track& t, int l) {
 // Only the peak of `Kind` is tracked (0: all three). Built for AVX2 as well where the processor
 // has it.
 template <int Kind, bool Refine>
-// (Not under clang, the fuzzing build's compiler: it cannot clone templates.)
+// (Not under clang, the fuzzing build's compiler: it cannot clone templates; nor under the
+// address or thread sanitizer, whose run-time is not yet set up when the resolver runs.)
 #if defined(__x86_64__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && \
-    !defined(__clang__)
+    !defined(__SANITIZE_THREAD__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void PeaksOfLanes(std::span<const double> acc, const Coefficients* q, int lanes, PeakResponse* out) {

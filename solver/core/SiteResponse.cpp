@@ -125,9 +125,10 @@ struct StrainSweepSetup {
 // The strain spectra at mid-depth of the soil layers for the frequencies k0..k1-1 of one chunk
 // into strain[m * kChunk + (k - k0)]: the phase factors, the recursion (theory.md, eq. 1.4)
 // and the strain (eq. 1.6), as Sweep() computes them frequency by frequency.
-// (Not under clang, the fuzzing build's compiler.)
+// (Not under clang, the fuzzing build's compiler, nor under the address or thread sanitizer,
+// whose run-time is not yet set up when the clones' resolver runs at load.)
 #if defined(__x86_64__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && \
-    !defined(__clang__)
+    !defined(__SANITIZE_THREAD__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void StrainChunk(const StrainSweepSetup& q, int k0, int k1, Complex* strain) {

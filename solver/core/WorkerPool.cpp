@@ -1,7 +1,5 @@
 #include "solver/core/WorkerPool.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -11,10 +9,15 @@
 #include <thread>
 #include <vector>
 
+#include "run/ParallelFor.h"
+
 namespace grova::solver {
 namespace {
-thread_local bool insideBody = false;
-}
+// The worker id of the body this thread is running, or -1 outside any body: a loop started
+// inside a body runs in this thread under the same id, so per-worker scratch stays the
+// thread's own.
+thread_local int bodyWorker = -1;
+}  // namespace
 
 struct WorkerPool::State {
   std::mutex mutex;
@@ -35,7 +38,7 @@ struct WorkerPool::State {
   std::exception_ptr failure;
 
   void Work(int worker) {
-    insideBody = true;
+    bodyWorker = worker;
     for (;;) {
       const int index = next.fetch_add(1, std::memory_order_relaxed);
       if (index >= count) break;
@@ -47,7 +50,7 @@ struct WorkerPool::State {
         next.store(count, std::memory_order_relaxed);
       }
     }
-    insideBody = false;
+    bodyWorker = -1;
   }
 
   void Loop(int worker) {
@@ -68,22 +71,8 @@ struct WorkerPool::State {
   }
 };
 
-namespace {
-// The processors this process may run on (its affinity mask, as `taskset` or a batch system
-// sets it), else the machine's count: more workers than processors only queue for them.
-int UsableProcessors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    const int count = CPU_COUNT(&set);
-    if (count > 0) return count;
-  }
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-}  // namespace
-
 WorkerPool& WorkerPool::Shared() {
-  static WorkerPool pool(UsableProcessors());
+  static WorkerPool pool(grova::UsableProcessors());
   return pool;
 }
 
@@ -121,16 +110,17 @@ int WorkerPool::size() const {
 void WorkerPool::For(int count, const std::function<void(int, int)>& body, bool parallel) {
   if (count <= 0) return;
   State& s = *state_;
-  if (!parallel || count == 1 || s.threads.empty() || insideBody) {
-    const bool outer = insideBody;
-    insideBody = true;
+  if (!parallel || count == 1 || s.threads.empty() || bodyWorker >= 0) {
+    const int outer = bodyWorker;
+    const int worker = outer >= 0 ? outer : 0;
+    bodyWorker = worker;
     try {
-      for (int i = 0; i < count; ++i) body(i, 0);
+      for (int i = 0; i < count; ++i) body(i, worker);
     } catch (...) {
-      insideBody = outer;
+      bodyWorker = outer;
       throw;
     }
-    insideBody = outer;
+    bodyWorker = outer;
     return;
   }
   // One loop at a time: a second caller thread waits for the first.

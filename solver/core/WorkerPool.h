@@ -9,7 +9,8 @@ namespace grova::solver {
 
 class WorkerPool {
  public:
-  // The pool of the process: one worker per processor it may use (the caller being one of them).
+  // The pool of the process: one worker per processor it may use (UsableProcessors(), the
+  // caller being one of them), counted when the pool is first used.
   // Throws std::bad_alloc when its threads cannot start (a later call tries again).
   static WorkerPool& Shared();
 
@@ -17,9 +18,10 @@ class WorkerPool {
   int size() const;
 
   // Calls body(index, worker) for every index in [0, count) and returns when all are done.
-  // Indices are handed out one at a time. A call from inside a body, or with `parallel`
-  // false, runs in the calling thread as worker 0. The first exception a body throws is
-  // rethrown here after the loop has ended.
+  // Indices are handed out one at a time. A call from inside a body runs in the calling thread
+  // under that body's own worker id; one with `parallel` false from outside any body runs in
+  // the calling thread as worker 0. The first exception a body throws is rethrown here after
+  // the loop has ended.
   void For(int count, const std::function<void(int index, int worker)>& body, bool parallel = true);
 
   ~WorkerPool();

@@ -14,6 +14,7 @@
 
 #include "case/TextFile.h"
 #include "tests/case/TestFolder.h"
+#include "tests/run/ParallelForTestSupport.h"
 
 namespace grova {
 namespace {
@@ -43,15 +44,7 @@ LimitedRun RunLimited(const TestFolder& folder, long megabytes, int cpus, long s
       cpu_set_t usable;
       CPU_ZERO(&usable);
       sched_getaffinity(0, sizeof usable, &usable);
-      cpu_set_t chosen;
-      CPU_ZERO(&chosen);
-      for (int c = 0, taken = 0; c < CPU_SETSIZE && taken < cpus; ++c) {
-        if (CPU_ISSET(c, &usable)) {
-          CPU_SET(c, &chosen);
-          ++taken;
-        }
-      }
-      sched_setaffinity(0, sizeof chosen, &chosen);
+      test::NarrowToFirstProcessors(usable, cpus);
     }
     if (stackMegabytes > 0) {
       // Threads take the stack limit as their stack size.
@@ -93,7 +86,7 @@ void PrepareLargeCase(const TestFolder& folder) {
 }
 
 bool SanitizedBuild() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   return true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
