@@ -147,8 +147,10 @@ class Column {
     const std::int16_t keepWidth = c_.DrawWidth();
     c_.SetDrawWidth(1);
     c_.SetFontSize(s_.profileLabelSize);
-    // Whole decades from the integer part (toward zero) of AxisMin up to AxisMax.
-    for (int k = static_cast<int>(std::trunc(axisMin_));
+    // Whole decades from the first one not left of AxisMin up to AxisMax. (The integer part
+    // toward zero would put the first line of a positive, fractional AxisMin outside the column,
+    // over its neighbour; for a negative AxisMin the two starts are the same.)
+    for (int k = static_cast<int>(std::ceil(axisMin_));
          static_cast<float>(k) * TickStep() <= axisMax_;
          ++k) {
       ProfileGridLine(L_ + (static_cast<float>(k) - axisMin_) * mmPerUnit_, QString::number(k));

@@ -503,6 +503,17 @@ TEST(DepthPageLogProfile, DecadeAxisGridAndCurveThroughTheLayerCentres) {
   }
 }
 
+// Values of 100 to 1000 put AxisMin at 1.7: the first decade drawn is 2, inside the column; a
+// line at 1 would stand 4.3 mm left of the column's edge, over its neighbour.
+TEST(DepthPageLogProfile, GridStartsAtTheFirstDecadeInsideTheColumn) {
+  LogFigure log({100, 200, 500, 1000});
+  EXPECT_FLOAT_EQ(log.figure.Min(ItemStress), 1.7f);
+  EXPECT_EQ(log.page.Texts(), (std::vector<QString>{QStringLiteral("2"), QStringLiteral("3")}));
+  for (const auto& p : log.page.recording.OfKind(Kind::Line)) {
+    EXPECT_GE(std::min(p.a.x(), p.b.x()), 10 - 1e-3);
+  }
+}
+
 TEST(DepthPageLogProfile, DataTheLogarithmCannotShowDrawOnlyFiniteLines) {
   // A zero value: no axis, only the frame and the layer rules.
   LogFigure zero({0, 10, 100, 1000});
