@@ -433,6 +433,9 @@ TEST_F(SolverFolderTest, ReadOnlyFolderSaysWhyAndLeavesNoEarlierSuccess) {
   FaultyProcess process;
   ASSERT_EQ(RunSolver(process).exitCode, 0);
   ASSERT_EQ(LastLogLine().rfind("収束しました", 0), 0u) << LastLogLine();
+  // The other user runs a copy of the program that it can reach wherever the build lies.
+  TempFolder programFolder;
+  std::string program = std::string(GROVA_PROGRAM_DIR) + "/GROVA-L.exe";
   if (::geteuid() == 0) {
     constexpr uid_t kNobody = 65534;
     for (const auto& entry : fs::recursive_directory_iterator(folder_.path())) {
@@ -440,9 +443,12 @@ TEST_F(SolverFolderTest, ReadOnlyFolderSaysWhyAndLeavesNoEarlierSuccess) {
     }
     ASSERT_EQ(::chown(folder_.path().c_str(), kNobody, kNobody), 0);
     process.runAs = kNobody;
+    fs::copy_file(program, programFolder.path() + "GROVA-L.exe");
+    program = programFolder.path() + "GROVA-L.exe";
+    ASSERT_EQ(::chmod(programFolder.path().c_str(), 0755), 0);
   }
   ASSERT_EQ(::chmod(folder_.path().c_str(), 0555), 0);
-  const ProcessOutcome outcome = RunSolver(process);
+  const ProcessOutcome outcome = process.Run(program, {}, folder_.path());
   ::chmod(folder_.path().c_str(), 0755);
   EXPECT_EQ(outcome.exitCode, 2) << outcome.standardError;
   EXPECT_NE(outcome.standardError.find("を作れません（書き込みが許可されていません）"),

@@ -14,8 +14,10 @@
 #include "case/AnalysisCase.h"
 #include "case/NumberText.h"
 #include "case/SolverDeck.h"
+#include "case/SolverDeckReader.h"
 #include "case/TextFile.h"
 #include "solver/ResultLimits.h"
+#include "solver/SolverOutputs.h"
 #include "solver/core/SolverSummary.h"
 #include "tests/case/TestFolder.h"
 #include "tests/solver/SolverOutputReader.h"
@@ -473,6 +475,47 @@ TEST(SolverProgram, StrainNoSoilCanHaveFailsNamingTheLayerAndTheInput) {
   }
 }
 
+// An output that cannot be put in place (a folder of its name that is not empty): the run
+// fails saying why, and the outputs it had written before are taken away again.
+TEST(SolverProgram, AFailedOutputTakesTheRunsOtherOutputsAway) {
+  TestFolder folder;
+  auto c = ContractCase();
+  PrepareFolder(folder, *c);
+  fs::create_directories(folder.File("resp.out") + "/inside");
+  const ProgramRun run = RunProgram(folder);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.stderrText.find(
+                "出力ファイル「resp.out」を書き込めません（同じ名前のフォルダがあります）"),
+            std::string::npos)
+      << run.stderrText;
+  for (const char* name : {"result.max", "fort.tmp", "time.out", "transf.out"}) {
+    EXPECT_FALSE(fs::exists(folder.File(name))) << name;
+  }
+  EXPECT_EQ(LastLogLine(folder).rfind(std::string(solver::kFailedText) + "：", 0), 0u);
+}
+
+// Temporary files that a killed run left beside its outputs go with the next run; other files
+// stay.
+TEST(SolverProgram, TemporaryFilesOfAKilledRunGoWithTheNextRun) {
+  TestFolder folder;
+  auto c = ContractCase();
+  PrepareFolder(folder, *c);
+  std::string error;
+  const char* const stale[] = {"time.out.~4242-1.tmp", "result.max.~7-12.tmp"};
+  const char* const kept[] = {"notes.~a-1.tmp", "time.out.~4242-.tmp", "keep.tmp"};
+  for (const char* name : stale) ASSERT_TRUE(WriteFileAtomically(folder.File(name), "x", error));
+  for (const char* name : kept) ASSERT_TRUE(WriteFileAtomically(folder.File(name), "x", error));
+  ASSERT_EQ(RunProgram(folder).status, 0);
+  for (const char* name : stale) EXPECT_FALSE(fs::exists(folder.File(name))) << name;
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(folder.File(name))) << name;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".~") != std::string::npos) {
+      EXPECT_NE(std::find(std::begin(kept), std::end(kept), name), std::end(kept)) << name;
+    }
+  }
+}
+
 // Motions beyond any earthquake at a layer top name it, the quantity and the input; motions
 // at the limits pass.
 struct MotionRow {
@@ -507,6 +550,42 @@ TEST(ResultLimits, MotionsBeyondAnyEarthquakeAreNamed) {
     if (row.peaks.acceleration == row.peaks.acceleration) {
       EXPECT_EQ(message.substr(message.size() - tail.size()), tail) << message;
     }
+  }
+}
+
+// The peaks the motion limits are held to are those of each layer top's own histories: the
+// acceleration, the velocity and the relative displacement of E+F.
+TEST(ResultLimits, PeaksAreThoseOfEachLayerTopsHistories) {
+  TestFolder folder;
+  auto c = ContractCase();
+  c->control.ITER0 = 0;
+  PrepareFolder(folder, *c);
+  SolverDeckData deck;
+  SolverDeckError deckError;
+  ASSERT_TRUE(ReadSolverDeckFile(folder.File("data.dat"), deck, deckError)) << deckError.message;
+  solver::SolverInput input;
+  std::string error;
+  ASSERT_TRUE(solver::BuildSolverInput(deck, input, error)) << error;
+  std::vector<double> acceleration(static_cast<std::size_t>(input.sampleCount));
+  for (std::size_t k = 0; k < acceleration.size(); ++k) {
+    acceleration[k] = std::sin(2 * M_PI * 1.5 * static_cast<double>(k) * input.options.dt);
+  }
+  solver::SiteResponse response(input.options, acceleration);
+  response.Run();
+  solver::HistoryMaxima maxima;
+  const std::vector<solver::LayerPeaks> peaks = solver::CompleteMaxima(response, input, maxima);
+  ASSERT_EQ(peaks.size(), 5u);
+  using solver::Quantity;
+  for (int layer = 1; layer <= 5; ++layer) {
+    SCOPED_TRACE(layer);
+    const auto h =
+        response.Histories({{Quantity::kAcceleration, solver::Wave::kComposite, layer},
+                            {Quantity::kVelocity, solver::Wave::kComposite, layer},
+                            {Quantity::kRelativeDisplacement, solver::Wave::kComposite, layer}});
+    // The same histories: the same numbers, to the last bit.
+    EXPECT_EQ(peaks[layer - 1].acceleration, Peak(h[0]));
+    EXPECT_EQ(peaks[layer - 1].velocity, Peak(h[1]));
+    EXPECT_EQ(peaks[layer - 1].displacement, Peak(h[2]));
   }
 }
 
