@@ -408,6 +408,41 @@ MaterialModelInput ModelInputOf(const DeckMaterial& d) {
   return in;
 }
 
+std::optional<TablePointProblem> TablePointsProblem(std::span<const float> strain,
+                                                    std::span<const float> gRatio,
+                                                    std::span<const float> dampingFraction) {
+  const std::size_t n = std::min({strain.size(), gRatio.size(), dampingFraction.size()});
+  auto problem = [](std::size_t j, const char* message) {
+    return TablePointProblem{static_cast<int>(j + 1), message};
+  };
+  for (std::size_t j = 0; j < n; ++j) {
+    const float g = strain[j];
+    const float ratio = gRatio[j];
+    const float h = dampingFraction[j];
+    if (!(g > 0 && g < 1)) return problem(j, "表入力のひずみ値が正しくありません");
+    if (j >= 1 && !(g > strain[j - 1])) return problem(j, "表中のひずみは昇順に入力して下さい");
+    if (!(ratio > 0 && ratio <= 1)) return problem(j, "表入力のG/Goの値が正しくありません");
+    if (j >= 1 && ratio > gRatio[j - 1]) return problem(j, "表中のG/Goは降順に入力して下さい");
+    if (!(h > 0 && h < 1)) return problem(j, "表入力の減衰定数の値が正しくありません");
+    if (j >= 1 && h < dampingFraction[j - 1]) {
+      return problem(j, "表中の減衰定数は昇順に入力して下さい");
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<TablePointProblem> TablePointsProblem(const MaterialModelInput& material) {
+  std::vector<float> damping;
+  damping.reserve(material.dampingPercent.size());
+  for (float percent : material.dampingPercent) damping.push_back(PercentToFraction(percent));
+  return TablePointsProblem(material.strain, material.gRatio, damping);
+}
+
+std::string TablePointsProblemText(int material, const TablePointProblem& problem) {
+  return "材料" + std::to_string(material) + "の表の" + std::to_string(problem.point) +
+         "点目: " + problem.message;
+}
+
 std::vector<float> ComputedStrainPoints() {
   std::vector<float> strains;
   for (int d = -6; d <= -2; ++d) {

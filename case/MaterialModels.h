@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,23 @@ inline float PercentToFraction(float percent) {
 inline float FractionToPercent(float fraction) {
   return fraction * 100.0f;
 }
+
+// The rule of a table curve (types 10 and 11), the same for the material editor, the checks
+// before a run and the solver: for each point in turn, the strain lies in (0, 1) and rises
+// strictly, G/G0 lies in (0, 1] and does not rise, the damping (a fraction) lies in (0, 1) and
+// does not fall. The first point that breaks it, counted from 1, with the editor's message.
+struct TablePointProblem {
+  int point = 0;
+  std::string message;
+};
+std::optional<TablePointProblem> TablePointsProblem(std::span<const float> strain,
+                                                    std::span<const float> gRatio,
+                                                    std::span<const float> dampingFraction);
+// The same for the table of a material of a case or a deck (damping in percent).
+std::optional<TablePointProblem> TablePointsProblem(const MaterialModelInput& material);
+// The problem as the checks before a run and the solver name it: "材料3の表の2点目: " and the
+// editor's message.
+std::string TablePointsProblemText(int material, const TablePointProblem& problem);
 
 struct CurvePoint {
   float strain = 0;  // ratio

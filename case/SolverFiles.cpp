@@ -38,6 +38,7 @@ std::string RequestFileNameProblem(std::string_view name) {
                                            kMaxResult,
                                            kAllLayerHistory,
                                            kLog,
+                                           kSolverLock,
                                            kScratch1,
                                            kScratch2,
                                            kWorkCopy,

@@ -14,6 +14,8 @@ inline constexpr std::string_view kWave2 = "inp2.wav";
 inline constexpr std::string_view kMaxResult = "result.max";
 inline constexpr std::string_view kAllLayerHistory = "fort.tmp";
 inline constexpr std::string_view kLog = "result.lst";
+// The solver's lock on its folder: one run at a time.
+inline constexpr std::string_view kSolverLock = "GROVA-L.lck";
 inline constexpr std::string_view kScratch1 = "shcal.tmp";
 inline constexpr std::string_view kScratch2 = "shcal1.tmp";
 inline constexpr std::string_view kWorkCopy = "temp.out";

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -128,18 +129,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Opens a new temporary file beside `path`; its name never collides with an existing file.
-int OpenTemporaryBeside(const std::string& path, std::string& tempPath) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    tempPath = path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
-    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
 void SyncFolderOf(const std::string& path) {
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (folder.empty()) folder = ".";
@@ -150,6 +139,18 @@ void SyncFolderOf(const std::string& path) {
 }
 
 }  // namespace
+
+int CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    tempPath = path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+    const int fd =
+        ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8, std::string* bad) {
   Converter converter("CP932", "UTF-8");
@@ -282,7 +283,7 @@ bool WriteFileAtomically(const std::string& path,
                          std::string& error) {
   IgnoreFileSizeSignal();
   std::string tempPath;
-  int fd = OpenTemporaryBeside(path, tempPath);
+  int fd = CreateTemporaryBeside(path, tempPath);
   if (fd < 0) {
     error = CannotWrite(path, errno);
     return false;

@@ -57,6 +57,11 @@ std::string WriteFailureReason(int error);
 // calls it too, so no program that saves through it can be ended that way.
 void IgnoreFileSizeSignal();
 
+// Creates a new file beside `path` for writing, under a name of its own (`tempPath`): created
+// exclusively, so that an existing file or a link placed at that name is never opened or
+// followed. Returns the descriptor, or -1 with errno set.
+int CreateTemporaryBeside(const std::string& path, std::string& tempPath);
+
 // Writes raw bytes atomically (used for copies and files already encoded): the data are
 // flushed to the disk before the rename, and a replaced file keeps its permissions.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);

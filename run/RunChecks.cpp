@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "case/MaterialModels.h"
 #include "case/SolverDeck.h"
 #include "case/SolverFiles.h"
 #include "run/RunAnalysis.h"
@@ -159,6 +160,15 @@ std::optional<RunCheckFailure> CheckBeforeRun(const AnalysisCase& c,
         return RunCheckFailure{std::to_string(i) + "層目の材料No.が選択されていません",
                                StepWindow::Layer};
       }
+    }
+  }
+  // Table curves follow the material editor's rule, which a case file or an import may not
+  // have met; the solver refuses them too.
+  const MaterialTable& materials = c.materials;
+  for (int m = 1; m <= std::min<int>(materials.NMAT, kMaxMaterials); ++m) {
+    if (materials.MTYP[m] != MatTable && materials.MTYP[m] != MatTableConfined) continue;
+    if (const auto problem = TablePointsProblem(ModelInputOf(materials, m))) {
+      return RunCheckFailure{TablePointsProblemText(m, *problem), StepWindow::None};
     }
   }
   // A thinner layer would be written as 0 and could not be analysed as a layer of its own.

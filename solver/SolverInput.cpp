@@ -263,6 +263,12 @@ bool CheckMaterial(const DeckMaterial& m, int number, ModulusForm form, std::str
         Unsupported(name + "の拘束圧から求める Gmax と τmax（CoefA " + Num(m.CoefA) + ", CoefB " +
                     Num(m.CoefB) + ", ExpAM " + Num(m.ExpAM) + ", ExpAN " + Num(m.ExpAN) + "）"));
   }
+  // A table follows the material editor's rule: G/G0 above 1 or rising with strain is refused.
+  if (m.MTYP == MatTable || m.MTYP == MatTableConfined) {
+    if (const auto problem = TablePointsProblem(ModelInputOf(m))) {
+      return Fail(error, TablePointsProblemText(number, *problem));
+    }
+  }
   // The graph draws a negative maximum damping of model 16 as 0.3 %; an analysis asks for it.
   if (m.MTYP == MatPwriSand && m.HMaxEq < 0) {
     return Fail(error, name + "の最大減衰定数 HMaxEq " + Num(m.HMaxEq) + "%: 0以上にして下さい");

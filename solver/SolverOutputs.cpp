@@ -1,5 +1,7 @@
 #include "solver/SolverOutputs.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -69,10 +71,17 @@ AtomicOutputFile::~AtomicOutputFile() {
 
 bool AtomicOutputFile::Open(const std::string& path, std::string& error) {
   path_ = path;
-  temporary_ = path + ".part";
-  file_ = std::fopen(temporary_.c_str(), "wb");
+  // A name of its own, created exclusively: a file or a link that another run or anyone
+  // placed beside the output is never written through.
+  const int fd = CreateTemporaryBeside(path, temporary_);
+  if (fd >= 0) file_ = ::fdopen(fd, "wb");
   if (file_ == nullptr) {
-    error = "出力ファイル「" + BaseName(path) + "」を作れません";
+    const int why = errno;
+    if (fd >= 0) {
+      ::close(fd);
+      std::remove(temporary_.c_str());
+    }
+    error = "出力ファイル「" + BaseName(path) + "」を作れません" + WriteFailureReason(why);
     return false;
   }
   failed_ = false;
@@ -249,14 +258,11 @@ bool WriteTimeHistoryFile(const SiteResponse& response,
   return out.Commit(error);
 }
 
-bool WriteMaxResultFile(const SiteResponse& response,
-                        const SolverInput& input,
-                        const std::string& folder,
-                        HistoryMaxima& maxima,
-                        std::string& error) {
+std::vector<LayerPeaks> CompleteMaxima(const SiteResponse& response,
+                                       const SolverInput& input,
+                                       HistoryMaxima& maxima) {
   const SolverOptions& o = input.options;
   const int nlay = static_cast<int>(o.layers.size());
-  const std::vector<LayerResult>& results = response.layerResults();
   const Wave composite = Wave::kComposite;
   const Quantity velocity =
       input.relativeVelocity ? Quantity::kRelativeVelocity : Quantity::kVelocity;
@@ -281,6 +287,28 @@ bool WriteMaxResultFile(const SiteResponse& response,
     const auto histories = response.Histories(part);
     for (std::size_t j = 0; j < part.size(); ++j) maxima.Put(part[j], PeakOf(histories[j]));
   }
+  std::vector<LayerPeaks> peaks(static_cast<std::size_t>(nlay));
+  for (int i = 1; i <= nlay; ++i) {
+    LayerPeaks& p = peaks[static_cast<std::size_t>(i - 1)];
+    maxima.Get({Quantity::kAcceleration, composite, i}, p.acceleration);
+    maxima.Get({velocity, composite, i}, p.velocity);
+    maxima.Get({Quantity::kRelativeDisplacement, composite, i}, p.displacement);
+  }
+  return peaks;
+}
+
+bool WriteMaxResultFile(const SiteResponse& response,
+                        const SolverInput& input,
+                        const std::string& folder,
+                        HistoryMaxima& maxima,
+                        std::string& error) {
+  const SolverOptions& o = input.options;
+  const int nlay = static_cast<int>(o.layers.size());
+  const std::vector<LayerResult>& results = response.layerResults();
+  const Wave composite = Wave::kComposite;
+  const Quantity velocity =
+      input.relativeVelocity ? Quantity::kRelativeVelocity : Quantity::kVelocity;
+  CompleteMaxima(response, input, maxima);
   auto peak = [&](Quantity q, int layer) {
     double v = 0;
     maxima.Get({q, composite, layer}, v);

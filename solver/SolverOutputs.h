@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "solver/ResultLimits.h"
 #include "solver/SolverInput.h"
 #include "solver/core/SiteResponse.h"
 
@@ -67,6 +68,13 @@ bool WriteTimeHistoryFile(const SiteResponse& response,
                           const std::string& folder,
                           HistoryMaxima& maxima,
                           std::string& error);
+
+// Computes the peaks of "result.max" that the history files did not need, and returns the
+// largest motions of every layer top (acceleration, the velocity "result.max" gives, relative
+// displacement).
+std::vector<LayerPeaks> CompleteMaxima(const SiteResponse& response,
+                                       const SolverInput& input,
+                                       HistoryMaxima& maxima);
 
 bool WriteMaxResultFile(const SiteResponse& response,
                         const SolverInput& input,

@@ -1,6 +1,8 @@
 #include "solver/SolverProgram.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <string_view>
 #include <system_error>
@@ -18,6 +21,7 @@
 #include "case/SolverFiles.h"
 #include "case/TextFile.h"
 #include "editors/analysis/wave/WaveFile.h"
+#include "solver/ResultLimits.h"
 #include "solver/SolverInput.h"
 #include "solver/SolverOutputs.h"
 #include "solver/core/FastNumberText.h"
@@ -94,7 +98,8 @@ class EarlierOutputs {
 
   void Remove(const std::string& folder, std::string_view name) {
     const std::string path = JoinPath(folder, name);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A link at the name is taken away itself, never opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (std::remove(path.c_str()) != 0 || fd < 0) {
       if (fd >= 0) ::close(fd);
       return;
@@ -132,6 +137,30 @@ bool WriteLog(const std::string& folder,
   return WriteTextLines(JoinPath(folder, kLog), lines, error);
 }
 
+// A failure's log. Where the folder takes no new file (a read-only folder) but an earlier log
+// can still be written, that log is overwritten in place, so that it never tells of an
+// earlier success beside this run's failure.
+void WriteFailureLog(const std::string& folder, const std::vector<std::string>& lines) {
+  std::string error;
+  if (WriteLog(folder, lines, error)) return;
+  std::string bytes;
+  const std::string path = JoinPath(folder, kLog);
+  if (!EncodeTextLines(path, lines, bytes, error)) return;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) == 0) {
+    std::string_view rest = bytes;
+    while (!rest.empty()) {
+      const ssize_t n = ::write(fd, rest.data(), rest.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+}
+
 SolverRunReport Fail(const std::string& folder,
                      int code,
                      const std::string& message,
@@ -142,17 +171,72 @@ SolverRunReport Fail(const std::string& folder,
   report.summary.termination = Termination::kFailed;
   report.summary.failure = message;
   log.push_back(report.summary.BriefReport());
-  std::string ignored;
-  WriteLog(folder, log, ignored);
+  WriteFailureLog(folder, log);
   return report;
 }
+
+// The outputs this run has put in place so far: a run that fails after writing some takes
+// them away again, so that nothing in the folder passes for a result of it.
+class WrittenOutputs {
+ public:
+  explicit WrittenOutputs(const std::string& folder) : folder_(folder) {}
+  void Add(std::string_view name) { names_.emplace_back(name); }
+  SolverRunReport Fail(int code, const std::string& message, std::vector<std::string> log) {
+    for (const std::string& name : names_) std::remove(JoinPath(folder_, name).c_str());
+    names_.clear();
+    return solver::Fail(folder_, code, message, std::move(log));
+  }
+
+ private:
+  std::string folder_;
+  std::vector<std::string> names_;
+};
+
+// The run's hold on its folder: an exclusive lock on the lock file, which the system releases
+// when the process ends in any way, so a killed run never leaves the folder locked. The file
+// stays (taking it away could let a third run lock a file of its own beside a second one).
+class FolderLock {
+ public:
+  enum class Outcome { kHeld, kInUse, kFailed };
+  FolderLock() = default;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  // kFailed leaves the reason in error().
+  Outcome Take(const std::string& folder) {
+    const std::string path = JoinPath(folder, kSolverLock);
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+      error_ = errno;
+      // A folder that takes no new file may still hold the lock file of an earlier run.
+      fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    if (fd_ < 0) return Outcome::kFailed;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      if (errno == EWOULDBLOCK) return Outcome::kInUse;
+      error_ = errno;
+      return Outcome::kFailed;
+    }
+    return Outcome::kHeld;
+  }
+  int error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+};
 
 // The scaled record's peak must be finite and no larger than kLargestInputPeak, so that every
 // result stays a finite number in single precision (theory.md, section 3).
 bool CheckInputPeak(const std::vector<double>& acceleration,
                     const SolverInput& input,
+                    double& peak,
                     std::string& error) {
-  double peak = 0;
+  peak = 0;
   for (double v : acceleration) peak = std::fabs(v) > peak || v != v ? std::fabs(v) : peak;
   if (peak <= kLargestInputPeak) return true;
   const std::string by = input.targetPeak > 0
@@ -182,13 +266,39 @@ std::string TimingLine(const char* what, double seconds, double cpuSeconds) {
   return line + " s)";
 }
 
+// Whether a name is one of the temporary names of the atomic writes ("time.out.~123-4.tmp").
+bool IsTemporaryName(std::string_view name) {
+  constexpr std::string_view kEnd = ".tmp";
+  const std::size_t mark = name.rfind(".~");
+  if (mark == std::string_view::npos || !name.ends_with(kEnd)) return false;
+  const std::string_view middle = name.substr(mark + 2, name.size() - mark - 2 - kEnd.size());
+  const std::size_t dash = middle.find('-');
+  auto digits = [](std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return dash != std::string_view::npos && digits(middle.substr(0, dash)) &&
+         digits(middle.substr(dash + 1));
+}
+
+// Temporary files of a run that was killed: with the folder held, no other run writes them.
+void RemoveStaleTemporaries(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (IsTemporaryName(name)) std::remove(JoinPath(folder, name).c_str());
+  }
+}
+
 SolverRunReport Run(const std::string& folder) {
   const auto start = std::chrono::steady_clock::now();
   const double cpuStart = ProcessCpuSeconds();
+  RemoveStaleTemporaries(folder);
   // Outputs of an earlier run must never pass for this run's.
   EarlierOutputs earlier;
   earlier.Remove(folder, kMaxResult);
   earlier.Remove(folder, kAllLayerHistory);
+  earlier.Remove(folder, kLog);
 
   SolverDeckData deck;
   SolverDeckError deckError;
@@ -234,9 +344,12 @@ SolverRunReport Run(const std::string& folder) {
       };
   WaveReadResult wave;
   std::vector<double> acceleration;
+  InputSummary inputSummary;
+  inputSummary.layer = input.options.inputLayer;
+  inputSummary.wave = static_cast<int>(input.options.inputWave);
   if (!readWave(kWave, input.headerLines, input.format, wave) ||
       !ScaleWaveToSI(wave, input.targetPeak, input.multiplier, acceleration, error) ||
-      !CheckInputPeak(acceleration, input, error)) {
+      !CheckInputPeak(acceleration, input, inputSummary.peak, error)) {
     return Fail(folder, kExitInputError, error, std::move(log));
   }
   std::vector<double> second;
@@ -246,8 +359,9 @@ SolverRunReport Run(const std::string& folder) {
       return Fail(folder, kExitInputError, error, std::move(log));
     }
     wave2.peak = wave.peak;
+    double peak2 = 0;
     if (!ScaleWaveToSI(wave2, input.targetPeak, input.multiplier, second, error) ||
-        !CheckInputPeak(second, input, error)) {
+        !CheckInputPeak(second, input, peak2, error)) {
       return Fail(folder, kExitInputError, error, std::move(log));
     }
   }
@@ -260,32 +374,48 @@ SolverRunReport Run(const std::string& folder) {
   if (report.summary.termination == Termination::kFailed) {
     return Fail(folder, kExitInputError, report.summary.failure, std::move(log));
   }
+  // A strain no soil can have is a failed analysis, whatever the iteration says.
+  if (std::string absurd = StrainBeyondSoilProblem(response.layerResults(), input, inputSummary);
+      !absurd.empty()) {
+    return Fail(folder, kExitInputError, absurd, std::move(log));
+  }
   const double analysisSeconds = SecondsSince(start) - readSeconds;
   const double analysisCpu = ProcessCpuSeconds() - cpuStart - readCpu;
 
+  WrittenOutputs written(folder);
   HistoryMaxima maxima;
   for (const TimeOutputFile& file : input.timeFiles) {
     if (!WriteTimeHistoryFile(response, input, file, folder, maxima, error)) {
-      return Fail(folder, kExitOutputError, error, std::move(log));
+      return written.Fail(kExitOutputError, error, std::move(log));
     }
+    written.Add(file.name);
   }
   for (const TransferOutputFile& file : input.transferFiles) {
     if (!WriteTransferFile(response, input, file, folder, error)) {
-      return Fail(folder, kExitOutputError, error, std::move(log));
+      return written.Fail(kExitOutputError, error, std::move(log));
     }
+    written.Add(file.name);
   }
   for (const SpectrumOutputFile& file : input.spectrumFiles) {
     if (!WriteSpectrumFile(response, input, file, folder, error)) {
-      return Fail(folder, kExitOutputError, error, std::move(log));
+      return written.Fail(kExitOutputError, error, std::move(log));
     }
+    written.Add(file.name);
   }
   for (const FourierOutputFile& file : input.fourierFiles) {
     if (!WriteFourierFile(response, input, file, folder, error)) {
-      return Fail(folder, kExitOutputError, error, std::move(log));
+      return written.Fail(kExitOutputError, error, std::move(log));
     }
+    written.Add(file.name);
+  }
+  // Motions beyond any earthquake are known once every peak is: before "result.max".
+  if (std::string absurd =
+          MotionBeyondEarthquakeProblem(CompleteMaxima(response, input, maxima), inputSummary);
+      !absurd.empty()) {
+    return written.Fail(kExitInputError, absurd, std::move(log));
   }
   if (!WriteMaxResultFile(response, input, folder, maxima, error)) {
-    return Fail(folder, kExitOutputError, error, std::move(log));
+    return written.Fail(kExitOutputError, error, std::move(log));
   }
 
   const double outputSeconds = SecondsSince(start) - readSeconds - analysisSeconds;
@@ -318,6 +448,27 @@ SolverRunReport Run(const std::string& folder) {
 }  // namespace
 
 SolverRunReport RunSolverInFolder(const std::string& folder) {
+  FolderLock lock;
+  switch (lock.Take(folder)) {
+    case FolderLock::Outcome::kHeld:
+      break;
+    case FolderLock::Outcome::kInUse: {
+      // The other run's files are left alone: not even the log is written.
+      SolverRunReport report;
+      report.exitCode = kExitFolderInUse;
+      report.message =
+          "別の解析がこのフォルダを使用中です（同じフォルダで同時に解析することはできません）";
+      report.summary.termination = Termination::kFailed;
+      report.summary.failure = report.message;
+      return report;
+    }
+    case FolderLock::Outcome::kFailed:
+      return Fail(folder,
+                  kExitOutputError,
+                  "解析フォルダにファイル「" + std::string(kSolverLock) + "」を作れません" +
+                      WriteFailureReason(lock.error()),
+                  LogHeader(nullptr));
+  }
   try {
     return Run(folder);
   } catch (const std::bad_alloc&) {

@@ -91,22 +91,12 @@ std::optional<MaterialProblem> TableProblem(const MaterialTable& work, int m) {
   if (points > kMaxTablePoints) {
     return MaterialProblem{std::string(kPointCountAboveMaximum)};
   }
-  for (int j = 1; j <= points; ++j) {
-    const float g = work.StrainTable[m][j];
-    const float ratio = work.GRatioTable[m][j];
-    const float h = work.DampingTable[m][j];
-    if (!(g > 0 && g < 1)) return MaterialProblem{"表入力のひずみ値が正しくありません"};
-    if (j >= 2 && !(g > work.StrainTable[m][j - 1])) {
-      return MaterialProblem{"表中のひずみは昇順に入力して下さい"};
-    }
-    if (!(ratio > 0 && ratio <= 1)) return MaterialProblem{"表入力のG/Goの値が正しくありません"};
-    if (j >= 2 && ratio > work.GRatioTable[m][j - 1]) {
-      return MaterialProblem{"表中のG/Goは降順に入力して下さい"};
-    }
-    if (!(h > 0 && h < 1)) return MaterialProblem{"表入力の減衰定数の値が正しくありません"};
-    if (j >= 2 && h < work.DampingTable[m][j - 1]) {
-      return MaterialProblem{"表中の減衰定数は昇順に入力して下さい"};
-    }
+  // The working copy holds the dampings as fractions, as the rule takes them.
+  const auto n = static_cast<std::size_t>(points);
+  if (auto problem = TablePointsProblem(std::span<const float>(&work.StrainTable[m][1], n),
+                                        std::span<const float>(&work.GRatioTable[m][1], n),
+                                        std::span<const float>(&work.DampingTable[m][1], n))) {
+    return MaterialProblem{problem->message};
   }
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,10 +20,13 @@
 #include <thread>
 
 #include "case/CaseFile.h"
+#include "case/SolverDeck.h"
+#include "case/SolverFiles.h"
 #include "case/TextFile.h"
 #include "run/ResultPlacement.h"
 #include "run/RunAnalysis.h"
 #include "run/WorkingFolder.h"
+#include "tests/case/WorkedExampleCase.h"
 #include "tests/run/SampleCase.h"
 #include "tests/run/TestFolders.h"
 
@@ -50,6 +54,7 @@ class FaultyProcess : public ProcessRunner {
  public:
   rlim_t addressSpace = RLIM_INFINITY;
   std::chrono::microseconds killAfter{-1};
+  uid_t runAs = 0;      // another user than root, for a folder's mode to hold (0: as it is)
   bool killed = false;  // the kill reached a running solver
 
   ProcessOutcome Run(const std::string& program,
@@ -67,6 +72,7 @@ class FaultyProcess : public ProcessRunner {
       if (null >= 0) ::dup2(null, 1);
       const rlimit limit{addressSpace, addressSpace};
       if (addressSpace != RLIM_INFINITY) ::setrlimit(RLIMIT_AS, &limit);
+      if (runAs != 0 && (::setgid(runAs) != 0 || ::setuid(runAs) != 0)) ::_exit(125);
       ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -122,7 +128,7 @@ class FaultTest : public ::testing::Test {
     ASSERT_GE(earlier_.size(), 5u);
     // The next run's results differ from these in every file.
     kase_->AnalysisTitle = "second run";
-    kase_->motion.EQMULT = 0.5f;
+    kase_->motion.EQMULT = 0.02f;
   }
 
   RunOutcome Run(ProcessRunner& process) {
@@ -329,6 +335,130 @@ TEST_F(FaultTest, SolverKilledMidRun) {
     ExpectFailedKeepingTheEarlierResults(outcome, "解析プログラムが異常終了しました");
   }
   EXPECT_GE(kills, 1) << "the solver ended before every kill";
+}
+
+// The worked example with the motion given at the top of layer 2 and that layer's Vs at 2 m/s:
+// the solver's strain no soil can have fails the run with the solver's message, never
+// "解析終了しました", and the earlier results stay.
+TEST_F(FaultTest, ResultNoSoilCanHaveFailsTheRun) {
+  Prepare();
+  const auto example = testing_support::WorkedExampleCase();
+  kase_->control = example->control;
+  kase_->materials = example->materials;
+  kase_->profile = example->profile;
+  kase_->timeRequests = example->timeRequests;
+  kase_->transferRequests = example->transferRequests;
+  kase_->spectrumRequests = example->spectrumRequests;
+  kase_->motion.EQMULT = 0.01f;
+  kase_->motion.LIPT = 2;
+  kase_->motion.LTYP = 3;
+  kase_->profile.LayerVs[2] = 2;
+  FaultyProcess normal;
+  const RunOutcome outcome = Run(normal);
+  ExpectFailedKeepingTheEarlierResults(
+      outcome,
+      "解析プログラムがエラーで終了しました（終了コード 1）\nGROVA-L: "
+      "解析結果が地盤として有り得ない値になりました（2層目の最大ひずみ ");
+}
+
+// The solver run on its own in a folder holding the deck and the wave of the sample case.
+class SolverFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto kase = testing::SampleRunCase(std::string(GROVA_SOURCE_DIR) + "/data/");
+    std::string error;
+    ASSERT_TRUE(WriteSolverDeck(*kase, folder_.path() + "data.dat", error)) << error;
+    fs::copy_file(std::string(GROVA_SOURCE_DIR) + "/data/ELCenNS.acc", folder_.path() + "inp.wav");
+  }
+  ProcessOutcome RunSolver(FaultyProcess& process) {
+    return process.Run(std::string(GROVA_PROGRAM_DIR) + "/GROVA-L.exe", {}, folder_.path());
+  }
+  std::string LastLogLine() {
+    const std::vector<std::string> lines = SplitLines(FileBytes(folder_.path() + "result.lst"));
+    const std::optional<std::string> last =
+        lines.empty() ? std::nullopt : Cp932ToUtf8(lines.back());
+    return last ? *last : std::string();
+  }
+  TempFolder folder_;
+};
+
+// While another process holds the folder, the solver refuses at once, says why and touches
+// nothing; once that process is killed, the folder is free again. A solver killed at any
+// moment leaves it free too.
+TEST_F(SolverFolderTest, OneRunAtATimeAndTheHoldDiesWithItsProcess) {
+  FaultyProcess normal;
+  ASSERT_EQ(RunSolver(normal).exitCode, 0);
+  const FolderBytes before = Snapshot(folder_.path());
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    // Holds the folder as a run does, until killed.
+    const std::string lock = folder_.path() + std::string(solver_files::kSolverLock);
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0666);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+    [[maybe_unused]] ssize_t n = ::write(ready[1], "1", 1);
+    while (true) ::pause();
+  }
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  const ProcessOutcome refused = RunSolver(normal);
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_EQ(refused.exitCode, 4);
+  EXPECT_NE(refused.standardError.find("別の解析がこのフォルダを使用中です"), std::string::npos)
+      << refused.standardError;
+  EXPECT_EQ(Snapshot(folder_.path()), before) << "the refused run touched the folder";
+
+  for (int micros : {0, 5000, 20000}) {
+    SCOPED_TRACE(micros);
+    FaultyProcess killed;
+    killed.killAfter = std::chrono::microseconds(micros);
+    RunSolver(killed);
+    const ProcessOutcome next = RunSolver(normal);
+    EXPECT_EQ(next.exitCode, 0) << next.standardError;
+    // The killed run's temporary files went with the next run.
+    for (const auto& entry : fs::directory_iterator(folder_.path())) {
+      EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
+    }
+  }
+  EXPECT_EQ(LastLogLine().rfind("収束しました", 0), 0u) << LastLogLine();
+}
+
+// A folder that takes no new file: the solver says why, and the log of the earlier success is
+// overwritten with this run's failure. Root, for whom a folder's mode does not hold, runs the
+// solver as another user.
+TEST_F(SolverFolderTest, ReadOnlyFolderSaysWhyAndLeavesNoEarlierSuccess) {
+  FaultyProcess process;
+  ASSERT_EQ(RunSolver(process).exitCode, 0);
+  ASSERT_EQ(LastLogLine().rfind("収束しました", 0), 0u) << LastLogLine();
+  // The other user runs a copy of the program that it can reach wherever the build lies.
+  TempFolder programFolder;
+  std::string program = std::string(GROVA_PROGRAM_DIR) + "/GROVA-L.exe";
+  if (::geteuid() == 0) {
+    constexpr uid_t kNobody = 65534;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_.path())) {
+      ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chown(folder_.path().c_str(), kNobody, kNobody), 0);
+    process.runAs = kNobody;
+    fs::copy_file(program, programFolder.path() + "GROVA-L.exe");
+    program = programFolder.path() + "GROVA-L.exe";
+    ASSERT_EQ(::chmod(programFolder.path().c_str(), 0755), 0);
+  }
+  ASSERT_EQ(::chmod(folder_.path().c_str(), 0555), 0);
+  const ProcessOutcome outcome = process.Run(program, {}, folder_.path());
+  ::chmod(folder_.path().c_str(), 0755);
+  EXPECT_EQ(outcome.exitCode, 2) << outcome.standardError;
+  EXPECT_NE(outcome.standardError.find("を作れません（書き込みが許可されていません）"),
+            std::string::npos)
+      << outcome.standardError;
+  const std::string last = LastLogLine();
+  EXPECT_EQ(last.rfind("解析を中止しました：", 0), 0u) << last;
+  EXPECT_NE(last.find("（書き込みが許可されていません）"), std::string::npos) << last;
 }
 
 // An address-space limit on the solver: it ends with its memory message (exit 3) or, with room

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -96,6 +97,20 @@ void Scattering(AnalysisCase& c, int iscat, int msct, int groundType) {
   c.materials.MaterialScatter[1].MHTP = 3;
 }
 
+// Material 1 as a table of two points with these G/G0 values.
+void TableMaterial(AnalysisCase& c, float first, float second) {
+  MaterialTable& m = c.materials;
+  m.NMAT = std::max<std::int16_t>(m.NMAT, 1);
+  m.MTYP[1] = MatTable;
+  m.NTAB[1] = 2;
+  m.StrainTable[1][1] = 1e-4f;
+  m.StrainTable[1][2] = 1e-3f;
+  m.GRatioTable[1][1] = first;
+  m.GRatioTable[1][2] = second;
+  m.DampingTable[1][1] = 2;  // %
+  m.DampingTable[1][2] = 5;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Checks,
     RunCheck,
@@ -119,6 +134,19 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"base_without_material",
                   [](AnalysisCase& c, CasePaths&) { c.profile.LayerMaterial[4] = 0; },
                   "",
+                  StepWindow::None},
+        // Table curves follow the material editor's rule (a case file may hold others).
+        CheckCase{"table_by_the_rule",
+                  [](AnalysisCase& c, CasePaths&) { TableMaterial(c, 1.0f, 0.5f); },
+                  "",
+                  StepWindow::None},
+        CheckCase{"table_g_ratio_above_1",
+                  [](AnalysisCase& c, CasePaths&) { TableMaterial(c, 1e5f, 0.5f); },
+                  "材料1の表の1点目: 表入力のG/Goの値が正しくありません",
+                  StepWindow::None},
+        CheckCase{"table_g_ratio_rising_with_strain",
+                  [](AnalysisCase& c, CasePaths&) { TableMaterial(c, 0.5f, 0.8f); },
+                  "材料1の表の2点目: 表中のG/Goは降順に入力して下さい",
                   StepWindow::None},
         // A layer above the base thinner than the deck's smallest step (it would be written
         // as 0); the base layer has no thickness.

@@ -14,7 +14,10 @@
 #include "case/AnalysisCase.h"
 #include "case/NumberText.h"
 #include "case/SolverDeck.h"
+#include "case/SolverDeckReader.h"
 #include "case/TextFile.h"
+#include "solver/ResultLimits.h"
+#include "solver/SolverOutputs.h"
 #include "solver/core/SolverSummary.h"
 #include "tests/case/TestFolder.h"
 #include "tests/solver/SolverOutputReader.h"
@@ -411,6 +414,181 @@ TEST(SolverProgram, CutOffAtTheNyquistFrequencyKeepsItsBin) {
   EXPECT_NEAR(f.frequencies.back(), 25.0, 1e-5);
 }
 
+// Links placed at the output names and at the names of the old temporary files lead outside
+// the folder: the run writes none of them, and every output is a file of its own.
+TEST(SolverProgram, NeverWritesThroughALinkAtAnOutputName) {
+  TestFolder folder;
+  TestFolder outside;
+  auto c = ContractCase();
+  PrepareFolder(folder, *c);
+  const std::string kept = "not to be overwritten\r\n";
+  std::string error;
+  const char* const names[] = {"time.out", "result.max", "result.lst", "fort.tmp"};
+  for (const char* name : names) {
+    for (const std::string& link : {std::string(name), std::string(name) + ".part"}) {
+      ASSERT_TRUE(WriteFileAtomically(outside.File(link), kept, error)) << error;
+      fs::create_symlink(outside.File(link), folder.File(link));
+    }
+  }
+  const ProgramRun run = RunProgram(folder);
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  for (const auto& entry : fs::directory_iterator(outside.path())) {
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(entry.path().string(), bytes, error));
+    EXPECT_EQ(bytes, kept) << entry.path();
+  }
+  for (const char* name : names) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.File(name)))) << name;
+  }
+  EXPECT_EQ(LastLogLine(folder).rfind(std::string(solver::kConvergedText), 0), 0u);
+}
+
+// The worked example with the motion given at the top of layer 2 and that layer's Vs at 2 m/s:
+// the iteration ends with a strain no soil can have, which is a failed analysis naming the
+// layer and the input, with no output left.
+TEST(SolverProgram, StrainNoSoilCanHaveFailsNamingTheLayerAndTheInput) {
+  TestFolder folder;
+  std::string deck, error;
+  ASSERT_TRUE(ReadFileBytes(
+      std::string(GROVA_SOURCE_DIR) + "/tests/deck/fixtures/worked_example.dat", deck, error))
+      << error;
+  const std::string layer2 = "    2    1        3.                160.       1.8";
+  const std::string input = "    2         3    30.0000E+00";
+  ASSERT_NE(deck.find(layer2), std::string::npos);
+  ASSERT_NE(deck.find(input), std::string::npos);
+  deck.replace(
+      deck.find(layer2), layer2.size(), "    2    1        3.                  2.       1.8");
+  deck.replace(deck.find(input), input.size(), "    2         2    30.0000E+00");
+  ASSERT_TRUE(WriteFileAtomically(folder.File("data.dat"), deck, error)) << error;
+  fs::copy_file(std::string(GROVA_SOURCE_DIR) + "/data/ELCenNS.acc", folder.File("inp.wav"));
+  const ProgramRun run = RunProgram(folder);
+  EXPECT_EQ(run.status, 1);
+  const std::string message = "解析結果が地盤として有り得ない値になりました（2層目の最大ひずみ ";
+  const std::string cause =
+      " %，上限 100 %）: 2層目のせん断波速度 Vs 2 m/s（G0 0.734196 tf/m2）と入力波（最大加速度 "
+      "312.66 gal，入力層 LIPT 2，波の種類 LTYP 3）を見直して下さい";
+  EXPECT_EQ(run.stderrText.rfind("GROVA-L: " + message, 0), 0u) << run.stderrText;
+  EXPECT_NE(run.stderrText.find(cause), std::string::npos) << run.stderrText;
+  EXPECT_EQ(LastLogLine(folder).rfind(std::string(solver::kFailedText) + "：" + message, 0), 0u);
+  for (const char* name : {"result.max", "fort.tmp", "time.out", "transf.out"}) {
+    EXPECT_FALSE(fs::exists(folder.File(name))) << name;
+  }
+}
+
+// An output that cannot be put in place (a folder of its name that is not empty): the run
+// fails saying why, and the outputs it had written before are taken away again.
+TEST(SolverProgram, AFailedOutputTakesTheRunsOtherOutputsAway) {
+  TestFolder folder;
+  auto c = ContractCase();
+  PrepareFolder(folder, *c);
+  fs::create_directories(folder.File("resp.out") + "/inside");
+  const ProgramRun run = RunProgram(folder);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.stderrText.find(
+                "出力ファイル「resp.out」を書き込めません（同じ名前のフォルダがあります）"),
+            std::string::npos)
+      << run.stderrText;
+  for (const char* name : {"result.max", "fort.tmp", "time.out", "transf.out"}) {
+    EXPECT_FALSE(fs::exists(folder.File(name))) << name;
+  }
+  EXPECT_EQ(LastLogLine(folder).rfind(std::string(solver::kFailedText) + "：", 0), 0u);
+}
+
+// Temporary files that a killed run left beside its outputs go with the next run; other files
+// stay.
+TEST(SolverProgram, TemporaryFilesOfAKilledRunGoWithTheNextRun) {
+  TestFolder folder;
+  auto c = ContractCase();
+  PrepareFolder(folder, *c);
+  std::string error;
+  const char* const stale[] = {"time.out.~4242-1.tmp", "result.max.~7-12.tmp"};
+  const char* const kept[] = {"notes.~a-1.tmp", "time.out.~4242-.tmp", "keep.tmp"};
+  for (const char* name : stale) ASSERT_TRUE(WriteFileAtomically(folder.File(name), "x", error));
+  for (const char* name : kept) ASSERT_TRUE(WriteFileAtomically(folder.File(name), "x", error));
+  ASSERT_EQ(RunProgram(folder).status, 0);
+  for (const char* name : stale) EXPECT_FALSE(fs::exists(folder.File(name))) << name;
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(folder.File(name))) << name;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".~") != std::string::npos) {
+      EXPECT_NE(std::find(std::begin(kept), std::end(kept), name), std::end(kept)) << name;
+    }
+  }
+}
+
+// Motions beyond any earthquake at a layer top name it, the quantity and the input; motions
+// at the limits pass.
+struct MotionRow {
+  solver::LayerPeaks peaks;
+  const char* message;  // empty: passes
+};
+
+TEST(ResultLimits, MotionsBeyondAnyEarthquakeAreNamed) {
+  const solver::InputSummary input{3.0, 2, 2};
+  const std::string tail =
+      "）: 入力波（最大加速度 300 gal，入力層 LIPT 2，波の種類 LTYP "
+      "2）と各層のせん断波速度を見直して下さい";
+  const MotionRow rows[] = {
+      {{1e5, 1e4, 1e4}, ""},
+      {{2.8e34, 1, 1}, "（2層目の最大加速度 2.8E+36 gal，上限 1E+07 gal"},
+      {{1, 1.5e4, 1}, "（2層目の最大速度 1.5E+06 cm/s，上限 1E+06 cm/s"},
+      {{1, 1, 1.8e30}, "（2層目の最大相対変位 1.8E+32 cm，上限 1E+06 cm"},
+      {{NAN, 1, 1}, "（2層目の最大加速度 ? gal"},
+  };
+  for (const MotionRow& row : rows) {
+    const std::vector<solver::LayerPeaks> peaks{{1, 1, 1}, row.peaks, {1, 1, 1}};
+    const std::string message = solver::MotionBeyondEarthquakeProblem(peaks, input);
+    if (*row.message == 0) {
+      EXPECT_EQ(message, "") << row.peaks.acceleration;
+      continue;
+    }
+    EXPECT_EQ(
+        message.rfind(
+            std::string("解析結果が地震の揺れとして有り得ない値になりました") + row.message, 0),
+        0u)
+        << message;
+    if (row.peaks.acceleration == row.peaks.acceleration) {
+      EXPECT_EQ(message.substr(message.size() - tail.size()), tail) << message;
+    }
+  }
+}
+
+// The peaks the motion limits are held to are those of each layer top's own histories: the
+// acceleration, the velocity and the relative displacement of E+F.
+TEST(ResultLimits, PeaksAreThoseOfEachLayerTopsHistories) {
+  TestFolder folder;
+  auto c = ContractCase();
+  c->control.ITER0 = 0;
+  PrepareFolder(folder, *c);
+  SolverDeckData deck;
+  SolverDeckError deckError;
+  ASSERT_TRUE(ReadSolverDeckFile(folder.File("data.dat"), deck, deckError)) << deckError.message;
+  solver::SolverInput input;
+  std::string error;
+  ASSERT_TRUE(solver::BuildSolverInput(deck, input, error)) << error;
+  std::vector<double> acceleration(static_cast<std::size_t>(input.sampleCount));
+  for (std::size_t k = 0; k < acceleration.size(); ++k) {
+    acceleration[k] = std::sin(2 * M_PI * 1.5 * static_cast<double>(k) * input.options.dt);
+  }
+  solver::SiteResponse response(input.options, acceleration);
+  response.Run();
+  solver::HistoryMaxima maxima;
+  const std::vector<solver::LayerPeaks> peaks = solver::CompleteMaxima(response, input, maxima);
+  ASSERT_EQ(peaks.size(), 5u);
+  using solver::Quantity;
+  for (int layer = 1; layer <= 5; ++layer) {
+    SCOPED_TRACE(layer);
+    const auto h =
+        response.Histories({{Quantity::kAcceleration, solver::Wave::kComposite, layer},
+                            {Quantity::kVelocity, solver::Wave::kComposite, layer},
+                            {Quantity::kRelativeDisplacement, solver::Wave::kComposite, layer}});
+    // The same histories: the same numbers, to the last bit.
+    EXPECT_EQ(peaks[layer - 1].acceleration, Peak(h[0]));
+    EXPECT_EQ(peaks[layer - 1].velocity, Peak(h[1]));
+    EXPECT_EQ(peaks[layer - 1].displacement, Peak(h[2]));
+  }
+}
+
 TEST(LargeStrainReport, NamesTheLayersBeyondOnePercentAndTheLargestStrain) {
   EXPECT_EQ(
       solver::LargeStrainReport({0.005, 0.02, 0.0912, 0.01}),
@@ -786,6 +964,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_TRUE(WriteFileAtomically(f.File("data.dat"), bytes, error));
                     },
                     "2層目のカードがありません"},
+        // Tables follow the material editor's rule: G/G0 above 1, or rising with strain.
+        BadInputRow{"TableGRatioAboveOne",
+                    [](const TestFolder& f, AnalysisCase& c) {
+                      c.materials.GRatioTable[3][1] = 1e5f;
+                      RewriteDeck(f, c);
+                    },
+                    "材料3の表の1点目: 表入力のG/Goの値が正しくありません"},
+        BadInputRow{"TableGRatioRisingWithStrain",
+                    [](const TestFolder& f, AnalysisCase& c) {
+                      c.materials.GRatioTable[3][3] = 0.9f;
+                      RewriteDeck(f, c);
+                    },
+                    "材料3の表の3点目: 表中のG/Goは降順に入力して下さい"},
         BadInputRow{
             "RequestNameWithAFolder",
             [](const TestFolder& f, AnalysisCase&) { ReplaceInDeck(f, "transf.out", "../tr.out"); },
