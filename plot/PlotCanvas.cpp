@@ -114,6 +114,12 @@ float PlotCanvas::TextWidthAt(const QString& text, float points) const {
   return perUnit != 0 ? static_cast<float>(device / perUnit) : 0.0f;
 }
 
+float PlotCanvas::EmHeightAt(float points) const {
+  const double perUnit = std::fabs(ToDeviceY(1.0f));
+  if (!(perUnit > 0)) return 0;
+  return static_cast<float>(points * backend_.Context().dotsPerInch / 72.0 / perUnit);
+}
+
 float PlotCanvas::TextHeightAt(float points) const {
   const double device = backend_.LineHeight(DesignFont(fontName_, points, fontBold_));
   const double perUnit = ToDeviceY(1.0f);
@@ -282,7 +288,9 @@ float FittingFontSize(const PlotCanvas& canvas, const QString& text, float point
 }
 
 float FittingFontSizeForHeight(const PlotCanvas& canvas, float points, float height) {
-  return FitSize(points, height, [&](float size) { return std::fabs(canvas.TextHeightAt(size)); });
+  // The glyphs of a line stand within its em; the line height adds the font's leading, which
+  // neighbouring lines may share.
+  return FitSize(points, height, [&](float size) { return canvas.EmHeightAt(size); });
 }
 
 void PrintTextWithin(PlotCanvas& canvas,

@@ -144,6 +144,8 @@ class PlotCanvas {
   // The same at another font size (the canvas's own size is left as it is).
   float TextWidthAt(const QString& text, float points) const;
   float TextHeightAt(float points) const;
+  // The em of a font size (the size itself) in user units of y: the height its glyphs stand in.
+  float EmHeightAt(float points) const;
 
   // Paged output: settings for the pages that follow, new page, end of the job.
   const PageSetup& pageSetup() const { return pageSetup_; }
@@ -229,7 +231,8 @@ inline constexpr float kSmallestFittedSize = 2;
 // on the canvas (its font name and the back end's own measure): `points` itself where the text
 // fits, else smaller in proportion, never below kSmallestFittedSize.
 float FittingFontSize(const PlotCanvas& canvas, const QString& text, float points, float width);
-// The largest font size, at most `points`, whose line is at most `height` user units high.
+// The largest font size, at most `points`, whose em (the glyphs' height, the size itself) is at
+// most `height` user units.
 float FittingFontSizeForHeight(const PlotCanvas& canvas, float points, float height);
 
 // Where PrintTextWithin starts a text: at the current x, or centred on `centre` by CentreTextX

@@ -10,6 +10,7 @@
 #include "plot/DepthPanel.h"
 #include "plot/DisplaySettingsRules.h"
 #include "plot/PlotCanvasBackends.h"
+#include "plot/WaveSheet.h"
 #include "tests/plot/ReportTestData.h"
 
 namespace grova {
@@ -228,6 +229,109 @@ TEST(TextFitting, ShrinksOnlyWhatIsTooWideAndKeepsItInsideTheSpan) {
   EXPECT_NEAR(canvas.CurrentY(), 60, 1e-4);
   EXPECT_FLOAT_EQ(canvas.FontSize(), 10);
 }
+
+// ---- Wave sheets with many panels -------------------------------------------------------------
+
+struct PanelCase {
+  int count;
+  bool portrait;
+  bool paper;
+};
+
+std::ostream& operator<<(std::ostream& out, const PanelCase& c) {
+  return out << c.count << (c.portrait ? " portrait" : " landscape")
+             << (c.paper ? " paper" : " screen");
+}
+
+// A text's box in millimetres by the recording's measure.
+struct TextBox {
+  QString text;
+  double left, top, right, bottom;
+};
+
+class ManyPanels : public ::testing::TestWithParam<PanelCase> {};
+
+TEST_P(ManyPanels, KeepTheCurveAndTheirLabelsApart) {
+  const PanelCase& c = GetParam();
+  auto results = MakeResults(8);
+  WaveSheetLayout layout;
+  layout.SheetCount = 1;
+  layout.SheetWaveCount[1] = static_cast<std::int16_t>(c.count);
+  layout.SheetOrientation[1] = c.portrait ? PageSetup::kPortrait : PageSetup::kLandscape;
+  layout.SheetTitle[1] = "試験";
+  for (int k = 1; k <= c.count; ++k) {
+    layout.WaveCode[1][k] = static_cast<std::int16_t>(10 * ((k - 1) % 8 + 1) + EFA);
+  }
+  const WaveSheetData data{results->waves, results->NLAY, results->StepCount, results->DT};
+  const WaveSheetStyle style =
+      c.paper ? WaveSheetStyle::ViewerPaper() : WaveSheetStyle::ViewerScreen();
+  WaveSheetPainter painter(data, layout, style);
+  // The viewer's sheet picture shows about 1.76 pixels per millimetre of the sheet.
+  const double dpi = c.paper ? 600 : 96;
+  const double unitsPerMm = c.paper ? dpi / 25.4 : 1.76;
+  const QSizeF sheet = c.portrait ? QSizeF(210, 296) : QSizeF(296, 210);
+  RecordingBackend recording(
+      sheet * unitsPerMm,
+      RenderContext{c.paper ? RenderMedium::Paper : RenderMedium::Screen, dpi, {}},
+      c.paper);
+  PlotCanvas canvas(recording);
+  if (c.paper) canvas.ScaleMillimetres();
+  painter.DrawSheet(canvas, 1);
+
+  // Half of every panel at least is left to the curve: the amplitude axis at x 35 spans it
+  // (the other vertical lines there are the ticks of time 0, 2 mm at most).
+  const double panel = painter.PanelHeightMm();
+  int axes = 0;
+  for (const auto& p : recording.OfKind(Kind::Line)) {
+    const double x1 = p.a.x() / unitsPerMm, x2 = p.b.x() / unitsPerMm;
+    const double length = std::fabs(p.b.y() - p.a.y()) / unitsPerMm;
+    if (std::fabs(x1 - 35) < 1e-3 && std::fabs(x2 - 35) < 1e-3 && length > 2 + 1e-3) {
+      ++axes;
+      EXPECT_GE(length, panel / 2 - 1e-3);
+    }
+  }
+  EXPECT_EQ(axes, c.count);
+
+  // The amplitude labels (numbers left of the plot) and the headers never overlap one another.
+  std::vector<TextBox> boxes;
+  for (const auto& p : recording.OfKind(Kind::Text)) {
+    const QString t = p.text.trimmed();
+    const bool amplitude = p.a.x() / unitsPerMm < 35 &&
+                           QRegularExpression(QStringLiteral("^-?[0-9.]+$")).match(t).hasMatch();
+    const bool header = t.startsWith(QStringLiteral("Layer No."));
+    if (!amplitude && !header) continue;
+    const double em = p.points / 72 * 25.4 * (c.paper ? 1 : dpi / 25.4 / unitsPerMm);
+    const Extent e = VisibleExtent(p, dpi);
+    boxes.push_back({t,
+                     e.from / unitsPerMm,
+                     p.a.y() / unitsPerMm,
+                     e.to / unitsPerMm,
+                     p.a.y() / unitsPerMm + em});
+  }
+  EXPECT_GE(boxes.size(), static_cast<std::size_t>(4 * c.count));
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const TextBox& a = boxes[i];
+      const TextBox& b = boxes[j];
+      const bool overlap = a.left < b.right - 1e-3 && b.left < a.right - 1e-3 &&
+                           a.top < b.bottom - 1e-3 && b.top < a.bottom - 1e-3;
+      EXPECT_FALSE(overlap) << '"' << a.text.toStdString() << "\" and \"" << b.text.toStdString()
+                            << "\" at y " << a.top << " and " << b.top;
+    }
+  }
+}
+
+std::vector<PanelCase> PanelCases() {
+  std::vector<PanelCase> cases;
+  for (const int count : {3, 5, 10, 15, 20}) {
+    for (const bool portrait : {true, false}) {
+      for (const bool paper : {false, true}) cases.push_back({count, portrait, paper});
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(UpToTwenty, ManyPanels, ::testing::ValuesIn(PanelCases()));
 
 }  // namespace
 }  // namespace grova

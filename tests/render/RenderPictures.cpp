@@ -29,6 +29,7 @@
 #include "platform/QtText.h"
 #include "platform/QtTranslation.h"
 #include "platform/ScriptedDialogService.h"
+#include "plot/DisplaySettingsRules.h"
 #include "plot/PrintJob.h"
 #include "report/frmAllPrint.h"
 #include "tests/plot/PdfInfo.h"
@@ -245,13 +246,30 @@ class Renderer {
       depth.PrintVisibleColumns();
       PdfPictures(pdf, "depth-viewer-pdf");
     }
+    {
+      // After the report has set its column widths.
+      ResetReportDepthItems(state.display.depthView);
+      frmResDep depth(state);
+      depth.setAttribute(Qt::WA_DeleteOnClose, false);
+      Save(depth, "depth-viewer-report-widths");
+      const QString pdf = folder_ + "/depth-viewer-report-widths.pdf"_L1;
+      testing::QueuePdfPrint(dialogs_, pdf);
+      depth.PrintVisibleColumns();
+      PdfPictures(pdf, "depth-viewer-report-widths-pdf");
+    }
+    // Sheets 3 and 4: the largest count of panels, portrait and landscape.
     WaveSheetLayout& layout = state.display.waveSheets;
-    layout.SheetCount = 2;
+    layout.SheetCount = 4;
     const std::int16_t codes[2][5] = {{11, 21, 31, 0, 0}, {31, 43, 57, 68, 81}};
-    for (int s = 1; s <= 2; ++s) {
-      layout.SheetWaveCount[s] = s == 1 ? 3 : 5;
-      for (int k = 1; k <= 5; ++k) layout.WaveCode[s][k] = codes[s - 1][k - 1];
-      layout.SheetOrientation[s] = static_cast<std::int16_t>(s);
+    for (int s = 1; s <= 4; ++s) {
+      layout.SheetWaveCount[s] = s == 1 ? 3 : s == 2 ? 5 : kMaxSheetWaves;
+      for (int k = 1; k <= kMaxSheetWaves; ++k) {
+        const int layer = (k - 1) % 8 + 1;
+        layout.WaveCode[s][k] = s <= 2
+                                    ? (k <= 5 ? codes[s - 1][k - 1] : 0)
+                                    : static_cast<std::int16_t>(10 * layer + (k % 2 == 0 ? 3 : 1));
+      }
+      layout.SheetOrientation[s] = static_cast<std::int16_t>(s % 2 == 1 ? 1 : 2);
       layout.SheetTitle[s] = "加速度時刻歴波形";
     }
     layout.WaveScale[2][1] = 200;
@@ -264,11 +282,16 @@ class Renderer {
     Save(waves, "wave-viewer-sheet1");
     waves.NextSheet();
     Save(waves, "wave-viewer-sheet2");
+    waves.NextSheet();
+    Save(waves, "wave-viewer-sheet3-20-panels");
+    waves.NextSheet();
+    Save(waves, "wave-viewer-sheet4-20-panels");
     const QString pdf = folder_ + "/wave-viewer.pdf"_L1;
     testing::QueuePdfPrint(dialogs_, pdf);
     waves.PrintSheets();
-    for (int job = 0; job < 2; ++job) {
-      PdfPictures(PdfFileOfJob(pdf, 2, job), job == 0 ? "wave-viewer-pdf1" : "wave-viewer-pdf2");
+    for (int job = 0; job < 4; ++job) {
+      const std::string name = "wave-viewer-pdf" + std::to_string(job + 1);
+      PdfPictures(PdfFileOfJob(pdf, 4, job), name.c_str());
     }
   }
 
