@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "case/NumberText.h"
@@ -172,10 +173,23 @@ class Column {
     PrintTextWithin(c_, text, TextLeft(), TextRight(), true, CentredOn{centre, s_.centreFactor});
   }
 
+  // The share of their sizes at which header lines of the given sizes, from `top` down, end
+  // above the grid labels: 1 where they fit, as on a page of its designed size; less on a
+  // page shown smaller, whose millimetres shrink while the texts' points do not.
+  float HeaderShare(float top, std::initializer_list<float> sizes) const {
+    const float bottom = g_.T - std::max(s_.gridLabelRise, s_.numberGridLabelRise);
+    float need = 0;
+    for (const float size : sizes) need += c_.TextHeightAt(size);
+    const float room = bottom - top;
+    if (!(need > room) || !(need > 0)) return 1;
+    return room > 0 ? room / need : 0;
+  }
+
   void DrawHeader(const ColumnRow& row, float size) {
     const float keep = c_.FontSize();
-    c_.SetFontSize(size);
-    c_.SetCurrentY(g_.H + s_.headerDrop);
+    const float top = g_.H + s_.headerDrop;
+    c_.SetFontSize(std::max(size * HeaderShare(top, {size, size}), kSmallestFittedSize));
+    c_.SetCurrentY(top);
     CentredLine(L_ + w_ / 2, Text(row.title));
     CentredLine(L_ + w_ / 2, Text(row.unit));
     c_.SetFontSize(keep);
@@ -187,11 +201,13 @@ class Column {
       return;
     }
     const float keep = c_.FontSize();
-    c_.SetFontSize(size);
-    c_.SetCurrentY(g_.H + 1.5f);
+    const float top = g_.H + 1.5f;
+    const float share = HeaderShare(top, {size, size, size - 1, size - 1});
+    c_.SetFontSize(std::max(size * share, kSmallestFittedSize));
+    c_.SetCurrentY(top);
     CentredLine(L_ + w_ / 2, Text(row.title));
     CentredLine(L_ + w_ / 2, Text(row.unit));
-    c_.SetFontSize(c_.FontSize() - 1);
+    c_.SetFontSize(std::max((size - 1) * share, kSmallestFittedSize));
     c_.SetCurrentY(c_.CurrentY() + s_.legendExtraDrop);
     // Each legend word stands where its row's blanks put it, right of its sample line; where
     // that would carry it over the column's right edge it moves left, down to the end of the
@@ -270,11 +286,8 @@ class Column {
       if (!label.blank.isEmpty()) c_.PrintText(label.blank, false);
       c_.PrintText(label.digits, true);
     }
-    c_.SetFontSize(s_.depthHeaderSize);
-    c_.SetCurrentY(g_.H + s_.headerDrop);
-    CentredLine(L_ + w_ / 2, Text(RowOf(ItemDepth).title));
-    CentredLine(L_ + w_ / 2, Text(RowOf(ItemDepth).unit));
     c_.SetFontSize(keep);
+    DrawHeader(RowOf(ItemDepth), s_.depthHeaderSize);
   }
 
   // ---- Number columns -----------------------------------------------------------------------
@@ -363,6 +376,30 @@ class Column {
     c_.SetFontSize(labelSize);
     const float step = TickStep();
     if (!(step > 0) || !std::isfinite(step)) return;
+    // Neighbouring labels stand one step apart, the end ones kept inside the column: where two
+    // of them would run together ("150300") all of them shrink until they stand apart.
+    std::vector<std::pair<float, QString>> labels;
+    for (int k = s_.firstGridIndex; k <= s_.firstGridIndex + kMaxGridLines; ++k) {
+      const float v = static_cast<float>(k) * step;
+      if (v > axisMax_) break;
+      labels.emplace_back(X(v), ToQString(ShortestNumberText(v)));
+    }
+    float size = labelSize;
+    for (int attempt = 0; attempt < 12 && size > kSmallestFittedSize; ++attempt) {
+      c_.SetFontSize(size);
+      bool apart = true;
+      float previousRight = -std::numeric_limits<float>::infinity();
+      for (const auto& [x, label] : labels) {
+        const float width = c_.TextWidth(label);
+        float from = CentreTextX(x, label, size, s_.centreFactor);
+        from = std::max(std::min(from, TextRight() - width), TextLeft());
+        if (from < previousRight + TextInset()) apart = false;
+        previousRight = from + width;
+      }
+      if (apart) break;
+      size = std::max(size * 0.9f, kSmallestFittedSize);
+    }
+    c_.SetFontSize(size);
     for (int k = s_.firstGridIndex; k <= s_.firstGridIndex + kMaxGridLines; ++k) {
       const float v = static_cast<float>(k) * step;
       if (v > axisMax_) break;

@@ -91,6 +91,9 @@ TEST_P(DepthColumnTexts, StayInsideTheirColumn) {
         results->max, results->NLAY, settings.depthView, settings.depthScale};
     DrawDepthColumn(canvas, data, frame, style, item, left);
     const double unitsPerMm = c.paper ? dpi / 25.4 : c.deviceUnitsPerMm;
+    // The header's lines end above the grid labels, which stand this far above the plot top.
+    const double plotTop = c.headerTopTwips * c.mmPerTwip + 18.5;
+    const double gridLabelsTop = plotTop - std::max(style.gridLabelRise, style.numberGridLabelRise);
     int texts = 0;
     for (const auto& p : recording.OfKind(Kind::Text)) {
       if (p.text.trimmed().isEmpty()) continue;
@@ -100,6 +103,12 @@ TEST_P(DepthColumnTexts, StayInsideTheirColumn) {
           << "item " << item << ": \"" << p.text.toStdString() << "\" at " << p.points << " pt";
       EXPECT_LE(e.to / unitsPerMm, left + width + 1e-3)
           << "item " << item << ": \"" << p.text.toStdString() << "\" at " << p.points << " pt";
+      const double top = p.a.y() / unitsPerMm;
+      const double em = p.points * dpi / 72 / unitsPerMm;
+      if (top < gridLabelsTop - 1e-3) {
+        EXPECT_LE(top + em, gridLabelsTop + 1e-3)
+            << "item " << item << ": \"" << p.text.toStdString() << "\" at " << p.points << " pt";
+      }
     }
     EXPECT_GE(texts, 2) << "item " << item;  // at least the header
   }

@@ -209,6 +209,14 @@ class Renderer {
     Save(report, "report-page1");
     Click(report, "comNext");
     Save(report, "report-page2");
+    // Made as small as the window allows, and a little larger.
+    const QSize design = report.size();
+    Click(report, "comDep");
+    report.resize(1, 1);
+    Save(report, "report-smallest");
+    report.resize(design * 2 / 3);
+    Save(report, "report-two-thirds");
+    report.resize(design);
     const QString pdf = folder_ + "/report.pdf"_L1;
     dialogs_.QueuePrint(true, [pdf](QPrinter& printer) {
       printer.setOutputFormat(QPrinter::PdfFormat);
