@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -26,6 +28,7 @@
 #include "editors/analysis/frmSanran.h"
 #include "editors/soil/frmLAYER.h"
 #include "editors/soil/frmMATERIAL.h"
+#include "platform/QtDialogService.h"
 #include "platform/QtText.h"
 #include "platform/QtTranslation.h"
 #include "platform/ScriptedDialogService.h"
@@ -304,10 +307,22 @@ class Renderer {
   }
 
   void StandardDialogs() {
+    {
+      QFile dat(folder_ + "/sample-case.dat"_L1);
+      if (dat.open(QIODevice::WriteOnly)) dat.write("1\r\n");
+    }
     QFileDialog files(nullptr, QString(), folder_, QStringLiteral("*.dat"));
     files.setOption(QFileDialog::DontUseNativeDialog);
     files.setAcceptMode(QFileDialog::AcceptSave);
+    SetUpFileColumns(files);
+    files.show();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 50);
     Save(files, "file-dialog");
+    QMessageBox finished(
+        QMessageBox::NoIcon, ApplicationTitle(), QString::fromUtf8("解析終了しました"));
+    finished.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    KeepTitleWhole(finished);
+    Save(finished, "message-box");
     QPrinter printer;
     QPrintDialog print(&printer);
     Save(print, "print-dialog");
