@@ -390,11 +390,10 @@ class Column {
       bool apart = true;
       float previousRight = -std::numeric_limits<float>::infinity();
       for (const auto& [x, label] : labels) {
-        const float width = c_.TextWidth(label);
-        float from = CentreTextX(x, label, size, s_.centreFactor);
-        from = std::max(std::min(from, TextRight() - width), TextLeft());
+        const float from =
+            TextStartWithin(c_, label, TextLeft(), TextRight(), CentredOn{x, s_.centreFactor});
         if (from < previousRight + TextInset()) apart = false;
-        previousRight = from + width;
+        previousRight = from + c_.TextWidth(label);
       }
       if (apart) break;
       size = std::max(size * 0.9f, kSmallestFittedSize);

@@ -293,6 +293,19 @@ float FittingFontSizeForHeight(const PlotCanvas& canvas, float points, float hei
   return FitSize(points, height, [&](float size) { return canvas.EmHeightAt(size); });
 }
 
+float TextStartWithin(const PlotCanvas& canvas,
+                      const QString& text,
+                      float left,
+                      float right,
+                      std::optional<CentredOn> centred) {
+  const float size = canvas.FontSize();
+  float x = centred ? CentreTextX(centred->centre, text, size, centred->factor) : canvas.CurrentX();
+  const float width = canvas.TextWidth(text);
+  if (x + width > right) x = right - width;
+  if (x < left) x = left;
+  return x;
+}
+
 void PrintTextWithin(PlotCanvas& canvas,
                      const QString& text,
                      float left,
@@ -302,11 +315,7 @@ void PrintTextWithin(PlotCanvas& canvas,
   const float keep = canvas.FontSize();
   const float size = FittingFontSize(canvas, text, keep, right - left);
   canvas.SetFontSize(size);
-  float x = centred ? CentreTextX(centred->centre, text, size, centred->factor) : canvas.CurrentX();
-  const float width = canvas.TextWidth(text);
-  if (x + width > right) x = right - width;
-  if (x < left) x = left;
-  canvas.SetCurrentX(x);
+  canvas.SetCurrentX(TextStartWithin(canvas, text, left, right, centred));
   canvas.PrintText(text, false);
   canvas.SetFontSize(keep);
   if (endOfLine) {

@@ -224,7 +224,8 @@ inline void PrintSuperscript(PlotCanvas& canvas, const QString& text) {
 // ---- Text that fits its room ------------------------------------------------------------------
 
 // The smallest size a fitted text is given, in points: below it a text is no longer legible
-// anywhere, and a text that still does not fit is clipped by its room rather than vanishing.
+// anywhere, so a text that still does not fit keeps this size (and PrintTextWithin starts it at
+// the span's left edge) rather than vanishing.
 inline constexpr float kSmallestFittedSize = 2;
 
 // The largest font size, at most `points`, at which `text` is at most `width` user units wide
@@ -241,6 +242,14 @@ struct CentredOn {
   float centre;
   float factor;
 };
+
+// Where a text of the canvas's current size starts inside [left, right]: at the current x (or
+// centred), moved right or left where it would cross an edge; at `left` when it is wider.
+float TextStartWithin(const PlotCanvas& canvas,
+                      const QString& text,
+                      float left,
+                      float right,
+                      std::optional<CentredOn> centred = std::nullopt);
 
 // Prints `text` at the current y inside the span [left, right] of x: at the canvas's font size
 // where it fits, else at the fitting size; from the current x (or centred), moved right or

@@ -248,26 +248,19 @@ class Renderer {
     state.results = testing::MakeResults(layers);
     ApplyRunToDisplaySettings(state.display, state.results->max);
     state.paths.CaseFolder = ToUtf8(folder_) + "/";
-    {
+    const auto depthViewer = [&](const std::string& name) {
       frmResDep depth(state);
       depth.setAttribute(Qt::WA_DeleteOnClose, false);
-      Save(depth, "depth-viewer");
-      const QString pdf = folder_ + "/depth-viewer.pdf"_L1;
+      Save(depth, name.c_str());
+      const QString pdf = folder_ + QLatin1Char('/') + QString::fromStdString(name) + ".pdf"_L1;
       testing::QueuePdfPrint(dialogs_, pdf);
       depth.PrintVisibleColumns();
-      PdfPictures(pdf, "depth-viewer-pdf");
-    }
-    {
-      // After the report has set its column widths.
-      ResetReportDepthItems(state.display.depthView);
-      frmResDep depth(state);
-      depth.setAttribute(Qt::WA_DeleteOnClose, false);
-      Save(depth, "depth-viewer-report-widths");
-      const QString pdf = folder_ + "/depth-viewer-report-widths.pdf"_L1;
-      testing::QueuePdfPrint(dialogs_, pdf);
-      depth.PrintVisibleColumns();
-      PdfPictures(pdf, "depth-viewer-report-widths-pdf");
-    }
+      PdfPictures(pdf, (name + "-pdf").c_str());
+    };
+    depthViewer("depth-viewer");
+    // After the report has set its column widths.
+    ResetReportDepthItems(state.display.depthView);
+    depthViewer("depth-viewer-report-widths");
     // Sheets 3 and 4: the largest count of panels, portrait and landscape.
     WaveSheetLayout& layout = state.display.waveSheets;
     layout.SheetCount = 4;
