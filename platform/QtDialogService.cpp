@@ -1,11 +1,19 @@
 #include "platform/QtDialogService.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QTreeView>
 
 namespace grova {
 
@@ -56,8 +64,26 @@ std::vector<ButtonSpec> ButtonsOf(MessageButtons buttons) {
   return {ok};
 }
 
+// The date column of the file dialog in the program's own (Japanese) locale.
+class JapaneseDateColumn : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  static constexpr int kDateColumn = 3;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole && index.column() == kDateColumn) {
+      if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel())) {
+        return QLocale(QLocale::Japanese, QLocale::Japan)
+            .toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+      }
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+};
+
 // Sets up the dialog from the kept state: the folder and name to open with, the filters.
 void Prepare(QFileDialog& dialog, const FileDialogState& state) {
+  SetUpFileColumns(dialog);
   const QStringList filters = QtNameFilters(state.filter);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
@@ -89,6 +115,35 @@ bool Run(QFileDialog& dialog, FileDialogState& state) {
 
 }  // namespace
 
+void KeepTitleWhole(QMessageBox& box) {
+  // The box sizes itself to its text; a spacer across the bottom of its grid keeps it at least
+  // as wide as the title needs.
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+  titleFont.setBold(true);
+  const int width =
+      QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarButtonsPixels;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(),
+                0,
+                1,
+                std::max(1, grid->columnCount()));
+}
+
+void SetUpFileColumns(QFileDialog& dialog) {
+  dialog.setProxyModel(new JapaneseDateColumn(&dialog));
+  if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    // The name takes what the size, type and date columns leave of the view.
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column <= JapaneseDateColumn::kDateColumn; ++column) {
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+  }
+}
+
 MessageReply QtDialogService::Message(QWidget* parent,
                                       const QString& text,
                                       MessageButtons buttons,
@@ -104,6 +159,7 @@ MessageReply QtDialogService::Message(QWidget* parent,
     QPushButton* button = box.addButton(shown.caption, shown.role);
     added.emplace_back(button, shown.reply);
   }
+  KeepTitleWhole(box);
   box.setDefaultButton(static_cast<QPushButton*>(added.front().first));
   if (added.size() > 1) box.setEscapeButton(added.back().first);
   box.exec();

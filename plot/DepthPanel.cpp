@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "case/NumberText.h"
@@ -224,15 +225,34 @@ class Column {
   // y where a text starts so that it stands centred on the row.
   float TextRowY(float row) const { return row - s_.rowOffsetFactor * c_.FontSize(); }
 
+  // Texts keep clear of the column's edges by a quarter of a digit's width at their size.
+  float TextInset() const { return c_.TextWidth(QStringLiteral("0")) / 4; }
+  // The span of x a text of the column may take: inside its left edge and its right edge.
+  float TextLeft() const { return L_ + TextInset(); }
+  float TextRight() const { return L_ + w_ - s_.frameRightInset - TextInset(); }
+
+  // A text centred on the column's middle, shrunk where it is wider than the column.
   void CentredLine(float centre, const QString& text) {
-    c_.SetCurrentX(CentreTextX(centre, text, c_.FontSize(), s_.centreFactor));
-    c_.PrintText(text, true);
+    PrintTextWithin(c_, text, TextLeft(), TextRight(), true, CentredOn{centre, s_.centreFactor});
+  }
+
+  // The share of their sizes at which header lines of the given sizes, from `top` down, end
+  // above the grid labels: 1 where they fit, as on a page of its designed size; less on a
+  // page shown smaller, whose millimetres shrink while the texts' points do not.
+  float HeaderShare(float top, std::initializer_list<float> sizes) const {
+    const float bottom = g_.T - std::max(s_.gridLabelRise, s_.numberGridLabelRise);
+    float need = 0;
+    for (const float size : sizes) need += c_.TextHeightAt(size);
+    const float room = bottom - top;
+    if (!(need > room) || !(need > 0)) return 1;
+    return room > 0 ? room / need : 0;
   }
 
   void DrawHeader(const ColumnRow& row, float size) {
     const float keep = c_.FontSize();
-    c_.SetFontSize(size);
-    c_.SetCurrentY(g_.H + s_.headerDrop);
+    const float top = g_.H + s_.headerDrop;
+    c_.SetFontSize(std::max(size * HeaderShare(top, {size, size}), kSmallestFittedSize));
+    c_.SetCurrentY(top);
     CentredLine(L_ + w_ / 2, Text(row.title));
     CentredLine(L_ + w_ / 2, Text(row.unit));
     c_.SetFontSize(keep);
@@ -244,18 +264,24 @@ class Column {
       return;
     }
     const float keep = c_.FontSize();
-    c_.SetFontSize(size);
-    c_.SetCurrentY(g_.H + 1.5f);
+    const float top = g_.H + 1.5f;
+    const float share = HeaderShare(top, {size, size, size - 1, size - 1});
+    c_.SetFontSize(std::max(size * share, kSmallestFittedSize));
+    c_.SetCurrentY(top);
     CentredLine(L_ + w_ / 2, Text(row.title));
     CentredLine(L_ + w_ / 2, Text(row.unit));
-    c_.SetFontSize(c_.FontSize() - 1);
+    c_.SetFontSize(std::max((size - 1) * share, kSmallestFittedSize));
     c_.SetCurrentY(c_.CurrentY() + s_.legendExtraDrop);
-    const QString blanks(s_.legendBlanks, QLatin1Char(' '));
-    c_.SetCurrentX(L_);
-    c_.PrintText(blanks + Text("初期値"), true);
-    c_.SetCurrentX(L_);
-    c_.PrintText(blanks + Text("収束値"), true);
-    const float xs[2] = {L_ + 5, L_ + 15};
+    // Each legend word stands where its row's blanks put it, right of its sample line; where
+    // that would carry it over the column's right edge it moves left, down to the end of the
+    // sample line, and shrinks when even that leaves too little room.
+    const float sampleEnd = L_ + 15;
+    const float wordsAt = L_ + c_.TextWidth(QString(s_.legendBlanks, QLatin1Char(' ')));
+    for (const char* word : {"初期値", "収束値"}) {
+      c_.SetCurrentX(std::max(wordsAt, sampleEnd + TextInset()));
+      PrintTextWithin(c_, Text(word), sampleEnd + TextInset(), TextRight(), true);
+    }
+    const float xs[2] = {L_ + 5, sampleEnd};
     const float y1 = g_.H + s_.legendSampleY1, y2 = g_.H + s_.legendSampleY2;
     const float ys1[2] = {y1, y1}, ys2[2] = {y2, y2};
     DrawDashedPolyline(s_.legendDashOn, s_.legendDashOff, xs, ys1, 0, 1, c_);
@@ -273,11 +299,17 @@ class Column {
     return coordinate;
   }
 
-  void DepthLabel(float e, float row, float value, bool leadingBlank) {
-    c_.SetCurrentX(s_.depthLabelsAtLeft ? L_ : e);
-    c_.SetCurrentY(TextRowY(row));
-    if (leadingBlank && value < 10) c_.PrintText(QStringLiteral(" "), false);
-    c_.PrintText(ToQString(FormatMaskSingle(value, "  0.00")), true);
+  // A depth label: the value with the mask "  0.00", after one more blank below 10 m when the
+  // row takes it, so that the points stand under each other.
+  struct DepthLabelRow {
+    float row;
+    QString blank;
+    QString digits;
+  };
+  static DepthLabelRow MakeDepthLabel(float row, float value, bool leadingBlank) {
+    return {row,
+            leadingBlank && value < 10 ? QStringLiteral(" ") : QString(),
+            ToQString(FormatMaskSingle(value, "  0.00"))};
   }
 
   void DrawDepthColumn() {
@@ -285,22 +317,40 @@ class Column {
     const int f = DrawLayerRules(e);
     const float keep = c_.FontSize();
     c_.SetFontSize(s_.depthLabelSize);
+    std::vector<DepthLabelRow> labels;
     if (f > 0) {
       const float c0 = std::max(Bc(f - 1), g_.depthMin);
-      DepthLabel(e, g_.Row(c0), DepthLabelValue(c0), true);
+      labels.push_back(MakeDepthLabel(g_.Row(c0), DepthLabelValue(c0), true));
       for (int i = f; i <= nlay_ - 1; ++i) {
         if (Bc(i) >= g_.depthMax) {
-          DepthLabel(e, g_.Row(g_.depthMax), DepthLabelValue(g_.depthMax), false);
+          labels.push_back(
+              MakeDepthLabel(g_.Row(g_.depthMax), DepthLabelValue(g_.depthMax), false));
           break;
         }
-        DepthLabel(e, g_.Row(Bc(i)), Finite(d_.max.ResBottomDepth[Index(i)]), true);
+        labels.push_back(
+            MakeDepthLabel(g_.Row(Bc(i)), Finite(d_.max.ResBottomDepth[Index(i)]), true));
       }
     }
-    c_.SetFontSize(s_.depthHeaderSize);
-    c_.SetCurrentY(g_.H + s_.headerDrop);
-    CentredLine(L_ + w_ / 2, Text(RowOf(ItemDepth).title));
-    CentredLine(L_ + w_ / 2, Text(RowOf(ItemDepth).unit));
+    // The labels start at the tick ends (or the column's left edge) and end before its right
+    // edge. A label too long for that moves left, into its leading blanks, which show nothing;
+    // where its digits alone do not fit, every label takes the size at which the widest fits,
+    // so that they stay in line.
+    const float start = s_.depthLabelsAtLeft ? L_ : e;
+    const float right = TextRight();
+    float size = s_.depthLabelSize;
+    for (const DepthLabelRow& label : labels) {
+      size = std::min(size, FittingFontSize(c_, label.digits.trimmed(), size, right - start));
+    }
+    c_.SetFontSize(size);
+    for (const DepthLabelRow& label : labels) {
+      const float width = c_.TextWidth(label.blank + label.digits);
+      c_.SetCurrentX(std::min(start, right - width));
+      c_.SetCurrentY(TextRowY(label.row));
+      if (!label.blank.isEmpty()) c_.PrintText(label.blank, false);
+      c_.PrintText(label.digits, true);
+    }
     c_.SetFontSize(keep);
+    DrawHeader(RowOf(ItemDepth), s_.depthHeaderSize);
   }
 
   // ---- Number columns -----------------------------------------------------------------------
@@ -309,22 +359,20 @@ class Column {
     return Finite(n_ == ItemVs ? d_.max.ResInitialVs[Index(i)] : d_.max.ResUnitWeight[Index(i)]);
   }
 
-  // Where a grid label starts: centred on its grid line, but kept inside the column, so that
-  // the end labels of two neighbouring columns never run together ("400" and "0" read as one).
-  float GridLabelX(float x, const QString& label) const {
-    const float centred = CentreTextX(x, label, c_.FontSize(), s_.centreFactor);
-    const float inset = c_.TextWidth(QStringLiteral("0")) / 4;  // clear of the column's edge
-    const float left = L_ + inset;
-    const float right = L_ + w_ - inset - c_.TextWidth(label);
-    if (!(right >= left)) return centred;  // wider than the column
-    return std::clamp(centred, left, right);
+  // A grid label: centred on its grid line, but kept inside the column, so that the end labels
+  // of two neighbouring columns never run together ("400" and "0" read as one).
+  void GridLabel(float x, const QString& label) {
+    PrintTextWithin(c_, label, TextLeft(), TextRight(), true, CentredOn{x, s_.centreFactor});
   }
 
   void NumberAt(float row, int layer, const char* mask) {
     const QString t = ToQString(FormatMaskSingle(LayerValue(layer), mask));
-    c_.SetCurrentX(CentreTextX(L_ + w_ / 2, t, c_.FontSize(), s_.centreFactor));
+    const float keep = c_.FontSize();
+    const float left = TextLeft(), right = TextRight();
+    c_.SetFontSize(FittingFontSize(c_, t, keep, right - left));
     c_.SetCurrentY(TextRowY(row));
-    c_.PrintText(t, true);
+    PrintTextWithin(c_, t, left, right, true, CentredOn{L_ + w_ / 2, s_.centreFactor});
+    c_.SetFontSize(keep);
   }
 
   void DrawLayerValues(const ColumnRow& row) {
@@ -346,8 +394,7 @@ class Column {
         DrawDashedPolyline(s_.numberGridDashOn, s_.numberGridDashOff, xs, ys, 0, 1, c_);
         const QString label = ToQString(ShortestNumberText(v));
         c_.SetCurrentY(g_.T - s_.numberGridLabelRise);
-        c_.SetCurrentX(GridLabelX(x, label));
-        c_.PrintText(label, true);
+        GridLabel(x, label);
       }
     }
     c_.SetFontSize(s_.numberValueSize);
@@ -392,6 +439,29 @@ class Column {
     c_.SetFontSize(labelSize);
     const float step = TickStep();
     if (!(step > 0) || !std::isfinite(step)) return;
+    // Neighbouring labels stand one step apart, the end ones kept inside the column: where two
+    // of them would run together ("150300") all of them shrink until they stand apart.
+    std::vector<std::pair<float, QString>> labels;
+    for (int k = s_.firstGridIndex; k <= s_.firstGridIndex + kMaxGridLines; ++k) {
+      const float v = static_cast<float>(k) * step;
+      if (v > axisMax_) break;
+      labels.emplace_back(X(v), ToQString(ShortestNumberText(v)));
+    }
+    float size = labelSize;
+    for (int attempt = 0; attempt < 12 && size > kSmallestFittedSize; ++attempt) {
+      c_.SetFontSize(size);
+      bool apart = true;
+      float previousRight = -std::numeric_limits<float>::infinity();
+      for (const auto& [x, label] : labels) {
+        const float from =
+            TextStartWithin(c_, label, TextLeft(), TextRight(), CentredOn{x, s_.centreFactor});
+        if (from < previousRight + TextInset()) apart = false;
+        previousRight = from + c_.TextWidth(label);
+      }
+      if (apart) break;
+      size = std::max(size * 0.9f, kSmallestFittedSize);
+    }
+    c_.SetFontSize(size);
     for (int k = s_.firstGridIndex; k <= s_.firstGridIndex + kMaxGridLines; ++k) {
       const float v = static_cast<float>(k) * step;
       if (v > axisMax_) break;
@@ -405,8 +475,7 @@ class Column {
     const float xs[2] = {x, x}, ys[2] = {g_.T, g_.B};
     DrawDashedPolyline(s_.gridDashOn, s_.gridDashOff, xs, ys, 0, 1, c_);
     c_.SetCurrentY(g_.T - s_.gridLabelRise);
-    c_.SetCurrentX(GridLabelX(x, label));
-    c_.PrintText(label, true);
+    GridLabel(x, label);
   }
 
   // Boundary polyline: one point per layer top, from DepthMin down to DepthMax.

@@ -101,13 +101,27 @@ QFont PlotCanvas::CurrentFont() const {
 }
 
 float PlotCanvas::TextWidth(const QString& text) const {
-  const double device = backend_.TextWidth(text, CurrentFont());
+  return TextWidthAt(text, fontSize_);
+}
+
+float PlotCanvas::TextHeight() const {
+  return TextHeightAt(fontSize_);
+}
+
+float PlotCanvas::TextWidthAt(const QString& text, float points) const {
+  const double device = backend_.TextWidth(text, DesignFont(fontName_, points, fontBold_));
   const double perUnit = ToDeviceX(1.0f);
   return perUnit != 0 ? static_cast<float>(device / perUnit) : 0.0f;
 }
 
-float PlotCanvas::TextHeight() const {
-  const double device = backend_.LineHeight(CurrentFont());
+float PlotCanvas::EmHeightAt(float points) const {
+  const double perUnit = std::fabs(ToDeviceY(1.0f));
+  if (!(perUnit > 0)) return 0;
+  return static_cast<float>(points * backend_.Context().dotsPerInch / 72.0 / perUnit);
+}
+
+float PlotCanvas::TextHeightAt(float points) const {
+  const double device = backend_.LineHeight(DesignFont(fontName_, points, fontBold_));
   const double perUnit = ToDeviceY(1.0f);
   return perUnit != 0 ? static_cast<float>(device / perUnit) : 0.0f;
 }
@@ -246,6 +260,68 @@ void DrawSuperscript(PlotCanvas& canvas, const QString& text) {
   canvas.SetFontSize(size / 2);
   canvas.PrintText(text, false);
   canvas.SetFontSize(size);
+}
+
+namespace {
+
+// The largest size at most `points` whose measure(size) is at most `room`. Text grows nearly in
+// proportion to its size, so the proportional guess is tried first; the font's hinting can
+// make a size a little wider than in proportion, so the guess is stepped down until it fits.
+template <class Measure>
+float FitSize(float points, float room, Measure&& measure) {
+  if (!(points > kSmallestFittedSize) || !std::isfinite(points)) return points;
+  float size = points;
+  for (int attempt = 0; attempt < 12; ++attempt) {
+    const float extent = measure(size);
+    if (!(extent > room)) return size;
+    if (!(room > 0) || !std::isfinite(extent)) return kSmallestFittedSize;
+    size = std::min(size * 0.97f, size * room / extent);
+    if (!(size > kSmallestFittedSize)) return kSmallestFittedSize;
+  }
+  return size;
+}
+
+}  // namespace
+
+float FittingFontSize(const PlotCanvas& canvas, const QString& text, float points, float width) {
+  return FitSize(points, width, [&](float size) { return canvas.TextWidthAt(text, size); });
+}
+
+float FittingFontSizeForHeight(const PlotCanvas& canvas, float points, float height) {
+  // The glyphs of a line stand within its em; the line height adds the font's leading, which
+  // neighbouring lines may share.
+  return FitSize(points, height, [&](float size) { return canvas.EmHeightAt(size); });
+}
+
+float TextStartWithin(const PlotCanvas& canvas,
+                      const QString& text,
+                      float left,
+                      float right,
+                      std::optional<CentredOn> centred) {
+  const float size = canvas.FontSize();
+  float x = centred ? CentreTextX(centred->centre, text, size, centred->factor) : canvas.CurrentX();
+  const float width = canvas.TextWidth(text);
+  if (x + width > right) x = right - width;
+  if (x < left) x = left;
+  return x;
+}
+
+void PrintTextWithin(PlotCanvas& canvas,
+                     const QString& text,
+                     float left,
+                     float right,
+                     bool endOfLine,
+                     std::optional<CentredOn> centred) {
+  const float keep = canvas.FontSize();
+  const float size = FittingFontSize(canvas, text, keep, right - left);
+  canvas.SetFontSize(size);
+  canvas.SetCurrentX(TextStartWithin(canvas, text, left, right, centred));
+  canvas.PrintText(text, false);
+  canvas.SetFontSize(keep);
+  if (endOfLine) {
+    canvas.SetCurrentX(0);
+    canvas.SetCurrentY(canvas.CurrentY() + canvas.TextHeight());
+  }
 }
 
 QString StrForm(double value) {

@@ -141,6 +141,11 @@ class PlotCanvas {
   // Width of a text and one line height, in user units of x and y.
   float TextWidth(const QString& text) const;
   float TextHeight() const;
+  // The same at another font size (the canvas's own size is left as it is).
+  float TextWidthAt(const QString& text, float points) const;
+  float TextHeightAt(float points) const;
+  // The em of a font size (the size itself) in user units of y: the height its glyphs stand in.
+  float EmHeightAt(float points) const;
 
   // Paged output: settings for the pages that follow, new page, end of the job.
   const PageSetup& pageSetup() const { return pageSetup_; }
@@ -215,6 +220,47 @@ void DrawSuperscript(PlotCanvas& canvas, const QString& text);
 inline void PrintSuperscript(PlotCanvas& canvas, const QString& text) {
   DrawSuperscript(canvas, text);
 }
+
+// ---- Text that fits its room ------------------------------------------------------------------
+
+// The smallest size a fitted text is given, in points: below it a text is no longer legible
+// anywhere, so a text that still does not fit keeps this size (and PrintTextWithin starts it at
+// the span's left edge) rather than vanishing.
+inline constexpr float kSmallestFittedSize = 2;
+
+// The largest font size, at most `points`, at which `text` is at most `width` user units wide
+// on the canvas (its font name and the back end's own measure): `points` itself where the text
+// fits, else smaller in proportion, never below kSmallestFittedSize.
+float FittingFontSize(const PlotCanvas& canvas, const QString& text, float points, float width);
+// The largest font size, at most `points`, whose em (the glyphs' height, the size itself) is at
+// most `height` user units.
+float FittingFontSizeForHeight(const PlotCanvas& canvas, float points, float height);
+
+// Where PrintTextWithin starts a text: at the current x, or centred on `centre` by CentreTextX
+// with the factor given (at the fitted size).
+struct CentredOn {
+  float centre;
+  float factor;
+};
+
+// Where a text of the canvas's current size starts inside [left, right]: at the current x (or
+// centred), moved right or left where it would cross an edge; at `left` when it is wider.
+float TextStartWithin(const PlotCanvas& canvas,
+                      const QString& text,
+                      float left,
+                      float right,
+                      std::optional<CentredOn> centred = std::nullopt);
+
+// Prints `text` at the current y inside the span [left, right] of x: at the canvas's font size
+// where it fits, else at the fitting size; from the current x (or centred), moved right or
+// left where it would cross an edge of the span. The canvas's font size is kept; with end of
+// line the current y moves down one line of that size, so lines below keep their places.
+void PrintTextWithin(PlotCanvas& canvas,
+                     const QString& text,
+                     float left,
+                     float right,
+                     bool endOfLine,
+                     std::optional<CentredOn> centred = std::nullopt);
 
 // The Str form: " 3", "-2.5" (a blank for the sign of a non-negative number, shortest digits,
 // at most 7 significant).

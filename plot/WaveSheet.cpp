@@ -275,7 +275,10 @@ bool WaveSheetPainter::LoadWavePanel() {
 void WaveSheetPainter::ScaleWavePanel(PlotCanvas& canvas) {
   if (panelMaxAbs_ == 0 || panelPoints_ <= 0) return;
   mmPerSample_ = plotWidthMm_ / static_cast<float>(panelPoints_);
-  mmPerAmplitude_ = (panelHeightMm_ - 10) / (amplitudeScale_ * 2);
+  // A low panel (many on one sheet) keeps a label band in proportion to its height, so that
+  // most of it is left to the curve; the labels in the band move and shrink with it.
+  bandScale_ = std::clamp(panelHeightMm_ / kFullBandPanelMm, 0.0f, 1.0f);
+  mmPerAmplitude_ = (panelHeightMm_ - LabelBandMm()) / (amplitudeScale_ * 2);
   zeroLineY_ = plotTopMm_ + panelHeightMm_ * (static_cast<float>(slot_) - 0.5f);
   DrawWaveAxes(canvas);
   PlotWave(canvas);
@@ -286,7 +289,13 @@ void WaveSheetPainter::DrawWaveAxes(PlotCanvas& canvas) {
   const float panelTop = plotTopMm_ + static_cast<float>(slot_ - 1) * panelHeightMm_;
   const double DT = panelTimeStep_;
 
-  canvas.SetFontSize(style_.axisFontSize);
+  // The time numbers under the ticks have what is left of the lower half of the band.
+  const float halfBand = LabelBandMm() / 2;
+  canvas.SetFontSize(style_.numberMajorTicks
+                         ? FittingFontSizeForHeight(canvas,
+                                                    style_.axisFontSize,
+                                                    halfBand - style_.tickMajorMm * bandScale_)
+                         : style_.axisFontSize);
   canvas.Line(plotLeftMm_, yAxis, SampleToX(panelPoints_), yAxis);
   const double seconds = std::floor(DT * panelPoints_ + 0.0001);
   const auto T = static_cast<std::int32_t>(std::min(seconds, 2e9));
@@ -298,7 +307,7 @@ void WaveSheetPainter::DrawWaveAxes(PlotCanvas& canvas) {
     const bool isMajor = t % major == 0;
     if (isMajor) {
       const float x = SampleToX(index > panelPoints_ ? panelPoints_ : index);
-      canvas.Line(x, yAxis, x, yAxis + style_.tickMajorMm);
+      canvas.Line(x, yAxis, x, yAxis + style_.tickMajorMm * bandScale_);
       if (style_.numberMajorTicks) {
         canvas.SetCurrentX(x - 2);
         canvas.PrintNumber(static_cast<double>(t), true);
@@ -306,19 +315,39 @@ void WaveSheetPainter::DrawWaveAxes(PlotCanvas& canvas) {
     } else if (style_.minorTicksWithinPanel) {
       if (std::floor(index + 0.0001) > panelPoints_) continue;
       const float x = SampleToX(index);
-      canvas.Line(x, yAxis, x, yAxis + style_.tickMinorMm);
+      canvas.Line(x, yAxis, x, yAxis + style_.tickMinorMm * bandScale_);
     } else {
       const float x = SampleToX(index > panelPoints_ ? panelPoints_ : index);
-      canvas.Line(x, yAxis, x, yAxis + style_.tickMinorMm);
+      canvas.Line(x, yAxis, x, yAxis + style_.tickMinorMm * bandScale_);
     }
   }
 
   canvas.Line(plotLeftMm_, yAxis, plotLeftMm_, ValueToY(amplitudeScale_));
-  canvas.SetFontSize(style_.axisFontSize);
+  // The amplitude labels stand a quarter of the curve's height apart; where a label is higher
+  // than that they shrink, and where that would leave them below half their size only every
+  // other one (the scale, 0 and minus the scale) is labelled.
+  // The lowest label reaches below the time axis by its em less its rise (both in proportion
+  // to its size): no further than the ticks, clear of what stands under them.
+  const float curveHeight = panelHeightMm_ - LabelBandMm();
+  const float axisSize = style_.axisFontSize;
+  const float belowPerPoint =
+      axisSize > 0 ? canvas.EmHeightAt(1) - style_.amplitudeLabelRise / axisSize : 0;
+  const float belowRoom = halfBand - style_.tickMajorMm * bandScale_;
+  const float largest =
+      belowPerPoint > 0 ? std::min(axisSize, belowRoom / belowPerPoint) : axisSize;
+  float labelSize = FittingFontSizeForHeight(canvas, largest, curveHeight / 4);
+  int labelEvery = 1;
+  if (labelSize < axisSize / 2) {
+    labelSize = FittingFontSizeForHeight(canvas, largest, curveHeight / 2);
+    labelEvery = 2;
+  }
+  canvas.SetFontSize(labelSize);
+  const float labelShare = axisSize > 0 ? labelSize / axisSize : 1;
   for (int i = -2; i <= 2; ++i) {
     const float v = static_cast<float>(i) * amplitudeScale_ * 0.5f;
     const float y = ValueToY(v);
     canvas.Line(plotLeftMm_, y, plotLeftMm_ - style_.amplitudeTickMm, y);
+    if (i % labelEvery != 0) continue;
     QString label;
     if (std::fabs(v) >= 1) {
       label = StrForm(v);
@@ -327,17 +356,28 @@ void WaveSheetPainter::DrawWaveAxes(PlotCanvas& canvas) {
     } else {
       label = QStringLiteral("  0");
     }
-    canvas.SetCurrentY(y - style_.amplitudeLabelRise);
+    canvas.SetCurrentY(y - style_.amplitudeLabelRise * labelShare);
     canvas.SetCurrentX(plotLeftMm_ -
-                       static_cast<float>(label.size() + 1) * style_.amplitudeLabelCharMm -
+                       static_cast<float>(label.size() + 1) * style_.amplitudeLabelCharMm *
+                           labelShare -
                        style_.amplitudeLabelGapMm);
     canvas.PrintText(label, true);
   }
 
   const KindCaption caption = CaptionOfKind(kind_);
-  if (style_.captionFontSize > 0) canvas.SetFontSize(style_.captionFontSize);
   const auto chars = style_.paperCaption ? caption.paper : caption.screen;
   const float offset = style_.paperCaption ? caption.paperOffsetMm : 0;
+  // The caption's characters stand at fractions of the panel: in a low panel they shrink to
+  // the room between two of them.
+  float captionRoom = panelHeightMm_;
+  for (std::size_t c = 1; c < chars.size(); ++c) {
+    captionRoom =
+        std::min(captionRoom, panelHeightMm_ * (chars[c].fraction - chars[c - 1].fraction));
+  }
+  canvas.SetFontSize(FittingFontSizeForHeight(
+      canvas,
+      style_.captionFontSize > 0 ? style_.captionFontSize : style_.axisFontSize,
+      captionRoom));
   for (const CaptionChar& c : chars) {
     canvas.SetCurrentX(plotLeftMm_ - style_.captionXOffset);
     canvas.SetCurrentY(panelTop + panelHeightMm_ * c.fraction + offset);
@@ -346,15 +386,21 @@ void WaveSheetPainter::DrawWaveAxes(PlotCanvas& canvas) {
 
   if (kind_ < 1 || kind_ > kWaveKindCount) return;
   const WaveKindLabels labels = LabelsOfKind(kind_);
+  // The unit and the header stand in the upper half of the band: they move and shrink with it.
+  const auto bandSize = [this](float points) {
+    return std::max(points * bandScale_, std::min(points, kSmallestFittedSize));
+  };
+  const float headerY = panelTop + style_.unitLabelYOffset * bandScale_;
   canvas.SetCurrentX(plotLeftMm_ - 5);
-  canvas.SetCurrentY(panelTop + style_.unitLabelYOffset);
-  if (style_.unitLabelFontSize > 0) canvas.SetFontSize(style_.unitLabelFontSize);
+  canvas.SetCurrentY(headerY);
+  canvas.SetFontSize(
+      bandSize(style_.unitLabelFontSize > 0 ? style_.unitLabelFontSize : style_.axisFontSize));
   canvas.PrintText(QStringLiteral("(") + labels.unit, false);
   if (labels.squared) DrawSuperscript(canvas, QStringLiteral("2"));
   canvas.PrintText(QStringLiteral(")"), true);
 
-  if (style_.headerOnUnitLine) canvas.SetCurrentY(panelTop + style_.unitLabelYOffset);
-  if (style_.headerFontSize > 0) canvas.SetFontSize(style_.headerFontSize);
+  if (style_.headerOnUnitLine) canvas.SetCurrentY(headerY);
+  if (style_.headerFontSize > 0) canvas.SetFontSize(bandSize(style_.headerFontSize));
   canvas.SetCurrentX(plotLeftMm_ + 20);
   canvas.PrintText(QString::fromUtf8(style_.layerCaption) + StrForm(layer_), false);
   canvas.PrintText(labels.suffix, false);
@@ -417,7 +463,8 @@ void WaveSheetPainter::DrawSheetCaption(PlotCanvas& canvas) {
   const float panelsBottom = static_cast<float>(m) * panelHeightMm_ + plotTopMm_;
   canvas.SetFontSize(style_.timeCaptionSize);
   if (style_.timeNumbersInCaption) {
-    canvas.SetCurrentY(panelsBottom - 2);
+    // Under the last panel's ticks, which move with its label band.
+    canvas.SetCurrentY(panelsBottom - 2 * bandScale_);
     if (panelTimeStep_ == 0) return;
     if (style_.viewerSheets) {
       // Whole seconds at an interval chosen by the length shown.

@@ -117,6 +117,11 @@ class WaveSheetPainter {
   std::int32_t PanelMaxIndex() const { return panelMaxIndex_; }
   float AmplitudeScale() const { return amplitudeScale_; }
   float PanelHeightMm() const { return panelHeightMm_; }
+  // Millimetres of a panel kept for its labels (header above the curve, time axis below it):
+  // 10 in a panel of kFullBandPanelMm or more, less in proportion in a lower one.
+  float LabelBandMm() const { return kLabelBandMm * bandScale_; }
+  static constexpr float kLabelBandMm = 10;
+  static constexpr float kFullBandPanelMm = 25;
 
   // Samples between time numbers of the screen caption: Int(1 / DT + 0.3), at least 1.
   static std::int32_t CaptionNumberStep(float DT);
@@ -154,6 +159,7 @@ class WaveSheetPainter {
   float mmPerSample_ = 0;
   float mmPerAmplitude_ = 0;
   float zeroLineY_ = 0;
+  float bandScale_ = 1;  // the label band and the labels' places in it, as a share of full
 };
 
 // The report's sheets on screen: fills the layout's report tables (BuildReportSheetTables) and

@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kPageLeftTwips = 240;
 constexpr int kPageTopTwips = 960;
+// The least height of the window below the pages' top: room for a page to be read at all.
+constexpr int kSmallestPageTwips = 2400;
 
 const RunResults& NoResults() {
   static const RunResults empty;
@@ -54,7 +56,6 @@ frmAllPrint::frmAllPrint(ProgramState& state, QWidget* parent)
   // every resize fits the depth page to the window again.
   SetOuterSizeTwips(9615, 10155);
   const QSize design = size();
-  setMinimumSize(1, 1);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowMinMaxButtonsHint);
@@ -74,6 +75,20 @@ frmAllPrint::frmAllPrint(ProgramState& state, QWidget* parent)
   lblPage_->setFont(DesignFont(GothicName(), 9.75));
   lblPage_->move(TwipsToPixels(6495), TwipsToPixels(645));
   lblPage_->adjustSize();
+  // The window may be made smaller, but never so small that its buttons or the page label are
+  // cut off, nor that no page is left under them.
+  QRect controls;
+  for (const QWidget* w : {static_cast<QWidget*>(comBefore_),
+                           static_cast<QWidget*>(comNext_),
+                           static_cast<QWidget*>(comDep_),
+                           static_cast<QWidget*>(comWave_),
+                           static_cast<QWidget*>(comPrintOut_),
+                           static_cast<QWidget*>(comClose_),
+                           static_cast<QWidget*>(lblPage_)}) {
+    controls |= w->geometry();
+  }
+  setMinimumSize(controls.right() + 1 + TwipsToPixels(kPageLeftTwips),
+                 TwipsToPixels(kPageTopTwips + kSmallestPageTwips));
 
   connect(comBefore_, &QPushButton::clicked, this, &frmAllPrint::ShowPreviousPage);
   connect(comNext_, &QPushButton::clicked, this, &frmAllPrint::ShowNextPage);

@@ -1,6 +1,7 @@
 #include "viewers/DialogControls.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QWidget>
 #include <cmath>
@@ -32,7 +33,37 @@ class FocusLossFilter : public QObject {
   std::function<void()> handler_;
 };
 
+class LeaderLine : public QWidget {
+ public:
+  LeaderLine(QWidget* parent, QPoint from, QPoint to, QColor color)
+      : QWidget(parent), color_(color) {
+    const QRect box = QRect(from, to).normalized().adjusted(0, 0, 1, 1);
+    setGeometry(box);
+    from_ = from - box.topLeft();
+    to_ = to - box.topLeft();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(QPen(color_, 0));
+    painter.drawLine(from_, to_);
+  }
+
+ private:
+  QColor color_;
+  QPoint from_, to_;
+};
+
 }  // namespace
+
+QWidget* MakeLeaderLine(QWidget* parent, const char* name, QPoint from, QPoint to, QColor color) {
+  auto* line = new LeaderLine(parent, from, to, color);
+  line->setObjectName(QString::fromUtf8(name));
+  return line;
+}
 
 void OnFocusLoss(QWidget* field, std::function<void()> handler) {
   field->installEventFilter(new FocusLossFilter(field, std::move(handler)));

@@ -39,4 +39,8 @@ QLineEdit* MakeTextBox(QWidget* parent, const char* name, int l, int t, int w, i
 // A label of its text's size with its top-left corner at (left, top) twips.
 QLabel* MakeLabelAt(QWidget* parent, const char* text, int left, int top);
 
+// A line drawn on `parent` from `from` to `to` (pixels of the parent), one pixel wide, that
+// lets the mouse through to what lies under it: a note's leader to the field it explains.
+QWidget* MakeLeaderLine(QWidget* parent, const char* name, QPoint from, QPoint to, QColor color);
+
 }  // namespace grova

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <algorithm>
 #include <array>
 
@@ -305,10 +307,39 @@ void frmMATERIAL::BuildGraphLabels(QWidget* frame) {
   }
 }
 
+void frmMATERIAL::FitCaptionToNumber() {
+  // The frame's caption "    つ目の材料特性データ" leaves blanks where the number stands in
+  // front of it; a number longer than they hold ("100") gets as many more as it needs, so that
+  // it never covers "つ".
+  auto* frame = qobject_cast<QGroupBox*>(lbliMat_->parentWidget());
+  if (frame == nullptr) return;
+  static const QString kCaption = QStringLiteral("つ目の材料特性データ");
+  QStyleOptionGroupBox option;
+  option.initFrom(frame);
+  option.text = frame->title();
+  option.textAlignment = frame->alignment();
+  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  const QRect label =
+      frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+  const QFontMetrics metrics(frame->font());
+  const auto blanksEnd = [&](int blanks) {
+    return label.left() + metrics.horizontalAdvance(QString(blanks, QLatin1Char(' ')));
+  };
+  const int numberEnd = lbliMat_->geometry().right() + 1;
+  int blanks = 4;
+  if (blanksEnd(blanks) < numberEnd) {
+    // Half a blank of room after the number as well.
+    const int room = numberEnd + metrics.horizontalAdvance(QLatin1Char(' ')) / 2;
+    while (blanks < 40 && blanksEnd(blanks) < room) ++blanks;
+  }
+  frame->setTitle(QString(blanks, QLatin1Char(' ')) + kCaption);
+}
+
 void frmMATERIAL::ShowMaterial() {
   const int m = currentMaterial_;
   lbliMat_->setText(QString::number(m));
   lbliMat_->adjustSize();
+  FitCaptionToNumber();
   comSame_->setVisible(m != 1);
   {
     const QSignalBlocker blocker(CmbMTYP_);

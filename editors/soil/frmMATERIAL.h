@@ -38,6 +38,8 @@ class frmMATERIAL : public FormWindow {
 
   // Shows CurrentMaterial in every control and redraws the graph.
   void ShowMaterial();
+  // Gives the frame's caption the blanks the material's number needs in front of it.
+  void FitCaptionToNumber();
   // Draws the graph of CurrentMaterial ("表示").
   void PlotMaterialGraph();
 

@@ -20,9 +20,14 @@ using Kind = RecordingBackend::Kind;
 
 // A recording page whose device units are millimetres of the 297 x 210 page.
 struct RecordedPage {
-  RecordingBackend recording{QSizeF(297, 210), RenderContext{RenderMedium::Screen, 72, {}}};
+  RecordingBackend recording;
   PlotCanvas canvas{recording};
-  RecordedPage() { canvas.Scale(0, 0, 297, 210); }
+  // One device unit per mm at 72 dpi, or the pixels per mm and the dpi given.
+  explicit RecordedPage(double unitsPerMm = 1, double dpi = 72)
+      : recording(QSizeF(297 * unitsPerMm, 210 * unitsPerMm),
+                  RenderContext{RenderMedium::Screen, dpi, {}}) {
+    canvas.Scale(0, 0, 297, 210);
+  }
   std::vector<QString> Texts() const {
     std::vector<QString> texts;
     for (const auto& p : recording.OfKind(Kind::Text)) texts.push_back(p.text);
@@ -166,7 +171,9 @@ TEST(DepthViewerColumns, ScreenFrameAndBaseBoxStandInsideThePicture) {
   EXPECT_NEAR(boxes[0].b.x(), 35 - 0.555, 1e-4);
   EXPECT_NEAR(boxes[0].b.y(), B + 7.4, 1e-3);
   EXPECT_TRUE(page.HasText(QStringLiteral("1.80")));
-  RecordedPage depth;
+  // The depth column on a picture of the viewer's density (1 / 0.037 twips per mm, 15 twips a
+  // pixel at 96 dpi), where its texts fit at their own sizes.
+  RecordedPage depth(1 / (0.037 * 15), 96);
   column.Draw(depth, ItemDepth, DepthPageStyle::ViewerScreen());
   for (const auto& p : depth.recording.OfKind(Kind::Text)) {
     // Each label starts with its leading blank at the left edge.

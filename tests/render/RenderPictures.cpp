@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -26,9 +28,11 @@
 #include "editors/analysis/frmSanran.h"
 #include "editors/soil/frmLAYER.h"
 #include "editors/soil/frmMATERIAL.h"
+#include "platform/QtDialogService.h"
 #include "platform/QtText.h"
 #include "platform/QtTranslation.h"
 #include "platform/ScriptedDialogService.h"
+#include "plot/DisplaySettingsRules.h"
 #include "plot/PrintJob.h"
 #include "report/frmAllPrint.h"
 #include "tests/plot/PdfInfo.h"
@@ -208,6 +212,14 @@ class Renderer {
     Save(report, "report-page1");
     Click(report, "comNext");
     Save(report, "report-page2");
+    // Made as small as the window allows, and a little larger.
+    const QSize design = report.size();
+    Click(report, "comDep");
+    report.resize(1, 1);
+    Save(report, "report-smallest");
+    report.resize(design * 2 / 3);
+    Save(report, "report-two-thirds");
+    report.resize(design);
     const QString pdf = folder_ + "/report.pdf"_L1;
     dialogs_.QueuePrint(true, [pdf](QPrinter& printer) {
       printer.setOutputFormat(QPrinter::PdfFormat);
@@ -236,22 +248,32 @@ class Renderer {
     state.results = testing::MakeResults(layers);
     ApplyRunToDisplaySettings(state.display, state.results->max);
     state.paths.CaseFolder = ToUtf8(folder_) + "/";
-    {
+    const auto depthViewer = [&](const std::string& name) {
       frmResDep depth(state);
       depth.setAttribute(Qt::WA_DeleteOnClose, false);
-      Save(depth, "depth-viewer");
-      const QString pdf = folder_ + "/depth-viewer.pdf"_L1;
+      Save(depth, name.c_str());
+      const QString pdf = folder_ + QLatin1Char('/') + QString::fromStdString(name) + ".pdf"_L1;
       testing::QueuePdfPrint(dialogs_, pdf);
       depth.PrintVisibleColumns();
-      PdfPictures(pdf, "depth-viewer-pdf");
-    }
+      PdfPictures(pdf, (name + "-pdf").c_str());
+    };
+    depthViewer("depth-viewer");
+    // After the report has set its column widths.
+    ResetReportDepthItems(state.display.depthView);
+    depthViewer("depth-viewer-report-widths");
+    // Sheets 3 and 4: the largest count of panels, portrait and landscape.
     WaveSheetLayout& layout = state.display.waveSheets;
-    layout.SheetCount = 2;
+    layout.SheetCount = 4;
     const std::int16_t codes[2][5] = {{11, 21, 31, 0, 0}, {31, 43, 57, 68, 81}};
-    for (int s = 1; s <= 2; ++s) {
-      layout.SheetWaveCount[s] = s == 1 ? 3 : 5;
-      for (int k = 1; k <= 5; ++k) layout.WaveCode[s][k] = codes[s - 1][k - 1];
-      layout.SheetOrientation[s] = static_cast<std::int16_t>(s);
+    for (int s = 1; s <= 4; ++s) {
+      layout.SheetWaveCount[s] = s == 1 ? 3 : s == 2 ? 5 : kMaxSheetWaves;
+      for (int k = 1; k <= kMaxSheetWaves; ++k) {
+        const int layer = (k - 1) % 8 + 1;
+        layout.WaveCode[s][k] = s <= 2
+                                    ? (k <= 5 ? codes[s - 1][k - 1] : 0)
+                                    : static_cast<std::int16_t>(10 * layer + (k % 2 == 0 ? 3 : 1));
+      }
+      layout.SheetOrientation[s] = static_cast<std::int16_t>(s % 2 == 1 ? 1 : 2);
       layout.SheetTitle[s] = "加速度時刻歴波形";
     }
     layout.WaveScale[2][1] = 200;
@@ -264,19 +286,36 @@ class Renderer {
     Save(waves, "wave-viewer-sheet1");
     waves.NextSheet();
     Save(waves, "wave-viewer-sheet2");
+    waves.NextSheet();
+    Save(waves, "wave-viewer-sheet3-20-panels");
+    waves.NextSheet();
+    Save(waves, "wave-viewer-sheet4-20-panels");
     const QString pdf = folder_ + "/wave-viewer.pdf"_L1;
     testing::QueuePdfPrint(dialogs_, pdf);
     waves.PrintSheets();
-    for (int job = 0; job < 2; ++job) {
-      PdfPictures(PdfFileOfJob(pdf, 2, job), job == 0 ? "wave-viewer-pdf1" : "wave-viewer-pdf2");
+    for (int job = 0; job < 4; ++job) {
+      const std::string name = "wave-viewer-pdf" + std::to_string(job + 1);
+      PdfPictures(PdfFileOfJob(pdf, 4, job), name.c_str());
     }
   }
 
   void StandardDialogs() {
+    {
+      QFile dat(folder_ + "/sample-case.dat"_L1);
+      if (dat.open(QIODevice::WriteOnly)) dat.write("1\r\n");
+    }
     QFileDialog files(nullptr, QString(), folder_, QStringLiteral("*.dat"));
     files.setOption(QFileDialog::DontUseNativeDialog);
     files.setAcceptMode(QFileDialog::AcceptSave);
+    SetUpFileColumns(files);
+    files.show();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 50);
     Save(files, "file-dialog");
+    QMessageBox finished(
+        QMessageBox::NoIcon, ApplicationTitle(), QString::fromUtf8("解析終了しました"));
+    finished.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    KeepTitleWhole(finished);
+    Save(finished, "message-box");
     QPrinter printer;
     QPrintDialog print(&printer);
     Save(print, "print-dialog");

@@ -3,6 +3,7 @@
 // is open, and the same-time profile behind its hidden button.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
@@ -74,6 +75,24 @@ TEST_F(ReportWindow, EveryPageFitsInsideTheWindow) {
     EXPECT_LE(page->geometry().bottom(), window_->height()) << k;
     EXPECT_LE(page->geometry().right(), window_->width()) << k;
   }
+}
+
+TEST_F(ReportWindow, ASmallerWindowKeepsItsButtonsWhole) {
+  // However small the user drags the window, its buttons and the page label stay inside it,
+  // with some page left under them.
+  Open(7);
+  window_->resize(120, 90);
+  QApplication::processEvents();
+  for (const char* name :
+       {"comBefore", "comNext", "comDep", "comWave", "comPrintOut", "comClose", "lblPage"}) {
+    auto* control = window_->findChild<QWidget*>(QString::fromUtf8(name));
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_TRUE(window_->rect().contains(control->geometry())) << name;
+  }
+  auto* page = window_->findChild<QWidget*>(QStringLiteral("PicResult0"));
+  ASSERT_NE(page, nullptr);
+  EXPECT_GT(page->height(), 50);
+  EXPECT_LE(page->geometry().bottom(), window_->height());
 }
 
 TEST_F(ReportWindow, TwoLayersGiveTwoPages) {

@@ -632,7 +632,8 @@ TEST_F(DepthViewer, DegenerateSettingsDrawOnlyFiniteCoordinates) {
 
 TEST_F(DepthViewer, StressColumnIsLabelledInTheUnitOfItsValues) {
   Open();
-  RecordingBackend recording(QSizeF(300, 300), RenderContext{}, false);
+  // 300 mm of the viewer at its pictures' density (1 / 0.037 twips per mm, 15 twips a pixel).
+  RecordingBackend recording(QSizeF(540, 540), RenderContext{}, false);
   PlotCanvas canvas(recording);
   canvas.Scale(0, 0, 300, 300);
   DepthPageFrame frame;

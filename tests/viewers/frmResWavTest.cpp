@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +119,52 @@ TEST_F(WaveViewer, FirstActivationHandsOverToTheLayoutDialog) {
   EXPECT_TRUE(window_->isEnabled());
   EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("時刻歴波形  1/1"));
   EXPECT_EQ(window_->State(), frmResWav::ViewerState::Drawn);
+}
+
+TEST_F(WaveViewer, LayoutDialogShowsItsControlsWholeAndTheNotesLeader) {
+  Open();
+  frmWFormat* dialog = window_->LayoutDialog();
+  QApplication::processEvents();
+  // Every rectangle in the dialog's own pixels.
+  const auto rectOf = [dialog](const QWidget* w) {
+    return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size());
+  };
+  const auto labelWith = [dialog](const char* text) -> QLabel* {
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+      if (label->text() == QString::fromUtf8(text)) return label;
+    }
+    return nullptr;
+  };
+  const QRect frame = rectOf(dialog->findChild<QGroupBox*>(QStringLiteral("fraFormat")));
+  const QRect title = rectOf(dialog->findChild<QLineEdit*>(QStringLiteral("txtPTitl")));
+  const QRect clear = rectOf(dialog->findChild<QPushButton*>(QStringLiteral("comDEL")));
+  QLabel* listCaption = labelWith("出力波形リスト");
+  ASSERT_NE(listCaption, nullptr);
+  // The title box stands whole inside the frame; the list's button and caption below it.
+  EXPECT_TRUE(frame.contains(title)) << "title box outside the frame";
+  EXPECT_FALSE(clear.intersects(title)) << "選択の取り消し covers the title box";
+  EXPECT_FALSE(clear.intersects(frame)) << "選択の取り消し on the frame";
+  EXPECT_FALSE(rectOf(listCaption).intersects(frame)) << "出力波形リスト on the frame";
+  const QRect list = rectOf(dialog->findChild<QWidget*>(QStringLiteral("picNumber1")));
+  EXPECT_LE(rectOf(listCaption).bottom(), list.top());
+  EXPECT_LE(clear.bottom(), list.top());
+
+  // A red line runs between the note and the length box above it.
+  QLabel* note = labelWith("※0は全時間を表示");
+  ASSERT_NE(note, nullptr);
+  const QRect noteRect = rectOf(note);
+  const QRect box = rectOf(dialog->findChild<QLineEdit*>(QStringLiteral("txtXscl")));
+  ASSERT_LT(box.bottom(), noteRect.top());
+  const QImage picture = dialog->grab().toImage();
+  const double ratio = picture.width() / static_cast<double>(dialog->width());
+  int red = 0;
+  for (int y = box.bottom() + 1; y < noteRect.top(); ++y) {
+    for (int x = noteRect.left(); x <= box.right(); ++x) {
+      const QColor c = picture.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+      if (c.red() > 200 && c.green() < 100 && c.blue() < 100) ++red;
+    }
+  }
+  EXPECT_GT(red, 0) << "no leader from the note to its box";
 }
 
 TEST_F(WaveViewer, PagesBetweenItsSheetsAndDoubleClickStartsAgainAtTheFirst) {

@@ -1,6 +1,10 @@
 // The material editor driven offscreen by its control names, and the graph on the recording
 // canvas.
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <cmath>
 
@@ -46,6 +50,35 @@ TEST_F(frmMATERIALTest, ElasticDampingInPercentShowsAsAFraction) {
   Click("comClose");
   EXPECT_EQ(steps.marked, std::vector<int>{2});
   EXPECT_FLOAT_EQ(kase.DMP[1], 3);
+}
+
+TEST_F(frmMATERIALTest, ThreeDigitNumberLeavesTheCaptionWhole) {
+  // Material 100: the red number stands in front of "つ目の材料特性データ", never over it.
+  MaterialTable& kase = state.analysisCase().materials;
+  kase.NMAT = 100;
+  OpenMaterial();
+  for (int m = 1; m < 100; ++m) Click("comNext");
+  auto* number = Find<QLabel>("lbliMat");
+  ASSERT_EQ(number->text(), QStringLiteral("100"));
+  auto* frame = Find<QGroupBox>("fraMATERIAL");
+  QStyleOptionGroupBox option;
+  option.initFrom(frame);
+  option.text = frame->title();
+  option.textAlignment = frame->alignment();
+  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  const QRect caption =
+      frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+  const QString title = frame->title();
+  const int blanks = static_cast<int>(title.indexOf(QString::fromUtf8("つ")));
+  ASSERT_GT(blanks, 0);
+  EXPECT_EQ(title.mid(blanks), QString::fromUtf8("つ目の材料特性データ"));
+  EXPECT_TRUE(title.left(blanks).trimmed().isEmpty());
+  const int tsuAt =
+      caption.left() + QFontMetrics(frame->font()).horizontalAdvance(title.left(blanks));
+  EXPECT_LT(number->geometry().right(), tsuAt);
+  // Back at material 1 the caption is the designed one.
+  for (int m = 1; m < 100; ++m) Click("comPrev");
+  EXPECT_EQ(frame->title(), QString::fromUtf8("    つ目の材料特性データ"));
 }
 
 TEST_F(frmMATERIALTest, SampleDataIsCommittedInPercent) {
