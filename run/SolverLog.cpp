@@ -1,5 +1,6 @@
 #include "run/SolverLog.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "case/NumberText.h"
@@ -50,7 +51,14 @@ std::string LargeStrainWarning(const std::string& logPath) {
   std::string raw;
   while (in.ReadLine(raw)) {
     std::string line(TrimBlanks(SolverTextToUtf8(raw)));
-    if (StartsWith(line, solver::kLargeStrainText)) return line;
+    if (!StartsWith(line, solver::kLargeStrainText)) continue;
+    // The solver writes the line as plain text; a control character (a lone carriage return
+    // of a damaged log, say) ends it, so the message shows one line and nothing after it.
+    const auto control = std::find_if(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+    });
+    line.erase(control, line.end());
+    return std::string(TrimBlanks(line));
   }
   return {};
 }

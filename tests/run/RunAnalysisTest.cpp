@@ -173,6 +173,15 @@ TEST_F(RunAnalysisTest, LargeStrainIsAWarningAfterTheEndMessage) {
   outcome = Run();
   ASSERT_EQ(outcome.status, RunStatus::Succeeded) << outcome.message;
   EXPECT_EQ(ui.messages, (std::vector<std::string>{"解析終了しました", strain}));
+
+  // A damaged log whose line runs on past a lone carriage return: the warning ends there.
+  ui.messages.clear();
+  solver.action = [&](const std::string& folder) {
+    WriteSolverOutputs(folder, kLayers, kSteps, strain + "\r\x02  RESPONSE\r\n" + kConverged);
+  };
+  outcome = Run();
+  ASSERT_EQ(outcome.status, RunStatus::Succeeded) << outcome.message;
+  EXPECT_EQ(ui.messages, (std::vector<std::string>{"解析終了しました", strain}));
 }
 
 // Wave values that are no number are read as 0, as the solver reads them: the run goes on and
