@@ -654,9 +654,11 @@ void NormalizeOpenedCase(AnalysisCase& c) {
     // A material number outside the table counts as no material, whose values are all 0.
     const int mat = s.LayerMaterial[i];
     const bool known = mat >= 1 && mat <= nmat;
-    const float row = known ? m.ROW[mat] : 0.0f;
+    // A material's unit weight or Vs below 0 lies outside its range and fills as 0: the material
+    // values are cleared below, so the case saved and opened again fills as this did.
+    const float row = known ? std::max(m.ROW[mat], 0.0f) : 0.0f;
     const float gmax = known ? m.GMAX[mat] : 0.0f;
-    const float vs = known ? m.VS[mat] : 0.0f;
+    const float vs = known ? std::max(m.VS[mat], 0.0f) : 0.0f;
 
     if (s.LayerUnitWeight[i] <= 0) s.LayerUnitWeight[i] = row;
     if (s.LayerVs[i] <= 0) {

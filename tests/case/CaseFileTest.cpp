@@ -632,7 +632,12 @@ TEST(NormalizeOpenedCase, UndefinedRootsLeaveVsZeroAndNeverNaN) {
     EXPECT_EQ(c->profile.LayerVs[i], 0.0f) << i;
     EXPECT_EQ(c->profile.LayerG0[i], 0.0f) << i;
   }
-  EXPECT_EQ(c->profile.LayerUnitWeight[2], -1.5f);
+  // The material's negative unit weight fills as 0, so the case reopens as it was saved.
+  EXPECT_EQ(c->profile.LayerUnitWeight[2], 0.0f);
+  c->materials.VS[2] = -7;
+  c->profile.LayerVs[3] = -3;
+  NormalizeOpenedCase(*c);
+  EXPECT_EQ(c->profile.LayerVs[3], 0.0f);
 }
 
 TEST(NormalizeOpenedCase, MaterialNumberOutsideTheTableIsNoMaterial) {
