@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "case/MaterialFields.h"
 #include "case/NumberText.h"
 #include "case/TextFile.h"
 
@@ -301,51 +302,21 @@ class DeckParser {
   }
 
   bool TypeCards(DeckMaterial& m) {
-    switch (m.MTYP) {
-      case MatElastic:
-        return NumberItem("DMP", m.DMP);
-      case MatHD:
-        return RealCard({{"GammaRef", &m.GammaRef}, {"HMaxEq", &m.HMaxEq}, {"HMinEq", &m.HMinEq}});
-      case MatHyperbolic:
-        return RealCard({{"GammaRef", &m.GammaRef},
-                         {"HMinEq", &m.HMinEq},
-                         {"Cohesion", &m.Cohesion},
-                         {"FrictionAngle", &m.FrictionAngle}});
-      case MatRambergOsgood:
-        return RealCard({{"TfRO", &m.TfRO},
-                         {"AlphaRO", &m.AlphaRO},
-                         {"BetaRO", &m.BetaRO},
-                         {"HMinEq", &m.HMinEq}});
-      case MatTableConfined:
-        if (!RealCard({{"Type11Value1", &m.Type11Value1},
-                       {"CoefA", &m.CoefA},
-                       {"CoefB", &m.CoefB},
-                       {"ExpAM", &m.ExpAM},
-                       {"ExpAN", &m.ExpAN}})) {
-          return false;
-        }
-        [[fallthrough]];
-      case MatTable:
-        return TableGroup(m.NTAB, "StrainTable", m.StrainTable) &&
-               TableGroup(m.NTAB, "GRatioTable", m.GRatioTable) &&
-               TableGroup(m.NTAB, "DampingTable", m.DampingTable);
-      case MatPort:
-        return RealCard({{"PlasticityIndex", &m.PlasticityIndex},
-                         {"K0", &m.K0},
-                         {"PressureUnit", &m.PressureUnit}});
-      case MatYasudaYamaguchi:
-        return RealCard({{"D50", &m.D50},
-                         {"K0", &m.K0},
-                         {"PressureUnit", &m.PressureUnit},
-                         {"HMinEq13", &m.HMinEq13},
-                         {"HMaxEq13", &m.HMaxEq13}});
-      case MatPwriClay:
-        return RealCard({{"K0", &m.K0}, {"PressureUnit", &m.PressureUnit}});
-      case MatPwriSand:
-        return RealCard({{"HMaxEq", &m.HMaxEq}, {"K0", &m.K0}, {"PressureUnit", &m.PressureUnit}});
-      default:
-        return true;  // 17, 18 and other codes have no type card
+    const MaterialTypeFields* own = FieldsOfMaterialType(m.MTYP);
+    if (own == nullptr) return true;  // 17, 18 and other codes have no type card
+    if (own->freeNumberCard) {
+      const MaterialField& f = own->fields.front();
+      return NumberItem(f.name, m.*f.deck);
     }
+    if (!own->fields.empty()) {
+      if (!NextCard()) return false;
+      for (const MaterialField& f : own->fields) {
+        if (!Real(f.firstColumn, f.lastColumn, f.name, m.*f.deck)) return false;
+      }
+    }
+    return !own->pointTable || (TableGroup(m.NTAB, "StrainTable", m.StrainTable) &&
+                                TableGroup(m.NTAB, "GRatioTable", m.GRatioTable) &&
+                                TableGroup(m.NTAB, "DampingTable", m.DampingTable));
   }
 
   bool Layers() {
