@@ -12,57 +12,87 @@ constexpr MaterialField Real(const char* name,
                              Numbered<float, kMaxMaterials> MaterialTable::*stored,
                              float DeckMaterial::*deck,
                              int column,
+                             const char* caption,
                              bool deckOnlyWhenFirstIsZero = false) {
-  return MaterialField{name, stored, deck, column, column + 9, deckOnlyWhenFirstIsZero};
+  return MaterialField{name, stored, deck, column, column + 9, deckOnlyWhenFirstIsZero, caption};
 }
+
+constexpr const char* kK0Caption = "静止土圧係数";
+constexpr const char* kPressureUnitCaption = "1kgf/cm2を現在の単位系で表した値";
+constexpr const char* kLeastDampingCaption = "最小の減衰比(%)";
 
 constexpr std::array kElasticFields{
     MaterialField{"DMP", &MaterialTable::DMP, &DeckMaterial::DMP, 1, 80},
 };
 constexpr std::array kHDFields{
-    Real("GammaRef", &MaterialTable::GammaRef, &DeckMaterial::GammaRef, 1),
-    Real("HMaxEq", &MaterialTable::HMaxEq, &DeckMaterial::HMaxEq, 11),
-    Real("HMinEq", &MaterialTable::HMinEq, &DeckMaterial::HMinEq, 21),
+    Real("GammaRef", &MaterialTable::GammaRef, &DeckMaterial::GammaRef, 1, "基準ひずみ"),
+    Real("HMaxEq", &MaterialTable::HMaxEq, &DeckMaterial::HMaxEq, 11, "最大等価減衰定数(%)"),
+    Real("HMinEq", &MaterialTable::HMinEq, &DeckMaterial::HMinEq, 21, "最小等価減衰定数(%)"),
 };
 constexpr std::array kHyperbolicFields{
-    Real("GammaRef", &MaterialTable::GammaRef, &DeckMaterial::GammaRef, 1),
-    Real("HMinEq", &MaterialTable::HMinEq, &DeckMaterial::HMinEq, 11),
-    Real("Cohesion", &MaterialTable::Cohesion, &DeckMaterial::Cohesion, 21, true),
-    Real("FrictionAngle", &MaterialTable::FrictionAngle, &DeckMaterial::FrictionAngle, 31, true),
+    Real("GammaRef", &MaterialTable::GammaRef, &DeckMaterial::GammaRef, 1, "基準ひずみ"),
+    Real("HMinEq", &MaterialTable::HMinEq, &DeckMaterial::HMinEq, 11, kLeastDampingCaption),
+    Real("Cohesion", &MaterialTable::Cohesion, &DeckMaterial::Cohesion, 21, "粘着力", true),
+    Real("FrictionAngle",
+         &MaterialTable::FrictionAngle,
+         &DeckMaterial::FrictionAngle,
+         31,
+         "内部摩擦角（度）",
+         true),
 };
 constexpr std::array kRambergOsgoodFields{
-    Real("TfRO", &MaterialTable::TfRO, &DeckMaterial::TfRO, 1),
-    Real("AlphaRO", &MaterialTable::AlphaRO, &DeckMaterial::AlphaRO, 11),
-    Real("BetaRO", &MaterialTable::BetaRO, &DeckMaterial::BetaRO, 21),
-    Real("HMinEq", &MaterialTable::HMinEq, &DeckMaterial::HMinEq, 31),
+    Real("TfRO", &MaterialTable::TfRO, &DeckMaterial::TfRO, 1, "せん断強度τf"),
+    Real("AlphaRO", &MaterialTable::AlphaRO, &DeckMaterial::AlphaRO, 11, "α"),
+    Real("BetaRO", &MaterialTable::BetaRO, &DeckMaterial::BetaRO, 21, "β"),
+    Real("HMinEq", &MaterialTable::HMinEq, &DeckMaterial::HMinEq, 31, kLeastDampingCaption),
 };
 constexpr std::array kTableConfinedFields{
-    Real("Type11Value1", &MaterialTable::Type11Value1, &DeckMaterial::Type11Value1, 1),
-    Real("CoefA", &MaterialTable::CoefA, &DeckMaterial::CoefA, 11),
-    Real("CoefB", &MaterialTable::CoefB, &DeckMaterial::CoefB, 21),
-    Real("ExpAM", &MaterialTable::ExpAM, &DeckMaterial::ExpAM, 31),
-    Real("ExpAN", &MaterialTable::ExpAN, &DeckMaterial::ExpAN, 41),
+    Real("Type11Value1", &MaterialTable::Type11Value1, &DeckMaterial::Type11Value1, 1, nullptr),
+    Real("CoefA", &MaterialTable::CoefA, &DeckMaterial::CoefA, 11, nullptr),
+    Real("CoefB", &MaterialTable::CoefB, &DeckMaterial::CoefB, 21, nullptr),
+    Real("ExpAM", &MaterialTable::ExpAM, &DeckMaterial::ExpAM, 31, nullptr),
+    Real("ExpAN", &MaterialTable::ExpAN, &DeckMaterial::ExpAN, 41, nullptr),
 };
 constexpr std::array kPortFields{
-    Real("PlasticityIndex", &MaterialTable::PlasticityIndex, &DeckMaterial::PlasticityIndex, 1),
-    Real("K0", &MaterialTable::K0, &DeckMaterial::K0, 11),
-    Real("PressureUnit", &MaterialTable::PressureUnit, &DeckMaterial::PressureUnit, 21),
+    Real("PlasticityIndex",
+         &MaterialTable::PlasticityIndex,
+         &DeckMaterial::PlasticityIndex,
+         1,
+         "塑性指数"),
+    Real("K0", &MaterialTable::K0, &DeckMaterial::K0, 11, kK0Caption),
+    Real("PressureUnit",
+         &MaterialTable::PressureUnit,
+         &DeckMaterial::PressureUnit,
+         21,
+         kPressureUnitCaption),
 };
 constexpr std::array kYasudaYamaguchiFields{
-    Real("D50", &MaterialTable::D50, &DeckMaterial::D50, 1),
-    Real("K0", &MaterialTable::K0, &DeckMaterial::K0, 11),
-    Real("PressureUnit", &MaterialTable::PressureUnit, &DeckMaterial::PressureUnit, 21),
-    Real("HMinEq13", &MaterialTable::HMinEq13, &DeckMaterial::HMinEq13, 31),
-    Real("HMaxEq13", &MaterialTable::HMaxEq13, &DeckMaterial::HMaxEq13, 41),
+    Real("D50", &MaterialTable::D50, &DeckMaterial::D50, 1, "平均粒径(mm)"),
+    Real("K0", &MaterialTable::K0, &DeckMaterial::K0, 11, kK0Caption),
+    Real("PressureUnit",
+         &MaterialTable::PressureUnit,
+         &DeckMaterial::PressureUnit,
+         21,
+         kPressureUnitCaption),
+    Real("HMinEq13", &MaterialTable::HMinEq13, &DeckMaterial::HMinEq13, 31, nullptr),
+    Real("HMaxEq13", &MaterialTable::HMaxEq13, &DeckMaterial::HMaxEq13, 41, nullptr),
 };
 constexpr std::array kPwriClayFields{
-    Real("K0", &MaterialTable::K0, &DeckMaterial::K0, 1),
-    Real("PressureUnit", &MaterialTable::PressureUnit, &DeckMaterial::PressureUnit, 11),
+    Real("K0", &MaterialTable::K0, &DeckMaterial::K0, 1, kK0Caption),
+    Real("PressureUnit",
+         &MaterialTable::PressureUnit,
+         &DeckMaterial::PressureUnit,
+         11,
+         kPressureUnitCaption),
 };
 constexpr std::array kPwriSandFields{
-    Real("HMaxEq", &MaterialTable::HMaxEq, &DeckMaterial::HMaxEq, 1),
-    Real("K0", &MaterialTable::K0, &DeckMaterial::K0, 11),
-    Real("PressureUnit", &MaterialTable::PressureUnit, &DeckMaterial::PressureUnit, 21),
+    Real("HMaxEq", &MaterialTable::HMaxEq, &DeckMaterial::HMaxEq, 1, "最大減衰定数比(%)"),
+    Real("K0", &MaterialTable::K0, &DeckMaterial::K0, 11, kK0Caption),
+    Real("PressureUnit",
+         &MaterialTable::PressureUnit,
+         &DeckMaterial::PressureUnit,
+         21,
+         kPressureUnitCaption),
 };
 
 const std::array kTypes{

@@ -26,6 +26,9 @@ struct MaterialField {
   // Written to the deck only while the type's first value is 0 (the hyperbolic model reads its
   // cohesion and friction only when no reference strain is given); the case file keeps it.
   bool deckOnlyWhenFirstIsZero = false;
+  // The caption the material editor gives the field, UTF-8; nullptr where the editor's field
+  // keeps the caption it was made with.
+  const char* caption = nullptr;
 };
 
 struct MaterialTypeFields {
