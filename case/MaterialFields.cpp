@@ -17,8 +17,18 @@ constexpr MaterialField Real(const char* name,
   return MaterialField{name, stored, deck, column, column + 9, deckOnlyWhenFirstIsZero, caption};
 }
 
-constexpr const char* kK0Caption = "静止土圧係数";
-constexpr const char* kPressureUnitCaption = "1kgf/cm2を現在の単位系で表した値";
+// The two values of the pressure-dependent models that turn the vertical confining pressure
+// into their stress.
+constexpr MaterialField K0(int column) {
+  return Real("K0", &MaterialTable::K0, &DeckMaterial::K0, column, "静止土圧係数");
+}
+constexpr MaterialField PressureUnit(int column) {
+  return Real("PressureUnit",
+              &MaterialTable::PressureUnit,
+              &DeckMaterial::PressureUnit,
+              column,
+              "1kgf/cm2を現在の単位系で表した値");
+}
 constexpr const char* kLeastDampingCaption = "最小の減衰比(%)";
 
 constexpr std::array kElasticFields{
@@ -59,40 +69,24 @@ constexpr std::array kPortFields{
          &DeckMaterial::PlasticityIndex,
          1,
          "塑性指数"),
-    Real("K0", &MaterialTable::K0, &DeckMaterial::K0, 11, kK0Caption),
-    Real("PressureUnit",
-         &MaterialTable::PressureUnit,
-         &DeckMaterial::PressureUnit,
-         21,
-         kPressureUnitCaption),
+    K0(11),
+    PressureUnit(21),
 };
 constexpr std::array kYasudaYamaguchiFields{
     Real("D50", &MaterialTable::D50, &DeckMaterial::D50, 1, "平均粒径(mm)"),
-    Real("K0", &MaterialTable::K0, &DeckMaterial::K0, 11, kK0Caption),
-    Real("PressureUnit",
-         &MaterialTable::PressureUnit,
-         &DeckMaterial::PressureUnit,
-         21,
-         kPressureUnitCaption),
+    K0(11),
+    PressureUnit(21),
     Real("HMinEq13", &MaterialTable::HMinEq13, &DeckMaterial::HMinEq13, 31, nullptr),
     Real("HMaxEq13", &MaterialTable::HMaxEq13, &DeckMaterial::HMaxEq13, 41, nullptr),
 };
 constexpr std::array kPwriClayFields{
-    Real("K0", &MaterialTable::K0, &DeckMaterial::K0, 1, kK0Caption),
-    Real("PressureUnit",
-         &MaterialTable::PressureUnit,
-         &DeckMaterial::PressureUnit,
-         11,
-         kPressureUnitCaption),
+    K0(1),
+    PressureUnit(11),
 };
 constexpr std::array kPwriSandFields{
     Real("HMaxEq", &MaterialTable::HMaxEq, &DeckMaterial::HMaxEq, 1, "最大減衰定数比(%)"),
-    Real("K0", &MaterialTable::K0, &DeckMaterial::K0, 11, kK0Caption),
-    Real("PressureUnit",
-         &MaterialTable::PressureUnit,
-         &DeckMaterial::PressureUnit,
-         21,
-         kPressureUnitCaption),
+    K0(11),
+    PressureUnit(21),
 };
 
 const std::array kTypes{
