@@ -32,14 +32,7 @@ void ClearMaterial(MaterialTable& m, int i) {
   m.GMAX[i] = 0;
   m.VS[i] = 0;
   m.CNAM[i].clear();
-  m.ROW[i] = 0;
-  m.HDMPF[i] = 0;
-  m.HMIN[i] = 0;
-  m.HSCAT[i] = 0;
-  m.HVOGT[i] = 0;
-  m.MALPHA[i] = 0;
-  m.SIGM0[i] = 0;
-  m.GMXPWR[i] = 0;
+  for (const MaterialOption& o : MaterialOptionFields()) (m.*o.stored)[i] = 0;
   m.MaterialScatter[i] = ScatteringPattern{};
   for (const MaterialTypeFields& t : MaterialTypeDescriptions()) {
     for (const MaterialField& f : t.fields) (m.*f.stored)[i] = 0;

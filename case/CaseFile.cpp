@@ -293,14 +293,7 @@ void ReadMaterials(PrintItemReader& r, MaterialTable& m) {
     m.GMAX[i] = r.Single("GMAX");
     m.VS[i] = r.Single("VS");
     m.CNAM[i] = r.TextLine("材料名");
-    m.ROW[i] = r.Single("ROW");
-    m.HDMPF[i] = r.Single("HDMPF");
-    m.HMIN[i] = r.Single("HMIN");
-    m.HSCAT[i] = r.Single("HSCAT");
-    m.HVOGT[i] = r.Single("HVOGT");
-    m.MALPHA[i] = r.Single("MALPHA");
-    m.SIGM0[i] = r.Single("SIGM0");
-    m.GMXPWR[i] = r.Single("GMXPWR");
+    for (const MaterialOption& o : MaterialOptionFields()) (m.*o.stored)[i] = r.Single(o.name);
     ScatteringPattern& p = m.MaterialScatter[i];
     p.MHTP = r.Int16("MHTP");
     p.COEFA = r.Single("COEFA");
@@ -431,14 +424,7 @@ void ClearMaterialOptions(MaterialTable& m, int i) {
   m.MSCT[i] = 0;
   m.GMAX[i] = 0;
   m.VS[i] = 0;
-  m.ROW[i] = 0;
-  m.HDMPF[i] = 0;
-  m.HMIN[i] = 0;
-  m.HSCAT[i] = 0;
-  m.HVOGT[i] = 0;
-  m.MALPHA[i] = 0;
-  m.SIGM0[i] = 0;
-  m.GMXPWR[i] = 0;
+  for (const MaterialOption& o : MaterialOptionFields()) (m.*o.stored)[i] = 0;
 }
 
 }  // namespace

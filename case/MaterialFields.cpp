@@ -102,7 +102,31 @@ const std::array kTypes{
     MaterialTypeFields{MatPwriSand, kPwriSandFields},
 };
 
+constexpr MaterialOption Option(const char* name,
+                                Numbered<float, kMaxMaterials> MaterialTable::*stored,
+                                float DeckMaterial::*deck,
+                                int column,
+                                DeckOptionRule rule) {
+  return MaterialOption{name, stored, deck, column, column + 9, rule};
+}
+
+using enum DeckOptionRule;
+constexpr std::array kOptions{
+    Option("ROW", &MaterialTable::ROW, &DeckMaterial::ROW, 1, kIfPositive),
+    Option("HDMPF", &MaterialTable::HDMPF, &DeckMaterial::HDMPF, 11, kBlankWhenOne),
+    Option("HMIN", &MaterialTable::HMIN, &DeckMaterial::HMIN, 21, kOnlyWhenOne),
+    Option("HSCAT", &MaterialTable::HSCAT, &DeckMaterial::HSCAT, 31, kIfPositive),
+    Option("HVOGT", &MaterialTable::HVOGT, &DeckMaterial::HVOGT, 41, kIfPositive),
+    Option("MALPHA", &MaterialTable::MALPHA, &DeckMaterial::MALPHA, 51, kIfPositive),
+    Option("SIGM0", &MaterialTable::SIGM0, &DeckMaterial::SIGM0, 61, kIfNonZero),
+    Option("GMXPWR", &MaterialTable::GMXPWR, &DeckMaterial::GMXPWR, 71, kIfNonZero),
+};
+
 }  // namespace
+
+std::span<const MaterialOption> MaterialOptionFields() {
+  return kOptions;
+}
 
 const MaterialTypeFields* FieldsOfMaterialType(int type) {
   for (const MaterialTypeFields& t : kTypes) {

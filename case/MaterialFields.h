@@ -38,6 +38,28 @@ struct MaterialTypeFields {
   bool pointTable = false;      // the card is followed by the NTAB points of the table
 };
 
+// How the deck writes one of the reals of a material's second card.
+enum class DeckOptionRule {
+  kIfPositive,    // the value when above 0, else blanks
+  kIfNonZero,     // the value when not 0, else blanks
+  kBlankWhenOne,  // blanks when 1, else the value
+  kOnlyWhenOne,   // the value when 1, else blanks
+};
+
+// One of the reals of a material's second card (damping, scattering, pressure dependence),
+// which every type carries.
+struct MaterialOption {
+  const char* name;
+  Numbered<float, kMaxMaterials> MaterialTable::*stored;
+  float DeckMaterial::*deck;
+  int firstColumn;
+  int lastColumn;
+  DeckOptionRule deckRule;
+};
+
+// The reals of the second card, in card order.
+std::span<const MaterialOption> MaterialOptionFields();
+
 // The description of a type, or nullptr for a type that carries no values of its own.
 const MaterialTypeFields* FieldsOfMaterialType(int type);
 // Every described type, each once.

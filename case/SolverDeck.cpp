@@ -125,6 +125,32 @@ void TableGroup(DeckBuilder& b, int points, WriteValue write) {
   b.EndCard();
 }
 
+void OptionField(DeckBuilder& b, const MaterialOption& o, float value, const std::string& where) {
+  const int width = o.lastColumn - o.firstColumn + 1;
+  switch (o.deckRule) {
+    case DeckOptionRule::kIfPositive:
+      b.RealIfPositive(value, width, where + o.name);
+      break;
+    case DeckOptionRule::kIfNonZero:
+      b.RealIfNonZero(value, width, where + o.name);
+      break;
+    case DeckOptionRule::kBlankWhenOne:
+      if (value == 1.0f) {
+        b.Blank(width);
+      } else {
+        b.Real(value, width, where + o.name);
+      }
+      break;
+    case DeckOptionRule::kOnlyWhenOne:
+      if (value == 1.0f) {
+        b.Real(value, width, where + o.name);
+      } else {
+        b.Blank(width);
+      }
+      break;
+  }
+}
+
 void MaterialTypeCards(DeckBuilder& b, const MaterialTable& m, int i) {
   const MaterialTypeFields* own = FieldsOfMaterialType(m.MTYP[i]);
   if (own == nullptr) return;  // standard curves (17, 18) and other codes carry no type card
@@ -165,22 +191,8 @@ void EquivalentLinearMaterials(DeckBuilder& b, const MaterialTable& m, int nmat)
     b.Text(m.CNAM[i], where + "CNAM");
     b.EndTrimmedCard();
 
-    b.RealIfPositive(m.ROW[i], 10, where + "ROW");
-    if (m.HDMPF[i] == 1.0f) {
-      b.Blank(10);
-    } else {
-      b.Real(m.HDMPF[i], 10, where + "HDMPF");
-    }
-    if (m.HMIN[i] == 1.0f) {
-      b.Real(m.HMIN[i], 10, where + "HMIN");
-    } else {
-      b.Blank(10);
-    }
-    b.RealIfPositive(m.HSCAT[i], 10, where + "HSCAT");
-    b.RealIfPositive(m.HVOGT[i], 10, where + "HVOGT");
-    b.RealIfPositive(m.MALPHA[i], 10, where + "MALPHA");
-    b.RealIfNonZero(m.SIGM0[i], 10, where + "SIGM0");
-    b.RealIfNonZero(m.GMXPWR[i], 10, where + "GMXPWR");
+    for (const MaterialOption& o : MaterialOptionFields())
+      OptionField(b, o, (m.*o.stored)[i], where);
     b.EndTrimmedCard();
 
     if (m.MSCT[i] == 1) {

@@ -58,14 +58,7 @@ void ImportMaterials(const SolverDeckData& deck, MaterialTable& m) {
     m.GMAX[i] = d.GMAX;
     m.VS[i] = d.VS;
     m.CNAM[i] = d.CNAM;
-    m.ROW[i] = d.ROW;
-    m.HDMPF[i] = d.HDMPF;
-    m.HMIN[i] = d.HMIN;
-    m.HSCAT[i] = d.HSCAT;
-    m.HVOGT[i] = d.HVOGT;
-    m.MALPHA[i] = d.MALPHA;
-    m.SIGM0[i] = d.SIGM0;
-    m.GMXPWR[i] = d.GMXPWR;
+    for (const MaterialOption& o : MaterialOptionFields()) (m.*o.stored)[i] = d.*o.deck;
     if (d.MSCT == 1) m.MaterialScatter[i] = d.MaterialScatter;
     ImportTypeValues(d, m, i);
   }

@@ -4,8 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -241,13 +241,12 @@ class DeckParser {
            Real(61, 70, "HLOW", p.HLOW) && Real(71, 80, "HUPER", p.HUPER);
   }
 
-  // Reals in 10-column fields from column 1, one card.
-  bool RealCard(std::initializer_list<std::pair<std::string_view, float*>> fields) {
+  // One card of a material's described values, each in its own columns.
+  template <class Field>
+  bool FieldCard(std::span<const Field> fields, DeckMaterial& m) {
     if (!NextCard()) return false;
-    int a = 1;
-    for (const auto& [name, target] : fields) {
-      if (!Real(a, a + 9, name, *target)) return false;
-      a += 10;
+    for (const Field& f : fields) {
+      if (!Real(f.firstColumn, f.lastColumn, f.name, m.*f.deck)) return false;
     }
     return true;
   }
@@ -284,16 +283,7 @@ class DeckParser {
           !CheckCount(m.NTAB, kMaxTablePoints, "NTAB")) {
         return false;
       }
-      if (!RealCard({{"ROW", &m.ROW},
-                     {"HDMPF", &m.HDMPF},
-                     {"HMIN", &m.HMIN},
-                     {"HSCAT", &m.HSCAT},
-                     {"HVOGT", &m.HVOGT},
-                     {"MALPHA", &m.MALPHA},
-                     {"SIGM0", &m.SIGM0},
-                     {"GMXPWR", &m.GMXPWR}})) {
-        return false;
-      }
+      if (!FieldCard(MaterialOptionFields(), m)) return false;
       if (m.MSCT == 1 && !Scatter(m.MaterialScatter)) return false;
       if (!TypeCards(m)) return false;
     }
@@ -308,12 +298,7 @@ class DeckParser {
       const MaterialField& f = own->fields.front();
       return NumberItem(f.name, m.*f.deck);
     }
-    if (!own->fields.empty()) {
-      if (!NextCard()) return false;
-      for (const MaterialField& f : own->fields) {
-        if (!Real(f.firstColumn, f.lastColumn, f.name, m.*f.deck)) return false;
-      }
-    }
+    if (!own->fields.empty() && !FieldCard(own->fields, m)) return false;
     return !own->pointTable || (TableGroup(m.NTAB, "StrainTable", m.StrainTable) &&
                                 TableGroup(m.NTAB, "GRatioTable", m.GRatioTable) &&
                                 TableGroup(m.NTAB, "DampingTable", m.DampingTable));

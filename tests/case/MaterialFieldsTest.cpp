@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "case/AnalysisCase.h"
 #include "case/MaterialFields.h"
@@ -33,6 +35,20 @@ TEST(MaterialFields, EachTypeIsDescribedOnceWithItsFieldsInCardOrder) {
   EXPECT_TRUE(FieldsOfMaterialType(MatTableConfined)->pointTable);
 }
 
+TEST(MaterialFields, TheSecondCardHoldsItsEightRealsSideBySide) {
+  std::vector<std::string> names;
+  int next = 1;
+  for (const MaterialOption& o : MaterialOptionFields()) {
+    names.emplace_back(o.name);
+    EXPECT_EQ(o.firstColumn, next) << o.name;
+    EXPECT_EQ(o.lastColumn, next + 9) << o.name;
+    next = o.lastColumn + 1;
+  }
+  EXPECT_EQ(names,
+            (std::vector<std::string>{
+                "ROW", "HDMPF", "HMIN", "HSCAT", "HVOGT", "MALPHA", "SIGM0", "GMXPWR"}));
+}
+
 TEST(MaterialFields, NewCaseClearsEveryValueOfEveryType) {
   auto c = std::make_unique<AnalysisCase>();
   SetStartupDefaults(*c);
@@ -46,7 +62,10 @@ TEST(MaterialFields, NewCaseClearsEveryValueOfEveryType) {
       &MaterialTable::Type11Value1, &MaterialTable::CoefA,        &MaterialTable::CoefB,
       &MaterialTable::ExpAM,        &MaterialTable::ExpAN,        &MaterialTable::PlasticityIndex,
       &MaterialTable::K0,           &MaterialTable::PressureUnit, &MaterialTable::D50,
-      &MaterialTable::HMinEq13,     &MaterialTable::HMaxEq13};
+      &MaterialTable::HMinEq13,     &MaterialTable::HMaxEq13,     &MaterialTable::ROW,
+      &MaterialTable::HDMPF,        &MaterialTable::HMIN,         &MaterialTable::HSCAT,
+      &MaterialTable::HVOGT,        &MaterialTable::MALPHA,       &MaterialTable::SIGM0,
+      &MaterialTable::GMXPWR};
   for (Values member : values) (m.*member)[1] = 7;
   ResetCaseDefaults(*c);
   for (Values member : values) EXPECT_EQ((m.*member)[1], 0.0f);
