@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "case/MaterialFields.h"
+
 namespace grova {
 namespace {
 
@@ -30,35 +32,11 @@ void ClearMaterial(MaterialTable& m, int i) {
   m.GMAX[i] = 0;
   m.VS[i] = 0;
   m.CNAM[i].clear();
-  m.ROW[i] = 0;
-  m.HDMPF[i] = 0;
-  m.HMIN[i] = 0;
-  m.HSCAT[i] = 0;
-  m.HVOGT[i] = 0;
-  m.MALPHA[i] = 0;
-  m.SIGM0[i] = 0;
-  m.GMXPWR[i] = 0;
+  for (const MaterialOption& o : MaterialOptionFields()) (m.*o.stored)[i] = 0;
   m.MaterialScatter[i] = ScatteringPattern{};
-  m.DMP[i] = 0;
-  m.GammaRef[i] = 0;
-  m.HMaxEq[i] = 0;
-  m.HMinEq[i] = 0;
-  m.Cohesion[i] = 0;
-  m.FrictionAngle[i] = 0;
-  m.TfRO[i] = 0;
-  m.AlphaRO[i] = 0;
-  m.BetaRO[i] = 0;
-  m.Type11Value1[i] = 0;
-  m.CoefA[i] = 0;
-  m.CoefB[i] = 0;
-  m.ExpAM[i] = 0;
-  m.ExpAN[i] = 0;
-  m.PlasticityIndex[i] = 0;
-  m.K0[i] = 0;
-  m.PressureUnit[i] = 0;
-  m.D50[i] = 0;
-  m.HMinEq13[i] = 0;
-  m.HMaxEq13[i] = 0;
+  for (const MaterialTypeFields& t : MaterialTypeDescriptions()) {
+    for (const MaterialField& f : t.fields) (m.*f.stored)[i] = 0;
+  }
   for (int p = 1; p <= Bound(m.NTAB[i], kMaxTablePoints); ++p) {
     m.StrainTable[i][p] = 0;
     m.GRatioTable[i][p] = 0;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "case/MaterialFields.h"
 #include "case/NumberText.h"
 #include "case/PrintItemReader.h"
 #include "case/TextFile.h"
@@ -153,63 +154,21 @@ void WriteMaterials(CaseWriter& w, const MaterialTable& m) {
     WriteScatterTail(tail, p);
     w.Numbers(tail);
 
-    auto table = [&]() {
+    // The values of the material's own type, then its table.
+    const MaterialTypeFields* own = FieldsOfMaterialType(m.MTYP[i]);
+    if (own == nullptr) continue;
+    if (!own->fields.empty()) {
+      NumberLine values;
+      for (const MaterialField& f : own->fields) values.Real((m.*f.stored)[i]);
+      w.Numbers(values);
+    }
+    if (own->pointTable) {
       for (int k = 1; k <= Bounded(m.NTAB[i], kMaxTablePoints); ++k) {
         w.Numbers(NumberLine()
                       .Real(m.StrainTable[i][k])
                       .Real(m.GRatioTable[i][k])
                       .Real(m.DampingTable[i][k]));
       }
-    };
-    switch (m.MTYP[i]) {
-      case MatElastic:
-        w.Numbers(NumberLine().Real(m.DMP[i]));
-        break;
-      case MatHD:
-        w.Numbers(NumberLine().Real(m.GammaRef[i]).Real(m.HMaxEq[i]).Real(m.HMinEq[i]));
-        break;
-      case MatHyperbolic:
-        w.Numbers(NumberLine()
-                      .Real(m.GammaRef[i])
-                      .Real(m.HMinEq[i])
-                      .Real(m.Cohesion[i])
-                      .Real(m.FrictionAngle[i]));
-        break;
-      case MatRambergOsgood:
-        w.Numbers(
-            NumberLine().Real(m.TfRO[i]).Real(m.AlphaRO[i]).Real(m.BetaRO[i]).Real(m.HMinEq[i]));
-        break;
-      case MatTable:
-        table();
-        break;
-      case MatTableConfined:
-        w.Numbers(NumberLine()
-                      .Real(m.Type11Value1[i])
-                      .Real(m.CoefA[i])
-                      .Real(m.CoefB[i])
-                      .Real(m.ExpAM[i])
-                      .Real(m.ExpAN[i]));
-        table();
-        break;
-      case MatPort:
-        w.Numbers(NumberLine().Real(m.PlasticityIndex[i]).Real(m.K0[i]).Real(m.PressureUnit[i]));
-        break;
-      case MatYasudaYamaguchi:
-        w.Numbers(NumberLine()
-                      .Real(m.D50[i])
-                      .Real(m.K0[i])
-                      .Real(m.PressureUnit[i])
-                      .Real(m.HMinEq13[i])
-                      .Real(m.HMaxEq13[i]));
-        break;
-      case MatPwriClay:
-        w.Numbers(NumberLine().Real(m.K0[i]).Real(m.PressureUnit[i]));
-        break;
-      case MatPwriSand:
-        w.Numbers(NumberLine().Real(m.HMaxEq[i]).Real(m.K0[i]).Real(m.PressureUnit[i]));
-        break;
-      default:
-        break;
     }
   }
 }
@@ -334,81 +293,21 @@ void ReadMaterials(PrintItemReader& r, MaterialTable& m) {
     m.GMAX[i] = r.Single("GMAX");
     m.VS[i] = r.Single("VS");
     m.CNAM[i] = r.TextLine("材料名");
-    m.ROW[i] = r.Single("ROW");
-    m.HDMPF[i] = r.Single("HDMPF");
-    m.HMIN[i] = r.Single("HMIN");
-    m.HSCAT[i] = r.Single("HSCAT");
-    m.HVOGT[i] = r.Single("HVOGT");
-    m.MALPHA[i] = r.Single("MALPHA");
-    m.SIGM0[i] = r.Single("SIGM0");
-    m.GMXPWR[i] = r.Single("GMXPWR");
+    for (const MaterialOption& o : MaterialOptionFields()) (m.*o.stored)[i] = r.Single(o.name);
     ScatteringPattern& p = m.MaterialScatter[i];
     p.MHTP = r.Int16("MHTP");
     p.COEFA = r.Single("COEFA");
     ReadScatterTail(r, p);
 
-    auto table = [&]() {
+    const MaterialTypeFields* own = FieldsOfMaterialType(m.MTYP[i]);
+    if (own == nullptr) continue;
+    for (const MaterialField& f : own->fields) (m.*f.stored)[i] = r.Single(f.name);
+    if (own->pointTable) {
       for (int k = 1; k <= m.NTAB[i] && !r.failed(); ++k) {
         m.StrainTable[i][k] = r.Single("表入力のひずみ");
         m.GRatioTable[i][k] = r.Single("表入力のG/Go");
         m.DampingTable[i][k] = r.Single("表入力の減衰定数");
       }
-    };
-    switch (m.MTYP[i]) {
-      case MatElastic:
-        m.DMP[i] = r.Single("DMP");
-        break;
-      case MatHD:
-        m.GammaRef[i] = r.Single("GammaRef");
-        m.HMaxEq[i] = r.Single("HMaxEq");
-        m.HMinEq[i] = r.Single("HMinEq");
-        break;
-      case MatHyperbolic:
-        m.GammaRef[i] = r.Single("GammaRef");
-        m.HMinEq[i] = r.Single("HMinEq");
-        m.Cohesion[i] = r.Single("Cohesion");
-        m.FrictionAngle[i] = r.Single("FrictionAngle");
-        break;
-      case MatRambergOsgood:
-        m.TfRO[i] = r.Single("TfRO");
-        m.AlphaRO[i] = r.Single("AlphaRO");
-        m.BetaRO[i] = r.Single("BetaRO");
-        m.HMinEq[i] = r.Single("HMinEq");
-        break;
-      case MatTable:
-        table();
-        break;
-      case MatTableConfined:
-        m.Type11Value1[i] = r.Single("Type11Value1");
-        m.CoefA[i] = r.Single("CoefA");
-        m.CoefB[i] = r.Single("CoefB");
-        m.ExpAM[i] = r.Single("ExpAM");
-        m.ExpAN[i] = r.Single("ExpAN");
-        table();
-        break;
-      case MatPort:
-        m.PlasticityIndex[i] = r.Single("PlasticityIndex");
-        m.K0[i] = r.Single("K0");
-        m.PressureUnit[i] = r.Single("PressureUnit");
-        break;
-      case MatYasudaYamaguchi:
-        m.D50[i] = r.Single("D50");
-        m.K0[i] = r.Single("K0");
-        m.PressureUnit[i] = r.Single("PressureUnit");
-        m.HMinEq13[i] = r.Single("HMinEq13");
-        m.HMaxEq13[i] = r.Single("HMaxEq13");
-        break;
-      case MatPwriClay:
-        m.K0[i] = r.Single("K0");
-        m.PressureUnit[i] = r.Single("PressureUnit");
-        break;
-      case MatPwriSand:
-        m.HMaxEq[i] = r.Single("HMaxEq");
-        m.K0[i] = r.Single("K0");
-        m.PressureUnit[i] = r.Single("PressureUnit");
-        break;
-      default:
-        break;
     }
   }
 }
@@ -525,14 +424,7 @@ void ClearMaterialOptions(MaterialTable& m, int i) {
   m.MSCT[i] = 0;
   m.GMAX[i] = 0;
   m.VS[i] = 0;
-  m.ROW[i] = 0;
-  m.HDMPF[i] = 0;
-  m.HMIN[i] = 0;
-  m.HSCAT[i] = 0;
-  m.HVOGT[i] = 0;
-  m.MALPHA[i] = 0;
-  m.SIGM0[i] = 0;
-  m.GMXPWR[i] = 0;
+  for (const MaterialOption& o : MaterialOptionFields()) (m.*o.stored)[i] = 0;
 }
 
 }  // namespace

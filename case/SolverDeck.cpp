@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "case/MaterialFields.h"
 #include "case/NumberText.h"
 #include "case/SolverFiles.h"
 #include "case/TextFile.h"
@@ -124,72 +125,52 @@ void TableGroup(DeckBuilder& b, int points, WriteValue write) {
   b.EndCard();
 }
 
+void OptionField(DeckBuilder& b, const MaterialOption& o, float value, const std::string& where) {
+  const int width = o.lastColumn - o.firstColumn + 1;
+  switch (o.deckRule) {
+    case DeckOptionRule::kIfPositive:
+      b.RealIfPositive(value, width, where + o.name);
+      break;
+    case DeckOptionRule::kIfNonZero:
+      b.RealIfNonZero(value, width, where + o.name);
+      break;
+    case DeckOptionRule::kBlankWhenOne:
+      if (value == 1.0f) {
+        b.Blank(width);
+      } else {
+        b.Real(value, width, where + o.name);
+      }
+      break;
+    case DeckOptionRule::kOnlyWhenOne:
+      if (value == 1.0f) {
+        b.Real(value, width, where + o.name);
+      } else {
+        b.Blank(width);
+      }
+      break;
+  }
+}
+
 void MaterialTypeCards(DeckBuilder& b, const MaterialTable& m, int i) {
+  const MaterialTypeFields* own = FieldsOfMaterialType(m.MTYP[i]);
+  if (own == nullptr) return;  // standard curves (17, 18) and other codes carry no type card
   const std::string where = Material(i);
-  auto reals = [&](std::initializer_list<std::pair<float, const char*>> values) {
-    for (const auto& [value, name] : values) b.Real(value, 10, where + name);
+  if (own->freeNumberCard) {
+    const MaterialField& f = own->fields.front();
+    b.FreeNumberLine((m.*f.stored)[i], where + f.name);
+  } else if (!own->fields.empty()) {
+    const bool firstIsZero = (m.*own->fields.front().stored)[i] == 0;
+    for (const MaterialField& f : own->fields) {
+      if (f.deckOnlyWhenFirstIsZero && !firstIsZero) continue;
+      b.Real((m.*f.stored)[i], f.lastColumn - f.firstColumn + 1, where + f.name);
+    }
     b.EndTrimmedCard();
-  };
-  auto tables = [&]() {
+  }
+  if (own->pointTable) {
     const int points = std::clamp<int>(m.NTAB[i], 0, kMaxTablePoints);
     TableGroup(b, points, [&](int p) { b.Strain(m.StrainTable[i][p], where + "ひずみ"); });
     TableGroup(b, points, [&](int p) { b.Real(m.GRatioTable[i][p], 10, where + "G/Go"); });
     TableGroup(b, points, [&](int p) { b.Real(m.DampingTable[i][p], 10, where + "減衰定数"); });
-  };
-  switch (m.MTYP[i]) {
-    case MatElastic:
-      b.FreeNumberLine(m.DMP[i], where + "DMP");
-      break;
-    case MatHD:
-      reals({{m.GammaRef[i], "GammaRef"}, {m.HMaxEq[i], "HMaxEq"}, {m.HMinEq[i], "HMinEq"}});
-      break;
-    case MatHyperbolic:
-      if (m.GammaRef[i] == 0) {
-        reals({{m.GammaRef[i], "GammaRef"},
-               {m.HMinEq[i], "HMinEq"},
-               {m.Cohesion[i], "Cohesion"},
-               {m.FrictionAngle[i], "FrictionAngle"}});
-      } else {
-        reals({{m.GammaRef[i], "GammaRef"}, {m.HMinEq[i], "HMinEq"}});
-      }
-      break;
-    case MatRambergOsgood:
-      reals({{m.TfRO[i], "TfRO"},
-             {m.AlphaRO[i], "AlphaRO"},
-             {m.BetaRO[i], "BetaRO"},
-             {m.HMinEq[i], "HMinEq"}});
-      break;
-    case MatTable:
-      tables();
-      break;
-    case MatTableConfined:
-      reals({{m.Type11Value1[i], "Type11Value1"},
-             {m.CoefA[i], "CoefA"},
-             {m.CoefB[i], "CoefB"},
-             {m.ExpAM[i], "ExpAM"},
-             {m.ExpAN[i], "ExpAN"}});
-      tables();
-      break;
-    case MatPort:
-      reals({{m.PlasticityIndex[i], "PlasticityIndex"},
-             {m.K0[i], "K0"},
-             {m.PressureUnit[i], "PressureUnit"}});
-      break;
-    case MatYasudaYamaguchi:
-      reals({{m.D50[i], "D50"},
-             {m.K0[i], "K0"},
-             {m.PressureUnit[i], "PressureUnit"},
-             {m.HMinEq13[i], "HMinEq13"},
-             {m.HMaxEq13[i], "HMaxEq13"}});
-      break;
-    case MatPwriClay:
-      reals({{m.K0[i], "K0"}, {m.PressureUnit[i], "PressureUnit"}});
-      break;
-    case MatPwriSand:
-      reals({{m.HMaxEq[i], "HMaxEq"}, {m.K0[i], "K0"}, {m.PressureUnit[i], "PressureUnit"}});
-      break;
-    default:
-      break;  // standard curves (17, 18) and other codes carry no type card
   }
 }
 
@@ -210,22 +191,8 @@ void EquivalentLinearMaterials(DeckBuilder& b, const MaterialTable& m, int nmat)
     b.Text(m.CNAM[i], where + "CNAM");
     b.EndTrimmedCard();
 
-    b.RealIfPositive(m.ROW[i], 10, where + "ROW");
-    if (m.HDMPF[i] == 1.0f) {
-      b.Blank(10);
-    } else {
-      b.Real(m.HDMPF[i], 10, where + "HDMPF");
-    }
-    if (m.HMIN[i] == 1.0f) {
-      b.Real(m.HMIN[i], 10, where + "HMIN");
-    } else {
-      b.Blank(10);
-    }
-    b.RealIfPositive(m.HSCAT[i], 10, where + "HSCAT");
-    b.RealIfPositive(m.HVOGT[i], 10, where + "HVOGT");
-    b.RealIfPositive(m.MALPHA[i], 10, where + "MALPHA");
-    b.RealIfNonZero(m.SIGM0[i], 10, where + "SIGM0");
-    b.RealIfNonZero(m.GMXPWR[i], 10, where + "GMXPWR");
+    for (const MaterialOption& o : MaterialOptionFields())
+      OptionField(b, o, (m.*o.stored)[i], where);
     b.EndTrimmedCard();
 
     if (m.MSCT[i] == 1) {
@@ -351,22 +318,7 @@ void RequestBlocks(DeckBuilder& b, const AnalysisCase& c) {
   }
 }
 
-}  // namespace
-
-bool BuildSolverDeck(AnalysisCase& c, std::vector<std::string>& lines, std::string& error) {
-  std::vector<std::string> out;
-  DeckBuilder b(out);
-  const ControlData& k = c.control;
-  const MaterialTable& m = c.materials;
-  const SoilProfile& s = c.profile;
-  const bool linear = k.ITER0 == 0;
-
-  b.CountWithinBound(m.NMAT, kMaxMaterials, "材料数");
-  b.CountWithinBound(s.NLAY, kMaxLayers, "層数");
-  const int nmat = std::clamp<int>(m.NMAT, 0, kMaxMaterials);
-  const int nlay = std::clamp<int>(s.NLAY, 0, kMaxLayers);
-  const bool baseMaterialAdded = !linear && s.LayerMaterial[nlay] == 0;
-
+void ControlBlock(DeckBuilder& b, const ControlData& k) {
   b.Line("CONTROL");
   if (k.NNUM >= 2) {
     b.Int(k.NNUM, 5, "CONTROLのNNUM");
@@ -386,59 +338,84 @@ bool BuildSolverDeck(AnalysisCase& c, std::vector<std::string>& lines, std::stri
   b.Real(k.WATROW, 10, "CONTROLのWATROW");
   b.Text(k.MXFIL, "CONTROLのMXFIL");
   b.EndTrimmedCard();
+}
 
+void TitleBlock(DeckBuilder& b, const std::string& title) {
   b.Line("TITLE");
-  b.Text(c.AnalysisTitle, "TITLE");
+  b.Text(title, "TITLE");
   b.EndCard();
+}
 
+// Where the deck's materials come from: a linear analysis writes one elastic material per
+// layer; otherwise the case's materials, and a base material after them when the base layer
+// has none.
+struct DeckMaterialPlan {
+  bool linear = false;
+  bool baseMaterialAdded = false;
+  int nmat = 0;  // the case's materials written, within the array
+  int nlay = 0;  // the layers written, within the array
+};
+
+DeckMaterialPlan PlanOf(const AnalysisCase& c) {
+  DeckMaterialPlan plan;
+  plan.linear = c.control.ITER0 == 0;
+  plan.nmat = std::clamp<int>(c.materials.NMAT, 0, kMaxMaterials);
+  plan.nlay = std::clamp<int>(c.profile.NLAY, 0, kMaxLayers);
+  plan.baseMaterialAdded = !plan.linear && c.profile.LayerMaterial[plan.nlay] == 0;
+  return plan;
+}
+
+void MaterialBlock(DeckBuilder& b, const AnalysisCase& c, const DeckMaterialPlan& plan) {
+  const MaterialTable& m = c.materials;
+  const SoilProfile& s = c.profile;
   b.Line("MATERIAL");
-  const int materialCount = linear ? s.NLAY : (baseMaterialAdded ? m.NMAT + 1 : m.NMAT);
+  const int materialCount = plan.linear ? s.NLAY : (plan.baseMaterialAdded ? m.NMAT + 1 : m.NMAT);
   b.Int(materialCount, 5, "MATERIALの材料数");
   b.Int(m.MaterialHeaderExtra, 5, "MATERIALのヘッダ");
   b.EndTrimmedCard();
-  if (linear) {
-    for (int i = 1; i <= nlay; ++i) {
+  if (plan.linear) {
+    for (int i = 1; i <= plan.nlay; ++i) {
       ElasticMaterial(b, i, m.CNAM[i], s.LayerDamping[i], Material(i));
     }
   } else {
-    EquivalentLinearMaterials(b, m, nmat);
-    if (baseMaterialAdded) {
-      ElasticMaterial(b, m.NMAT + 1, "Basement", s.LayerDamping[nlay], "MATERIAL（基盤材料）の");
+    EquivalentLinearMaterials(b, m, plan.nmat);
+    if (plan.baseMaterialAdded) {
+      ElasticMaterial(
+          b, m.NMAT + 1, "Basement", s.LayerDamping[plan.nlay], "MATERIAL（基盤材料）の");
     }
   }
+}
 
-  // The thicknesses rounded to five decimals and the G0 copies of a one-iteration analysis go
-  // back into the case only when the whole deck could be built.
-  Numbered<float, kMaxLayers> thickness = s.LayerThickness;
-  Numbered<float, kMaxLayers> field5 = s.LayerField5;
+// The layer cards, from a case whose layers NormalizeLayersForDeck has brought into the deck's
+// form.
+void LayerBlock(DeckBuilder& b, const AnalysisCase& c, const DeckMaterialPlan& plan) {
+  const SoilProfile& s = c.profile;
   b.Line("LAYER");
   b.Int(s.NLAY, 5, "LAYERの層数");
   b.Int(s.WLAY, 5, "LAYERのWLAY");
   b.EndCard();
-  for (int i = 1; i <= nlay; ++i) {
+  for (int i = 1; i <= plan.nlay; ++i) {
     const std::string where = Layer(i);
-    if (k.ITER0 == 1) field5[i] = s.LayerG0[i];
     b.Int(i, 5, where + "番号");
-    int material = linear ? i : s.LayerMaterial[i];
-    if (i == nlay && baseMaterialAdded) material = m.NMAT + 1;
+    int material = plan.linear ? i : s.LayerMaterial[i];
+    if (i == plan.nlay && plan.baseMaterialAdded) material = c.materials.NMAT + 1;
     b.Int(material, 5, where + "材料番号");
-    if (i < nlay) {
-      thickness[i] = static_cast<float>(
-          std::floor(static_cast<double>(thickness[i]) * 100000.0 + 0.5) / 100000.0);
-      b.Real(thickness[i], 10, where + "層厚");
+    if (i < plan.nlay) {
+      b.Real(s.LayerThickness[i], 10, where + "層厚");
     } else {
       b.Blank(10);
     }
     b.RealIfPositive(s.LayerG0[i], 10, where + "G0");
     b.RealIfPositive(s.LayerVs[i], 10, where + "Vs");
     b.RealIfPositive(s.LayerUnitWeight[i], 10, where + "単位体積重量");
-    b.RealIfPositive(field5[i], 10, where + "LayerField5");
+    b.RealIfPositive(s.LayerField5[i], 10, where + "LayerField5");
     b.RealIfPositive(s.LayerDamping[i], 10, where + "減衰定数");
     b.RealIfPositive(s.LayerField7[i], 10, where + "LayerField7");
     b.EndTrimmedCard();
   }
+}
 
-  const InputMotion& w = c.motion;
+void EarthquakeBlock(DeckBuilder& b, const InputMotion& w, const ControlData& k) {
   b.Line("EARTHQUAKE");
   b.Int(w.NACC, 5, "EARTHQUAKEのNACC");
   b.Int(w.NT1, 5, "EARTHQUAKEのNT1");
@@ -464,8 +441,9 @@ bool BuildSolverDeck(AnalysisCase& c, std::vector<std::string>& lines, std::stri
     b.Text(w.FORMT2, "EARTHQUAKEのFORMT2");
     b.EndCard();
   }
+}
 
-  const ResponseOptions& r = c.response;
+void ResponseBlock(DeckBuilder& b, const ResponseOptions& r) {
   b.Line("RESPONSE");
   b.Int(r.IVELOT, 1, "RESPONSEのIVELOT");
   b.Int(r.ISCAT, 4, "RESPONSEのISCAT");
@@ -481,22 +459,62 @@ bool BuildSolverDeck(AnalysisCase& c, std::vector<std::string>& lines, std::stri
     ScatterCard(b, r.GroundScatter, "RESPONSEの");
     b.EndCard();
   }
+}
 
-  RequestBlocks(b, c);
-
+// The solver's own all-layer requests and the end of the deck.
+void Trailer(DeckBuilder& b) {
   for (const char* trailer :
        {"TIMERESP", "-1        fort.tmp", "TIMERESP", "-3", "TIMERESP", "-4", "END"}) {
     b.Line(trailer);
   }
+}
 
+}  // namespace
+
+void NormalizeLayersForDeck(AnalysisCase& c) {
+  SoilProfile& s = c.profile;
+  const int nlay = std::clamp<int>(s.NLAY, 0, kMaxLayers);
+  for (int i = 1; i <= nlay; ++i) {
+    if (c.control.ITER0 == 1) s.LayerField5[i] = s.LayerG0[i];
+    if (i < nlay) {
+      s.LayerThickness[i] = static_cast<float>(
+          std::floor(static_cast<double>(s.LayerThickness[i]) * 100000.0 + 0.5) / 100000.0);
+    }
+  }
+}
+
+bool WriteDeckLines(const AnalysisCase& c, std::vector<std::string>& lines, std::string& error) {
+  std::vector<std::string> out;
+  DeckBuilder b(out);
+  b.CountWithinBound(c.materials.NMAT, kMaxMaterials, "材料数");
+  b.CountWithinBound(c.profile.NLAY, kMaxLayers, "層数");
+  const DeckMaterialPlan plan = PlanOf(c);
+  ControlBlock(b, c.control);
+  TitleBlock(b, c.AnalysisTitle);
+  MaterialBlock(b, c, plan);
+  LayerBlock(b, c, plan);
+  EarthquakeBlock(b, c.motion, c.control);
+  ResponseBlock(b, c.response);
+  RequestBlocks(b, c);
+  Trailer(b);
   if (!b.error().empty()) {
     error = b.error();
     return false;
   }
-  c.profile.LayerThickness = thickness;
-  c.profile.LayerField5 = field5;
   lines = std::move(out);
   return true;
+}
+
+bool BuildSolverDeck(AnalysisCase& c, std::vector<std::string>& lines, std::string& error) {
+  // The normalised thicknesses and G0 copies stay in the case only when the whole deck could
+  // be built.
+  const Numbered<float, kMaxLayers> thickness = c.profile.LayerThickness;
+  const Numbered<float, kMaxLayers> field5 = c.profile.LayerField5;
+  NormalizeLayersForDeck(c);
+  if (WriteDeckLines(c, lines, error)) return true;
+  c.profile.LayerThickness = thickness;
+  c.profile.LayerField5 = field5;
+  return false;
 }
 
 bool WriteSolverDeck(AnalysisCase& c, const std::string& path, std::string& error) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "case/CaseFile.h"
+#include "case/MaterialFields.h"
 #include "case/PrintItemReader.h"
 #include "case/SolverFiles.h"
 #include "case/TextFile.h"
@@ -34,68 +35,14 @@ void ImportControl(const DeckControl& d, ControlData& k) {
 // Only the values of the material's own type cards are read; the others keep what the case
 // held for that number.
 void ImportTypeValues(const DeckMaterial& d, MaterialTable& m, int i) {
-  auto table = [&] {
-    for (int p = 1; p <= static_cast<int>(d.StrainTable.size()); ++p) {
-      m.StrainTable[i][p] = d.StrainTable[p - 1];
-      m.GRatioTable[i][p] = d.GRatioTable[p - 1];
-      m.DampingTable[i][p] = d.DampingTable[p - 1];
-    }
-  };
-  switch (d.MTYP) {
-    case MatElastic:
-      m.DMP[i] = d.DMP;
-      break;
-    case MatHD:
-      m.GammaRef[i] = d.GammaRef;
-      m.HMaxEq[i] = d.HMaxEq;
-      m.HMinEq[i] = d.HMinEq;
-      break;
-    case MatHyperbolic:
-      m.GammaRef[i] = d.GammaRef;
-      m.HMinEq[i] = d.HMinEq;
-      m.Cohesion[i] = d.Cohesion;
-      m.FrictionAngle[i] = d.FrictionAngle;
-      break;
-    case MatRambergOsgood:
-      m.TfRO[i] = d.TfRO;
-      m.AlphaRO[i] = d.AlphaRO;
-      m.BetaRO[i] = d.BetaRO;
-      m.HMinEq[i] = d.HMinEq;
-      break;
-    case MatTableConfined:
-      m.Type11Value1[i] = d.Type11Value1;
-      m.CoefA[i] = d.CoefA;
-      m.CoefB[i] = d.CoefB;
-      m.ExpAM[i] = d.ExpAM;
-      m.ExpAN[i] = d.ExpAN;
-      table();
-      break;
-    case MatTable:
-      table();
-      break;
-    case MatPort:
-      m.PlasticityIndex[i] = d.PlasticityIndex;
-      m.K0[i] = d.K0;
-      m.PressureUnit[i] = d.PressureUnit;
-      break;
-    case MatYasudaYamaguchi:
-      m.D50[i] = d.D50;
-      m.K0[i] = d.K0;
-      m.PressureUnit[i] = d.PressureUnit;
-      m.HMinEq13[i] = d.HMinEq13;
-      m.HMaxEq13[i] = d.HMaxEq13;
-      break;
-    case MatPwriClay:
-      m.K0[i] = d.K0;
-      m.PressureUnit[i] = d.PressureUnit;
-      break;
-    case MatPwriSand:
-      m.HMaxEq[i] = d.HMaxEq;
-      m.K0[i] = d.K0;
-      m.PressureUnit[i] = d.PressureUnit;
-      break;
-    default:
-      break;
+  const MaterialTypeFields* own = FieldsOfMaterialType(d.MTYP);
+  if (own == nullptr) return;
+  for (const MaterialField& f : own->fields) (m.*f.stored)[i] = d.*f.deck;
+  if (!own->pointTable) return;
+  for (int p = 1; p <= static_cast<int>(d.StrainTable.size()); ++p) {
+    m.StrainTable[i][p] = d.StrainTable[p - 1];
+    m.GRatioTable[i][p] = d.GRatioTable[p - 1];
+    m.DampingTable[i][p] = d.DampingTable[p - 1];
   }
 }
 
@@ -111,14 +58,7 @@ void ImportMaterials(const SolverDeckData& deck, MaterialTable& m) {
     m.GMAX[i] = d.GMAX;
     m.VS[i] = d.VS;
     m.CNAM[i] = d.CNAM;
-    m.ROW[i] = d.ROW;
-    m.HDMPF[i] = d.HDMPF;
-    m.HMIN[i] = d.HMIN;
-    m.HSCAT[i] = d.HSCAT;
-    m.HVOGT[i] = d.HVOGT;
-    m.MALPHA[i] = d.MALPHA;
-    m.SIGM0[i] = d.SIGM0;
-    m.GMXPWR[i] = d.GMXPWR;
+    for (const MaterialOption& o : MaterialOptionFields()) (m.*o.stored)[i] = d.*o.deck;
     if (d.MSCT == 1) m.MaterialScatter[i] = d.MaterialScatter;
     ImportTypeValues(d, m, i);
   }

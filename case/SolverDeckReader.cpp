@@ -4,11 +4,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
+#include "case/MaterialFields.h"
 #include "case/NumberText.h"
 #include "case/TextFile.h"
 
@@ -240,13 +241,12 @@ class DeckParser {
            Real(61, 70, "HLOW", p.HLOW) && Real(71, 80, "HUPER", p.HUPER);
   }
 
-  // Reals in 10-column fields from column 1, one card.
-  bool RealCard(std::initializer_list<std::pair<std::string_view, float*>> fields) {
+  // One card of a material's described values, each in its own columns.
+  template <class Field>
+  bool FieldCard(std::span<const Field> fields, DeckMaterial& m) {
     if (!NextCard()) return false;
-    int a = 1;
-    for (const auto& [name, target] : fields) {
-      if (!Real(a, a + 9, name, *target)) return false;
-      a += 10;
+    for (const Field& f : fields) {
+      if (!Real(f.firstColumn, f.lastColumn, f.name, m.*f.deck)) return false;
     }
     return true;
   }
@@ -283,16 +283,7 @@ class DeckParser {
           !CheckCount(m.NTAB, kMaxTablePoints, "NTAB")) {
         return false;
       }
-      if (!RealCard({{"ROW", &m.ROW},
-                     {"HDMPF", &m.HDMPF},
-                     {"HMIN", &m.HMIN},
-                     {"HSCAT", &m.HSCAT},
-                     {"HVOGT", &m.HVOGT},
-                     {"MALPHA", &m.MALPHA},
-                     {"SIGM0", &m.SIGM0},
-                     {"GMXPWR", &m.GMXPWR}})) {
-        return false;
-      }
+      if (!FieldCard(MaterialOptionFields(), m)) return false;
       if (m.MSCT == 1 && !Scatter(m.MaterialScatter)) return false;
       if (!TypeCards(m)) return false;
     }
@@ -301,51 +292,16 @@ class DeckParser {
   }
 
   bool TypeCards(DeckMaterial& m) {
-    switch (m.MTYP) {
-      case MatElastic:
-        return NumberItem("DMP", m.DMP);
-      case MatHD:
-        return RealCard({{"GammaRef", &m.GammaRef}, {"HMaxEq", &m.HMaxEq}, {"HMinEq", &m.HMinEq}});
-      case MatHyperbolic:
-        return RealCard({{"GammaRef", &m.GammaRef},
-                         {"HMinEq", &m.HMinEq},
-                         {"Cohesion", &m.Cohesion},
-                         {"FrictionAngle", &m.FrictionAngle}});
-      case MatRambergOsgood:
-        return RealCard({{"TfRO", &m.TfRO},
-                         {"AlphaRO", &m.AlphaRO},
-                         {"BetaRO", &m.BetaRO},
-                         {"HMinEq", &m.HMinEq}});
-      case MatTableConfined:
-        if (!RealCard({{"Type11Value1", &m.Type11Value1},
-                       {"CoefA", &m.CoefA},
-                       {"CoefB", &m.CoefB},
-                       {"ExpAM", &m.ExpAM},
-                       {"ExpAN", &m.ExpAN}})) {
-          return false;
-        }
-        [[fallthrough]];
-      case MatTable:
-        return TableGroup(m.NTAB, "StrainTable", m.StrainTable) &&
-               TableGroup(m.NTAB, "GRatioTable", m.GRatioTable) &&
-               TableGroup(m.NTAB, "DampingTable", m.DampingTable);
-      case MatPort:
-        return RealCard({{"PlasticityIndex", &m.PlasticityIndex},
-                         {"K0", &m.K0},
-                         {"PressureUnit", &m.PressureUnit}});
-      case MatYasudaYamaguchi:
-        return RealCard({{"D50", &m.D50},
-                         {"K0", &m.K0},
-                         {"PressureUnit", &m.PressureUnit},
-                         {"HMinEq13", &m.HMinEq13},
-                         {"HMaxEq13", &m.HMaxEq13}});
-      case MatPwriClay:
-        return RealCard({{"K0", &m.K0}, {"PressureUnit", &m.PressureUnit}});
-      case MatPwriSand:
-        return RealCard({{"HMaxEq", &m.HMaxEq}, {"K0", &m.K0}, {"PressureUnit", &m.PressureUnit}});
-      default:
-        return true;  // 17, 18 and other codes have no type card
+    const MaterialTypeFields* own = FieldsOfMaterialType(m.MTYP);
+    if (own == nullptr) return true;  // 17, 18 and other codes have no type card
+    if (own->freeNumberCard) {
+      const MaterialField& f = own->fields.front();
+      return NumberItem(f.name, m.*f.deck);
     }
+    if (!own->fields.empty() && !FieldCard(own->fields, m)) return false;
+    return !own->pointTable || (TableGroup(m.NTAB, "StrainTable", m.StrainTable) &&
+                                TableGroup(m.NTAB, "GRatioTable", m.GRatioTable) &&
+                                TableGroup(m.NTAB, "DampingTable", m.DampingTable));
   }
 
   bool Layers() {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 
+#include "case/MaterialFields.h"
 #include "case/NumberText.h"
 #include "editors/analysis/frmSanran.h"
 #include "editors/soil/GridWalk.h"
@@ -45,6 +46,66 @@ int TypeEntryOf(std::int16_t type) {
 
 QString Shortest(float value) {
   return ToQString(ShortestNumberText(value));
+}
+
+using MaterialValues = Numbered<float, kMaxMaterials> MaterialTable::*;
+
+// The frames of the further models.
+constexpr int kFrameTyp = 0;     // fraTYP: models 1, 12, 13, 14 and 16
+constexpr int kFrameTyp910 = 1;  // fraTYP910: models 2 and 3
+constexpr int kFrameTyp5 = 2;    // fraTYP5: model 11
+
+// Where the editor shows a further model's values: its frame, the frame's title and the value
+// each field of the frame holds, in the frame's order. A field within `count` that holds no
+// value shows the caption "Null" and no text.
+struct ModelFieldsLayout {
+  std::int16_t type;
+  int frame;
+  const char16_t* title;  // nullptr: the frame keeps its title
+  int count;
+  std::array<MaterialValues, 5> fields;
+};
+
+using M = MaterialTable;
+constexpr ModelFieldsLayout kModelLayouts[] = {
+    {MatHD, kFrameTyp, u"HDモデル", 3, {&M::GammaRef, &M::HMaxEq, &M::HMinEq}},
+    {MatHyperbolic,
+     kFrameTyp910,
+     u"双曲線モデル",
+     4,
+     {&M::GammaRef, &M::HMinEq, &M::Cohesion, &M::FrictionAngle}},
+    {MatRambergOsgood,
+     kFrameTyp910,
+     u"R-Oモデル",
+     4,
+     {&M::TfRO, &M::HMinEq, &M::AlphaRO, &M::BetaRO}},
+    // Gmax = A x sigma'v^AM and tau max = B x sigma'v^AN: txtA, txtB, txtAM, txtAN.
+    {MatTableConfined, kFrameTyp5, nullptr, 4, {&M::CoefA, &M::CoefB, &M::ExpAM, &M::ExpAN}},
+    {MatPort, kFrameTyp, u"港湾の指針", 3, {&M::PlasticityIndex, &M::K0, &M::PressureUnit}},
+    {MatYasudaYamaguchi,
+     kFrameTyp,
+     u"安田･山口の実験式",
+     5,
+     {&M::D50, &M::K0, &M::PressureUnit, &M::HMinEq13, &M::HMaxEq13}},
+    {MatPwriClay, kFrameTyp, u"土研の実験式（沖積粘土）", 3, {nullptr, &M::K0, &M::PressureUnit}},
+    {MatPwriSand, kFrameTyp, u"土研の実験式（砂）", 3, {&M::HMaxEq, &M::K0, &M::PressureUnit}},
+};
+
+const ModelFieldsLayout* LayoutOfModel(std::int16_t type) {
+  for (const ModelFieldsLayout& layout : kModelLayouts) {
+    if (layout.type == type) return &layout;
+  }
+  return nullptr;
+}
+
+// The caption the type's description gives the value, or nullptr.
+const char* CaptionOf(std::int16_t type, MaterialValues member) {
+  const MaterialTypeFields* own = FieldsOfMaterialType(type);
+  if (own == nullptr) return nullptr;
+  for (const MaterialField& f : own->fields) {
+    if (f.stored == member) return f.caption;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -745,43 +806,6 @@ void frmMATERIAL::BuildFurtherModelFields(QWidget* frame) {
     labelled(fraTYP_, i + 1, typPlaces[i], typCaptions[i], 1650, 270, txtTyp_[i], lblTyp_[i]);
   }
   fraTYP_->hide();
-  leaveActions_[txtTyp_[0]] = [this, number] {
-    const int m = currentMaterial_;
-    switch (work_->MTYP[m]) {
-      case MatHD:
-        work_->GammaRef[m] = number(txtTyp_[0]);
-        break;
-      case MatPort:
-        work_->PlasticityIndex[m] = number(txtTyp_[0]);
-        break;
-      case MatYasudaYamaguchi:
-        work_->D50[m] = number(txtTyp_[0]);
-        break;
-      case MatPwriSand:
-        work_->HMaxEq[m] = number(txtTyp_[0]);
-        break;
-      case MatPwriClay:
-        txtTyp_[0]->clear();  // the clay's first field holds nothing
-        break;
-      default:
-        break;
-    }
-  };
-  leaveActions_[txtTyp_[1]] = [this, number] {
-    const int m = currentMaterial_;
-    (work_->MTYP[m] == MatHD ? work_->HMaxEq : work_->K0)[m] = number(txtTyp_[1]);
-  };
-  leaveActions_[txtTyp_[2]] = [this, number] {
-    const int m = currentMaterial_;
-    (work_->MTYP[m] == MatHD ? work_->HMinEq : work_->PressureUnit)[m] = number(txtTyp_[2]);
-  };
-  leaveActions_[txtTyp_[3]] = [this, number] {
-    work_->HMinEq13[currentMaterial_] = number(txtTyp_[3]);
-  };
-  leaveActions_[txtTyp_[4]] = [this, number] {
-    work_->HMaxEq13[currentMaterial_] = number(txtTyp_[4]);
-  };
-
   // The frame of models 2 and 3.
   fraTYP910_ =
       group(QStringLiteral("fraTYP910"), QStringLiteral("双曲線モデル"), 240, 9360, 3570, 1680);
@@ -792,30 +816,6 @@ void frmMATERIAL::BuildFurtherModelFields(QWidget* frame) {
     labelled(fraTYP910_, i + 11, places910[i], captions910[i], 1260, 285, txt910_[i], lbl910_[i]);
   }
   fraTYP910_->hide();
-  leaveActions_[txt910_[0]] = [this, number] {
-    const int m = currentMaterial_;
-    const float value = number(txt910_[0]);
-    const bool hyperbolic = work_->MTYP[m] == MatHyperbolic;
-    (hyperbolic ? work_->GammaRef : work_->TfRO)[m] = value;
-    // Cohesion and friction give the reference strain only when it is not entered.
-    const bool strengthInputs = !hyperbolic || value == 0;
-    txt910_[2]->setEnabled(strengthInputs);
-    txt910_[3]->setEnabled(strengthInputs);
-  };
-  leaveActions_[txt910_[1]] = [this, number] {
-    work_->HMinEq[currentMaterial_] = number(txt910_[1]);
-  };
-  leaveActions_[txt910_[2]] = [this, number] {
-    const int m = currentMaterial_;
-    if (work_->MTYP[m] == MatHyperbolic) work_->Cohesion[m] = number(txt910_[2]);
-    if (work_->MTYP[m] == MatRambergOsgood) work_->AlphaRO[m] = number(txt910_[2]);
-  };
-  leaveActions_[txt910_[3]] = [this, number] {
-    const int m = currentMaterial_;
-    if (work_->MTYP[m] == MatHyperbolic) work_->FrictionAngle[m] = number(txt910_[3]);
-    if (work_->MTYP[m] == MatRambergOsgood) work_->BetaRO[m] = number(txt910_[3]);
-  };
-
   // The frame of type 11: Gmax = A x sigma'v^AM and tau max = B x sigma'v^AN.
   fraTYP5_ = group(
       QStringLiteral("fraTYP5"), QStringLiteral("表形式（拘束圧計算）"), 120, 9600, 3705, 1605);
@@ -828,10 +828,32 @@ void frmMATERIAL::BuildFurtherModelFields(QWidget* frame) {
   MakeLabel(fraTYP5_, QStringLiteral("lblLabel(3)"), QStringLiteral("×σ'v"), 1305, 1020);
   txtAN_ = field(fraTYP5_, QStringLiteral("txtAN"), 1815, 750, 480, 300);
   fraTYP5_->hide();
-  stores(txtA_, &MaterialTable::CoefA);
-  stores(txtB_, &MaterialTable::CoefB);
-  stores(txtAM_, &MaterialTable::ExpAM);
-  stores(txtAN_, &MaterialTable::ExpAN);
+
+  // Each field of a model frame stores the value the material's type shows in it.
+  for (int frameIndex : {kFrameTyp, kFrameTyp910, kFrameTyp5}) {
+    const ModelFrameWidgets widgets = WidgetsOfModelFrame(frameIndex);
+    for (int k = 0; k < widgets.count; ++k) {
+      QLineEdit* edit = widgets.edits[static_cast<std::size_t>(k)];
+      leaveActions_[edit] = [this, frameIndex, k, edit, number] {
+        const int m = currentMaterial_;
+        const ModelFieldsLayout* layout = LayoutOfModel(work_->MTYP[m]);
+        if (layout == nullptr || layout->frame != frameIndex || k >= layout->count) return;
+        const MaterialValues member = layout->fields[static_cast<std::size_t>(k)];
+        if (member == nullptr) {
+          edit->clear();
+          return;
+        }
+        const float value = number(edit);
+        (work_.get()->*member)[m] = value;
+        if (frameIndex == kFrameTyp910 && k == 0) {
+          // Cohesion and friction give the reference strain only when it is not entered.
+          const bool strengthInputs = work_->MTYP[m] != MatHyperbolic || value == 0;
+          txt910_[2]->setEnabled(strengthInputs);
+          txt910_[3]->setEnabled(strengthInputs);
+        }
+      };
+    }
+  }
 
   // The confining pressure of the graph and the Ramberg-Osgood notes.
   frame1_ = group(QStringLiteral("Frame1"), QStringLiteral("Frame1"), 4080, 9600, 3255, 1335);
@@ -853,11 +875,6 @@ void frmMATERIAL::BuildFurtherModelFields(QWidget* frame) {
 // The frame, captions and values of the material's model (after the graph is drawn).
 void frmMATERIAL::ShowModelFields(std::int16_t type) {
   const int m = currentMaterial_;
-  auto setTyp = [this](int i, const QString& caption, float value) {
-    lblTyp_[i]->setText(caption);
-    lblTyp_[i]->adjustSize();
-    txtTyp_[i]->setText(Shortest(value));
-  };
   auto showSig = [this] {
     lblSig_->show();
     txtSig_->show();
@@ -868,96 +885,64 @@ void frmMATERIAL::ShowModelFields(std::int16_t type) {
       txtTyp_[i]->setVisible(lower);
     }
   };
-  const QString k0 = QStringLiteral("静止土圧係数");
-  const QString unit = QStringLiteral("1kgf/cm2を現在の単位系で表した値");
-  switch (type) {
-    case MatHD:
-      fraTYP_->setTitle(QStringLiteral("HDモデル"));
-      setTyp(0, QStringLiteral("基準ひずみ"), work_->GammaRef[m]);
-      setTyp(1, QStringLiteral("最大等価減衰定数(%)"), work_->HMaxEq[m]);
-      setTyp(2, QStringLiteral("最小等価減衰定数(%)"), work_->HMinEq[m]);
-      showTypRows(false);
-      fraTYP_->show();
-      break;
-    case MatHyperbolic:
-    case MatRambergOsgood: {
-      const bool hyperbolic = type == MatHyperbolic;
-      fraTYP910_->setTitle(hyperbolic ? QStringLiteral("双曲線モデル")
-                                      : QStringLiteral("R-Oモデル"));
-      txt910_[2]->setEnabled(true);
-      txt910_[3]->setEnabled(true);
-      const QString captions[] = {
-          hyperbolic ? QStringLiteral("基準ひずみ") : QStringLiteral("せん断強度τf"),
-          hyperbolic ? QStringLiteral("粘着力") : QStringLiteral("α"),
-          hyperbolic ? QStringLiteral("内部摩擦角（度）") : QStringLiteral("β")};
-      lbl910_[0]->setText(captions[0]);
-      lbl910_[2]->setText(captions[1]);
-      lbl910_[3]->setText(captions[2]);
-      for (QLabel* l : lbl910_) l->adjustSize();
-      txt910_[0]->setText(Shortest(hyperbolic ? work_->GammaRef[m] : work_->TfRO[m]));
-      txt910_[1]->setText(Shortest(work_->HMinEq[m]));
-      txt910_[2]->setText(Shortest(hyperbolic ? work_->Cohesion[m] : work_->AlphaRO[m]));
-      txt910_[3]->setText(Shortest(hyperbolic ? work_->FrictionAngle[m] : work_->BetaRO[m]));
-      if (hyperbolic && NumberFromText(ToUtf8(txt910_[0]->text())) != 0) {
-        txt910_[2]->setEnabled(false);
-        txt910_[3]->setEnabled(false);
-      }
-      if (!hyperbolic) {
-        lblBetaRO_->show();
-        lblAlphaRO_->show();
-        lblTfRO_->show();
-      }
-      fraTYP910_->show();
-      break;
-    }
-    case MatTableConfined:
-      txtA_->setText(Shortest(work_->CoefA[m]));
-      txtB_->setText(Shortest(work_->CoefB[m]));
-      txtAM_->setText(Shortest(work_->ExpAM[m]));
-      txtAN_->setText(Shortest(work_->ExpAN[m]));
-      fraTYP5_->show();
-      break;
-    case MatPort:
-      fraTYP_->setTitle(QStringLiteral("港湾の指針"));
-      setTyp(0, QStringLiteral("塑性指数"), work_->PlasticityIndex[m]);
-      setTyp(1, k0, work_->K0[m]);
-      setTyp(2, unit, work_->PressureUnit[m]);
-      showTypRows(false);
-      fraTYP_->show();
-      showSig();
-      break;
-    case MatYasudaYamaguchi:
-      fraTYP_->setTitle(QStringLiteral("安田･山口の実験式"));
-      setTyp(0, QStringLiteral("平均粒径(mm)"), work_->D50[m]);
-      setTyp(1, k0, work_->K0[m]);
-      setTyp(2, unit, work_->PressureUnit[m]);
-      // The lower two rows keep their design captions.
-      txtTyp_[3]->setText(Shortest(work_->HMinEq13[m]));
-      txtTyp_[4]->setText(Shortest(work_->HMaxEq13[m]));
-      showTypRows(true);
-      fraTYP_->show();
-      showSig();
-      break;
-    case MatPwriClay:
-    case MatPwriSand:
-      fraTYP_->setTitle(type == MatPwriClay ? QStringLiteral("土研の実験式（沖積粘土）")
-                                            : QStringLiteral("土研の実験式（砂）"));
-      if (type == MatPwriClay) {
-        lblTyp_[0]->setText(QStringLiteral("Null"));
-        lblTyp_[0]->adjustSize();
-        txtTyp_[0]->clear();
-      } else {
-        setTyp(0, QStringLiteral("最大減衰定数比(%)"), work_->HMaxEq[m]);
-      }
-      setTyp(1, k0, work_->K0[m]);
-      setTyp(2, unit, work_->PressureUnit[m]);
-      showTypRows(false);
-      fraTYP_->show();
-      showSig();
-      break;
-    default:
-      break;
+  const ModelFieldsLayout* layout = LayoutOfModel(type);
+  if (layout == nullptr) return;
+  const ModelFrameWidgets widgets = WidgetsOfModelFrame(layout->frame);
+  if (layout->title != nullptr) widgets.frame->setTitle(QString::fromUtf16(layout->title));
+  if (layout->frame == kFrameTyp910) {
+    txt910_[2]->setEnabled(true);
+    txt910_[3]->setEnabled(true);
   }
+  for (int k = 0; k < layout->count; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    QLabel* label = widgets.labels[i];
+    const MaterialValues member = layout->fields[i];
+    if (member == nullptr) {
+      label->setText(QStringLiteral("Null"));
+      label->adjustSize();
+      widgets.edits[i]->clear();
+      continue;
+    }
+    // A field without a caption of its own keeps its design caption.
+    const char* caption = CaptionOf(type, member);
+    if (label != nullptr && caption != nullptr) {
+      label->setText(QString::fromUtf8(caption));
+      label->adjustSize();
+    }
+    widgets.edits[i]->setText(Shortest((work_.get()->*member)[m]));
+  }
+  if (layout->frame == kFrameTyp) showTypRows(layout->count == 5);
+  if (type == MatHyperbolic && NumberFromText(ToUtf8(txt910_[0]->text())) != 0) {
+    txt910_[2]->setEnabled(false);
+    txt910_[3]->setEnabled(false);
+  }
+  if (type == MatRambergOsgood) {
+    lblBetaRO_->show();
+    lblAlphaRO_->show();
+    lblTfRO_->show();
+  }
+  widgets.frame->show();
+  if (IsPressureDependentType(type)) showSig();
+}
+
+frmMATERIAL::ModelFrameWidgets frmMATERIAL::WidgetsOfModelFrame(int frame) const {
+  ModelFrameWidgets w;
+  if (frame == kFrameTyp) {
+    w.frame = fraTYP_;
+    w.count = 5;
+    std::copy(std::begin(txtTyp_), std::end(txtTyp_), w.edits.begin());
+    std::copy(std::begin(lblTyp_), std::end(lblTyp_), w.labels.begin());
+  } else if (frame == kFrameTyp910) {
+    w.frame = fraTYP910_;
+    w.count = 4;
+    std::copy(std::begin(txt910_), std::end(txt910_), w.edits.begin());
+    std::copy(std::begin(lbl910_), std::end(lbl910_), w.labels.begin());
+  } else {
+    w.frame = fraTYP5_;
+    w.count = 4;
+    w.edits = {txtA_, txtB_, txtAM_, txtAN_, nullptr};
+  }
+  return w;
 }
 
 void frmMATERIAL::SelectScatteringOption(std::int16_t code) {

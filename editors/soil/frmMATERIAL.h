@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,6 +67,15 @@ class frmMATERIAL : public FormWindow {
   void LoadSampleTable();
   void BuildFurtherModelFields(QWidget* frame);
   void ShowModelFields(std::int16_t type);
+  // The frame of a further model (0 fraTYP, 1 fraTYP910, 2 fraTYP5), its fields in order and
+  // their labels (fraTYP5 has none).
+  struct ModelFrameWidgets {
+    QGroupBox* frame = nullptr;
+    std::array<QLineEdit*, 5> edits{};
+    std::array<QLabel*, 5> labels{};
+    int count = 0;
+  };
+  ModelFrameWidgets WidgetsOfModelFrame(int frame) const;
   void SelectScatteringOption(std::int16_t code);
   void ShowPressureExponent();
   void HandOverScatteringPattern();

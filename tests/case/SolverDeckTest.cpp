@@ -315,6 +315,26 @@ TEST(SolverDeck, ThicknessRoundedAndStoredBaseUntouched) {
   EXPECT_EQ(c->profile.LayerThickness[2], 9.876543f);
 }
 
+TEST(SolverDeck, TheWriterTakesTheCaseAsTheNormalisationLeftIt) {
+  auto c = NewCase();
+  c->control.ITER0 = 1;
+  c->profile.NLAY = 2;
+  c->profile.LayerThickness[1] = 1.234567f;
+  c->profile.LayerG0[1] = 7344;
+  NormalizeLayersForDeck(*c);
+  EXPECT_EQ(c->profile.LayerThickness[1], 1.23457f);
+  EXPECT_EQ(c->profile.LayerField5[1], 7344.0f);
+  const AnalysisCase& normalised = *c;
+  std::vector<std::string> written;
+  std::string error;
+  ASSERT_TRUE(WriteDeckLines(normalised, written, error)) << error;
+  EXPECT_EQ(written[IndexOf(written, "LAYER") + 2],
+            "    1    0   1.23457     7344.                         7344.");
+  // Building the deck again changes nothing more and gives the same lines.
+  EXPECT_EQ(Deck(*c), written);
+  EXPECT_EQ(c->profile.LayerThickness[1], 1.23457f);
+}
+
 TEST(SolverDeck, OneIterationCopiesG0IntoTheFifthValue) {
   auto c = NewCase();
   c->control.ITER0 = 1;

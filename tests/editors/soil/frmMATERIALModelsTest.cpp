@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
+#include <vector>
 
 #include "SoilWindowFixture.h"
 #include "editors/soil/MaterialGraph.h"
@@ -320,6 +321,113 @@ INSTANTIATE_TEST_SUITE_P(Table,
                                            ConfinedTableRow{"txtAM", &MaterialTable::ExpAM},
                                            ConfinedTableRow{"txtAN", &MaterialTable::ExpAN}),
                          [](const auto& info) { return std::string(info.param.field); });
+
+// Each field of a further model's frame shows its own value under its caption and takes back
+// what is typed into it, leaving the model's other values as they were.
+struct ModelField {
+  const char* edit;
+  const char* label;    // nullptr: not checked
+  const char* caption;  // UTF-8
+  MaterialValues member;
+};
+struct ModelFieldsRow {
+  const char* name;
+  std::int16_t type;
+  const char* frame;
+  const char* title;  // UTF-8
+  std::vector<ModelField> fields;
+};
+
+class ModelFieldsOfEachType : public frmMATERIALModels,
+                              public ::testing::WithParamInterface<ModelFieldsRow> {};
+
+TEST_P(ModelFieldsOfEachType, ShowTheirValueAndCaptionAndTakeWhatIsTyped) {
+  const ModelFieldsRow& row = GetParam();
+  auto* material = OpenWith([&row](MaterialTable& m) {
+    m.MTYP[1] = row.type;
+    float value = 1.5f;
+    for (const ModelField& f : row.fields) {
+      (m.*f.member)[1] = value;
+      value += 1;
+    }
+  });
+  EXPECT_EQ(Find<QGroupBox>(row.frame)->title(), QString::fromUtf8(row.title));
+  float value = 1.5f;
+  for (const ModelField& f : row.fields) {
+    EXPECT_EQ(Text(f.edit), QString::number(static_cast<double>(value))) << f.edit;
+    if (f.label != nullptr) EXPECT_EQ(Caption(f.label), QString::fromUtf8(f.caption)) << f.label;
+    value += 1;
+  }
+  for (std::size_t k = 0; k < row.fields.size(); ++k) {
+    Enter(row.fields[k].edit, QStringLiteral("0.25"));
+    const MaterialTable& w = material->workingCopy();
+    float before = 1.5f;
+    for (std::size_t j = 0; j < row.fields.size(); ++j) {
+      const float expected = j <= k ? 0.25f : before;
+      EXPECT_FLOAT_EQ((w.*row.fields[j].member)[1], expected) << row.fields[k].edit;
+      before += 1;
+    }
+  }
+}
+
+using MT = MaterialTable;
+INSTANTIATE_TEST_SUITE_P(
+    Table,
+    ModelFieldsOfEachType,
+    ::testing::Values(
+        ModelFieldsRow{"HD",
+                       MatHD,
+                       "fraTYP",
+                       "HDモデル",
+                       {{"txt1", "lbl1", "基準ひずみ", &MT::GammaRef},
+                        {"txt2", "lbl2", "最大等価減衰定数(%)", &MT::HMaxEq},
+                        {"txt3", "lbl3", "最小等価減衰定数(%)", &MT::HMinEq}}},
+        ModelFieldsRow{"Hyperbolic",
+                       MatHyperbolic,
+                       "fraTYP910",
+                       "双曲線モデル",
+                       {{"txt11", "lbl11", "基準ひずみ", &MT::GammaRef},
+                        {"txt12", "lbl12", "最小の減衰比(%)", &MT::HMinEq},
+                        {"txt13", "lbl13", "粘着力", &MT::Cohesion},
+                        {"txt14", "lbl14", "内部摩擦角（度）", &MT::FrictionAngle}}},
+        ModelFieldsRow{"RambergOsgood",
+                       MatRambergOsgood,
+                       "fraTYP910",
+                       "R-Oモデル",
+                       {{"txt11", "lbl11", "せん断強度τf", &MT::TfRO},
+                        {"txt12", "lbl12", "最小の減衰比(%)", &MT::HMinEq},
+                        {"txt13", "lbl13", "α", &MT::AlphaRO},
+                        {"txt14", "lbl14", "β", &MT::BetaRO}}},
+        ModelFieldsRow{"Port",
+                       MatPort,
+                       "fraTYP",
+                       "港湾の指針",
+                       {{"txt1", "lbl1", "塑性指数", &MT::PlasticityIndex},
+                        {"txt2", "lbl2", "静止土圧係数", &MT::K0},
+                        {"txt3", "lbl3", "1kgf/cm2を現在の単位系で表した値", &MT::PressureUnit}}},
+        ModelFieldsRow{"YasudaYamaguchi",
+                       MatYasudaYamaguchi,
+                       "fraTYP",
+                       "安田･山口の実験式",
+                       {{"txt1", "lbl1", "平均粒径(mm)", &MT::D50},
+                        {"txt2", "lbl2", "静止土圧係数", &MT::K0},
+                        {"txt3", "lbl3", "1kgf/cm2を現在の単位系で表した値", &MT::PressureUnit},
+                        {"txt4", "lbl4", "最小等価減衰定数", &MT::HMinEq13},
+                        {"txt5", "lbl5", "最大等価減衰定数", &MT::HMaxEq13}}},
+        ModelFieldsRow{"PwriClay",
+                       MatPwriClay,
+                       "fraTYP",
+                       "土研の実験式（沖積粘土）",
+                       {{"txt2", "lbl2", "静止土圧係数", &MT::K0},
+                        {"txt3", "lbl3", "1kgf/cm2を現在の単位系で表した値", &MT::PressureUnit}}},
+        ModelFieldsRow{"PwriSand",
+                       MatPwriSand,
+                       "fraTYP",
+                       "土研の実験式（砂）",
+                       {{"txt1", "lbl1", "最大減衰定数比(%)", &MT::HMaxEq},
+                        {"txt2", "lbl2", "静止土圧係数", &MT::K0},
+                        {"txt3", "lbl3", "1kgf/cm2を現在の単位系で表した値", &MT::PressureUnit}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace grova::testing
