@@ -25,6 +25,20 @@ function(grova_core_header_library name)
   set_property(GLOBAL APPEND PROPERTY GROVA_CORE_TARGETS ${name})
 endfunction()
 
+# Stops the configure when one of `files` includes a header whose path matches `forbidden` (a
+# regular expression over the include's path), unless it lies in the folder `own`.
+function(grova_check_includes who files forbidden own)
+  foreach(path IN LISTS files)
+    file(STRINGS ${path} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" included "${line}")
+      if(included MATCHES "${forbidden}" AND (own STREQUAL "" OR NOT included MATCHES "^${own}/"))
+        message(FATAL_ERROR "${path} (${who}) includes ${included}.")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # Stops the configure when a file of a core library (its sources, the header beside each
 # source, the headers of a header library) includes a header of the Qt side: the application,
 # the windows, the platform layer, the plot canvas or the program state. A core library in one
@@ -41,16 +55,18 @@ function(grova_check_core_includes core)
       list(APPEND checked ${dir}/${header})
     endif()
   endforeach()
-  foreach(path IN LISTS checked)
-    file(STRINGS ${path} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-    foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" included "${line}")
-      if(included MATCHES "^(app|editors|viewers|report|platform|plot|state)/"
-         AND NOT included MATCHES "^${own}/")
-        message(FATAL_ERROR "${path} of the core library ${core} includes ${included}; core "
-                            "code includes no folder of the windows, the application or Qt's layer.")
-      endif()
-    endforeach()
+  grova_check_includes("core library ${core}: core code includes nothing of the Qt side"
+                       "${checked}" "^(app|editors|viewers|report|platform|plot|state)/" "${own}")
+endfunction()
+
+# Stops the configure when a window folder includes the application: the application wires
+# the windows, and a window knows only what it uses (the program state, the step protocol).
+function(grova_check_window_includes)
+  foreach(folder IN LISTS ARGN)
+    file(GLOB_RECURSE files ${PROJECT_SOURCE_DIR}/${folder}/*.h
+                            ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    grova_check_includes("a window folder: the windows never include the application" "${files}"
+                         "^app/" "")
   endforeach()
 endfunction()
 
