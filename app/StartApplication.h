@@ -5,8 +5,8 @@
 #include <chrono>
 #include <memory>
 
-#include "app/ProgramState.h"
 #include "app/frmMain.h"
+#include "state/ProgramState.h"
 
 namespace grova {
 

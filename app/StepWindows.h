@@ -1,6 +1,6 @@
 // The registry of the windows the main window opens: one factory per window kind, one line
 // each in StepWindows.cpp. frmMain::SetWindowFactory replaces a factory (tests put the
-// stand-ins of app/standins in place to exercise the step protocol alone).
+// stand-ins of tests/app/StandinWindow in place to exercise the step protocol alone).
 //
 // Every window is modeless, one instance per kind, shown or raised by the main window. A
 // factory gets the program state and the step protocol; the window it returns is a top-level
@@ -11,8 +11,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/ProgramState.h"
-#include "app/StepProtocol.h"
+#include "state/ProgramState.h"
+#include "state/StepProtocol.h"
 
 namespace grova {
 

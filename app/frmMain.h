@@ -12,12 +12,12 @@
 #include <map>
 #include <string>
 
-#include "app/ProgramState.h"
-#include "app/StepProtocol.h"
 #include "app/StepState.h"
 #include "app/StepWindows.h"
 #include "platform/DialogService.h"
 #include "platform/FormWindow.h"
+#include "state/ProgramState.h"
+#include "state/StepProtocol.h"
 
 class QGroupBox;
 

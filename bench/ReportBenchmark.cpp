@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "app/ProgramState.h"
 #include "bench/BenchCases.h"
 #include "bench/BenchRun.h"
 #include "bench/BenchSupport.h"
 #include "platform/ScriptedDialogService.h"
 #include "report/frmAllPrint.h"
+#include "state/ProgramState.h"
 
 namespace grova::bench {
 namespace {

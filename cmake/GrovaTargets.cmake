@@ -12,15 +12,71 @@ endfunction()
 function(grova_core_library name)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  set_target_properties(${name} PROPERTIES GROVA_CORE ON)
+  set_target_properties(${name} PROPERTIES GROVA_CORE ON GROVA_CORE_FILES "${ARGN}")
   set_property(GLOBAL APPEND PROPERTY GROVA_CORE_TARGETS ${name})
 endfunction()
 
-# Stops the configure when a core library links Qt, directly or through a library it links.
+# A core library of headers only (constants shared across the core), named with its headers:
+# the same rules and checks as grova_core_library.
+function(grova_core_header_library name)
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES GROVA_CORE ON GROVA_CORE_FILES "${ARGN}")
+  set_property(GLOBAL APPEND PROPERTY GROVA_CORE_TARGETS ${name})
+endfunction()
+
+# Stops the configure when one of `files` includes a header whose path matches `forbidden` (a
+# regular expression over the include's path), unless it lies in the folder `own`.
+function(grova_check_includes who files forbidden own)
+  foreach(path IN LISTS files)
+    file(STRINGS ${path} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" included "${line}")
+      if(included MATCHES "${forbidden}" AND (own STREQUAL "" OR NOT included MATCHES "^${own}/"))
+        message(FATAL_ERROR "${path} (${who}) includes ${included}.")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# Stops the configure when a file of a core library (its sources, the header beside each
+# source, the headers of a header library) includes a header of the Qt side: the application,
+# the windows, the platform layer, the plot canvas or the program state. A core library in one
+# of those folders (the editors' rules) may include its own folder's headers.
+function(grova_check_core_includes core)
+  get_target_property(dir ${core} SOURCE_DIR)
+  file(RELATIVE_PATH own ${PROJECT_SOURCE_DIR} ${dir})
+  get_target_property(files ${core} GROVA_CORE_FILES)
+  set(checked "")
+  foreach(file IN LISTS files)
+    list(APPEND checked ${dir}/${file})
+    string(REGEX REPLACE "\\.cpp$" ".h" header "${file}")
+    if(NOT header STREQUAL file AND EXISTS ${dir}/${header})
+      list(APPEND checked ${dir}/${header})
+    endif()
+  endforeach()
+  grova_check_includes("core library ${core}: core code includes nothing of the Qt side"
+                       "${checked}" "^(app|editors|viewers|report|platform|plot|state)/" "${own}")
+endfunction()
+
+# Stops the configure when a window folder includes the application: the application wires
+# the windows, and a window knows only what it uses (the program state, the step protocol).
+function(grova_check_window_includes)
+  foreach(folder IN LISTS ARGN)
+    file(GLOB_RECURSE files ${PROJECT_SOURCE_DIR}/${folder}/*.h
+                            ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    grova_check_includes("a window folder: the windows never include the application" "${files}"
+                         "^app/" "")
+  endforeach()
+endfunction()
+
+# Stops the configure when a core library links Qt or a library of ours that is not core,
+# directly or through a library it links, and when a core file includes the Qt side (above).
 # Called once at the end of the root CMakeLists, when every target is known.
 function(grova_check_core_targets)
   get_property(cores GLOBAL PROPERTY GROVA_CORE_TARGETS)
   foreach(core IN LISTS cores)
+    grova_check_core_includes(${core})
     set(pending ${core})
     set(seen "")
     while(pending)
@@ -47,6 +103,10 @@ function(grova_check_core_targets)
         list(APPEND pending ${links})
       endif()
       get_target_property(imported ${current} IMPORTED)
+      get_target_property(isCore ${current} GROVA_CORE)
+      if(NOT imported AND NOT isCore)
+        message(FATAL_ERROR "The core library ${core} links ${current}, which is not core.")
+      endif()
       if(NOT imported)
         get_target_property(links ${current} LINK_LIBRARIES)
         if(links)

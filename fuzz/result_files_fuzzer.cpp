@@ -18,7 +18,7 @@
 #include "run/RunAnalysis.h"
 #include "run/SolverLog.h"
 #include "run/TimeHistoryFiles.h"
-#include "solver/core/SolverSummary.h"
+#include "solver/core/SummaryTexts.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "editors/analysis/wave/WaveFile.h"
 #include "fuzz/FuzzSupport.h"
+#include "wave/WaveFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace grova;

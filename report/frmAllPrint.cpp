@@ -5,7 +5,6 @@
 #include <QShowEvent>
 #include <algorithm>
 
-#include "app/ProgramState.h"
 #include "platform/DialogService.h"
 #include "platform/Fonts.h"
 #include "platform/QtText.h"
@@ -13,6 +12,7 @@
 #include "plot/DisplaySettingsRules.h"
 #include "plot/PrintJob.h"
 #include "report/SameTimeProfile.h"
+#include "state/ProgramState.h"
 
 namespace grova {
 

@@ -8,7 +8,6 @@
 #include "case/SolverFiles.h"
 #include "case/TextFile.h"
 #include "case/WaveLocation.h"
-#include "editors/analysis/wave/WaveFile.h"
 #include "run/FrequencyResultFiles.h"
 #include "run/MaxResultsFile.h"
 #include "run/ResultPlacement.h"
@@ -16,6 +15,7 @@
 #include "run/SolverText.h"
 #include "run/TimeHistoryFiles.h"
 #include "run/WorkingFolder.h"
+#include "wave/WaveFile.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 
 #include "case/NumberText.h"
 #include "run/SolverText.h"
-#include "solver/core/SolverSummary.h"
+#include "solver/core/SummaryTexts.h"
 
 namespace grova {
 namespace {

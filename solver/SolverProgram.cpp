@@ -20,12 +20,12 @@
 #include "case/SolverDeckReader.h"
 #include "case/SolverFiles.h"
 #include "case/TextFile.h"
-#include "editors/analysis/wave/WaveFile.h"
 #include "solver/ResultLimits.h"
 #include "solver/SolverInput.h"
 #include "solver/SolverOutputs.h"
 #include "solver/core/FastNumberText.h"
 #include "solver/core/SiteResponse.h"
+#include "wave/WaveFile.h"
 
 namespace grova::solver {
 namespace {

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ProgramState.h"
 #include "platform/DialogService.h"
 #include "platform/Fonts.h"
 #include "platform/ModelessWindow.h"
 #include "platform/Twips.h"
 #include "plot/DisplaySettingsRules.h"
 #include "plot/PrintJob.h"
+#include "state/ProgramState.h"
 #include "viewers/frmDScl.h"
 #include "viewers/frmSetMax.h"
 

@@ -5,7 +5,6 @@
 #include <QShowEvent>
 #include <algorithm>
 
-#include "app/ProgramState.h"
 #include "case/TextFile.h"
 #include "platform/DialogService.h"
 #include "platform/Fonts.h"
@@ -14,6 +13,7 @@
 #include "platform/QtText.h"
 #include "platform/Twips.h"
 #include "plot/PrintJob.h"
+#include "state/ProgramState.h"
 #include "viewers/WaveCsv.h"
 #include "viewers/frmWFormat.h"
 

@@ -5,9 +5,9 @@
 
 #include <array>
 
-#include "app/StepProtocol.h"
 #include "case/AnalysisCase.h"
 #include "editors/analysis/SettingWindow.h"
+#include "state/StepProtocol.h"
 
 namespace grova {
 

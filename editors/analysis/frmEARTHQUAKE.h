@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "app/StepProtocol.h"
 #include "case/AnalysisCase.h"
 #include "editors/analysis/SettingWindow.h"
-#include "editors/analysis/wave/WaveFile.h"
 #include "platform/DialogService.h"
+#include "state/StepProtocol.h"
+#include "wave/WaveFile.h"
 
 namespace grova {
 

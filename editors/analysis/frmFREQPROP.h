@@ -3,9 +3,9 @@
 // in the program's own data folder. No numbered step.
 #pragma once
 
-#include "app/ProgramState.h"
 #include "editors/analysis/RequestRules.h"
 #include "editors/analysis/SettingWindow.h"
+#include "state/ProgramState.h"
 
 namespace grova {
 

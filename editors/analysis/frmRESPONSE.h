@@ -6,9 +6,9 @@
 
 #include <array>
 
-#include "app/ProgramState.h"
 #include "case/AnalysisCase.h"
 #include "editors/analysis/SettingWindow.h"
+#include "state/ProgramState.h"
 
 namespace grova {
 

@@ -5,10 +5,10 @@
 
 #include <array>
 
-#include "app/StepProtocol.h"
 #include "case/AnalysisCase.h"
 #include "editors/analysis/RequestRules.h"
 #include "editors/analysis/SettingWindow.h"
+#include "state/StepProtocol.h"
 
 namespace grova {
 

@@ -6,9 +6,9 @@
 
 #include <array>
 
-#include "app/ProgramState.h"
-#include "editors/analysis/SanranExchange.h"
 #include "editors/analysis/SettingWindow.h"
+#include "state/ProgramState.h"
+#include "state/SanranExchange.h"
 
 namespace grova {
 

@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <cstdint>
 
-#include "app/ProgramState.h"
-#include "app/StepProtocol.h"
 #include "editors/soil/LayerEditing.h"
 #include "platform/DialogService.h"
 #include "platform/EntryFields.h"
 #include "platform/FlexGrid.h"
 #include "platform/FormWindow.h"
+#include "state/ProgramState.h"
+#include "state/StepProtocol.h"
 
 namespace grova {
 

@@ -17,12 +17,12 @@
 #include <memory>
 #include <string_view>
 
-#include "app/ProgramState.h"
-#include "app/StepProtocol.h"
 #include "platform/EntryFields.h"
 #include "platform/FlexGrid.h"
 #include "platform/FormWindow.h"
 #include "plot/PlotCanvasBackends.h"
+#include "state/ProgramState.h"
+#include "state/StepProtocol.h"
 
 namespace grova {
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "solver/core/SummaryTexts.h"
+
 namespace grova::solver {
 
 enum class Termination {
@@ -15,18 +17,6 @@ enum class Termination {
   kNotConverged,  // the iteration count ran out; the results are those of the last iteration
   kFailed,        // no results; `failure` says why
 };
-
-// The fixed beginnings of the summary line (see BriefReport).
-inline constexpr std::string_view kConvergedText = "収束しました";
-inline constexpr std::string_view kNotConvergedText = "収束しませんでした";
-inline constexpr std::string_view kLinearText = "線形解析を行いました";
-inline constexpr std::string_view kFailedText = "解析を中止しました";
-// The beginning of the line that names the layers whose largest strain exceeds kLargeStrain.
-inline constexpr std::string_view kLargeStrainText = "ひずみが等価線形解析の適用範囲を超えました";
-
-// The largest strain (a ratio, 1 %) up to which an equivalent-linear result is taken to mean
-// something (theory.md, section 5).
-inline constexpr double kLargeStrain = 0.01;
 
 // "ひずみが等価線形解析の適用範囲を超えました（3, 4層目，最大ひずみ 9.12 %，目安 1.00 %）" for
 // the layers (from 1) whose largest strain exceeds kLargeStrain, the largest of them given;

@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "app/ProgramState.h"
 #include "app/RunWiring.h"
 #include "app/frmMain.h"
 #include "case/SampleData.h"
@@ -25,6 +24,7 @@
 #include "platform/ScriptedDialogService.h"
 #include "report/frmAllPrint.h"
 #include "run/ResultPlacement.h"
+#include "state/ProgramState.h"
 #include "tests/run/FakeSolver.h"
 #include "tests/run/SampleCase.h"
 #include "tests/run/TestFolders.h"

@@ -13,16 +13,16 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
-#include "app/ProgramState.h"
 #include "app/RunWiring.h"
 #include "app/frmMain.h"
-#include "app/standins/StandinWindow.h"
 #include "case/CaseFile.h"
 #include "case/TextFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtText.h"
 #include "platform/ScriptedDialogService.h"
 #include "platform/Twips.h"
+#include "state/ProgramState.h"
+#include "tests/app/StandinWindow.h"
 #include "tests/plot/ReportTestData.h"
 #include "viewers/frmResWav.h"
 #include "viewers/frmWFormat.h"

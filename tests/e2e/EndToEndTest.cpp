@@ -22,7 +22,6 @@
 #include <complex>
 #include <vector>
 
-#include "app/ProgramState.h"
 #include "app/RunWiring.h"
 #include "app/frmMain.h"
 #include "case/CaseFile.h"
@@ -30,6 +29,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedDialogService.h"
 #include "report/frmAllPrint.h"
+#include "state/ProgramState.h"
 #include "tests/e2e/ResultTables.h"
 #include "tests/plot/PdfInfo.h"
 

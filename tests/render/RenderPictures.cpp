@@ -17,8 +17,6 @@
 #include <functional>
 #include <memory>
 
-#include "app/ProgramState.h"
-#include "app/StepProtocol.h"
 #include "app/frmMain.h"
 #include "editors/analysis/frmCONTROL.h"
 #include "editors/analysis/frmEARTHQUAKE.h"
@@ -35,6 +33,8 @@
 #include "plot/DisplaySettingsRules.h"
 #include "plot/PrintJob.h"
 #include "report/frmAllPrint.h"
+#include "state/ProgramState.h"
+#include "state/StepProtocol.h"
 #include "tests/plot/PdfInfo.h"
 #include "tests/plot/ReportTestData.h"
 #include "viewers/frmResDep.h"

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/ProgramState.h"
 #include "platform/ScriptedDialogService.h"
 #include "report/frmAllPrint.h"
+#include "state/ProgramState.h"
 #include "tests/plot/PdfInfo.h"
 #include "tests/plot/ReportTestData.h"
 

@@ -16,11 +16,11 @@
 #include <QTest>
 #include <memory>
 
-#include "app/ProgramState.h"
 #include "platform/ScriptedDialogService.h"
 #include "platform/Twips.h"
 #include "plot/DisplaySettingsRules.h"
 #include "plot/PrintJob.h"
+#include "state/ProgramState.h"
 #include "tests/plot/PdfInfo.h"
 #include "tests/plot/ReportTestData.h"
 #include "viewers/frmDScl.h"

@@ -16,9 +16,9 @@
 #include <QTest>
 #include <memory>
 
-#include "app/ProgramState.h"
 #include "platform/ScriptedDialogService.h"
 #include "plot/PrintJob.h"
+#include "state/ProgramState.h"
 #include "tests/plot/PdfInfo.h"
 #include "tests/plot/ReportTestData.h"
 #include "viewers/WaveCsv.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/analysis/wave/WaveFile.h"
+#include "wave/WaveFile.h"
 
 namespace grova {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "editors/analysis/wave/WaveFile.h"
 #include "tests/case/TestFolder.h"
+#include "wave/WaveFile.h"
 
 namespace grova {
 namespace {

@@ -5,11 +5,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "app/ProgramState.h"
 #include "case/TextFile.h"
 #include "editors/analysis/frmFOURIE.h"
 #include "editors/analysis/frmFREQPROP.h"
 #include "platform/ProgramFolder.h"
+#include "state/ProgramState.h"
 #include "tests/editors/analysis/WindowTestSupport.h"
 
 namespace grova {

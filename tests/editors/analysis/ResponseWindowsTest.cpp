@@ -2,11 +2,11 @@
 // groups each option shows, and the hand-over of a pattern between the windows.
 #include <QGroupBox>
 
-#include "app/ProgramState.h"
 #include "editors/analysis/frmRESPONSE.h"
 #include "editors/analysis/frmSanran.h"
 #include "platform/ModelessWindow.h"
 #include "plot/PlotCanvasBackends.h"
+#include "state/ProgramState.h"
 #include "tests/editors/analysis/WindowTestSupport.h"
 
 namespace grova {

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/StepProtocol.h"
 #include "case/AnalysisCase.h"
 #include "platform/ScriptedDialogService.h"
+#include "state/StepProtocol.h"
 
 namespace grova {
 

@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/ProgramState.h"
 #include "app/frmMain.h"
 #include "case/CaseFile.h"
 #include "case/SampleData.h"
@@ -26,6 +25,7 @@
 #include "platform/QtText.h"
 #include "platform/ScriptedDialogService.h"
 #include "plot/PlotCanvasBackends.h"
+#include "state/ProgramState.h"
 
 namespace grova {
 namespace {

@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/ProgramState.h"
-#include "app/StepProtocol.h"
 #include "platform/DialogService.h"
 #include "platform/ScriptedDialogService.h"
+#include "state/ProgramState.h"
+#include "state/StepProtocol.h"
 
 namespace grova::testing {
 

@@ -1,7 +1,7 @@
 // The hand-over record of the scattering-pattern window without a window.
 #include <gtest/gtest.h>
 
-#include "editors/analysis/SanranExchange.h"
+#include "state/SanranExchange.h"
 
 namespace grova {
 namespace {

@@ -1,4 +1,4 @@
-#include "editors/analysis/wave/WaveFile.h"
+#include "wave/WaveFile.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "editors/analysis/SanranExchange.h"
+#include "state/SanranExchange.h"
 
 namespace grova {
 

@@ -1,4 +1,4 @@
-#include "app/standins/StandinWindow.h"
+#include "tests/app/StandinWindow.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "case/AnalysisCase.h"
-#include "editors/analysis/SanranExchange.h"
 #include "platform/EntryFields.h"
 #include "run/DisplaySettings.h"
 #include "run/Results.h"
+#include "state/SanranExchange.h"
 
 namespace grova {
 
