@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -58,7 +59,7 @@ TEST(TwipsTest, OuterSizeLosesTheFrame) {
 // Every window builds its controls with one family: named, placed in twips, captions taken as
 // UTF-8 or as a QString; a command button is never the default; a label fits its text.
 TEST(PlacedControlsTest, NamedAndPlacedInTwips) {
-  QWidget parent;
+  QDialog parent;  // where a push button would otherwise be a default button
   auto* box = MakeControl<QLineEdit>(&parent, "txtNP", 1500, 120, 600, 300);
   EXPECT_EQ(box->objectName(), QStringLiteral("txtNP"));
   EXPECT_EQ(box->geometry(), QRect(100, 8, 40, 20));
