@@ -1,8 +1,9 @@
 #include "app/StartApplication.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
 
 #include "app/ApplicationIcon.h"
 #include "app/RunWiring.h"
@@ -39,13 +40,14 @@ Application StartApplication(std::chrono::milliseconds minimumSplash) {
   QObject::connect(app.main.get(), &frmMain::programEnded, &EndProgram);
 
   {
-    QElapsedTimer elapsed;  // monotonic
-    elapsed.start();
+    // Events are processed until the timer (monotonic, never early) ends the wait.
     HourglassGuard hourglass;
-    while (elapsed.elapsed() < minimumSplash.count()) {
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-      QThread::msleep(10);
-    }
+    QEventLoop waiting;
+    QTimer::singleShot(std::max(minimumSplash, std::chrono::milliseconds(0)),
+                       Qt::PreciseTimer,
+                       &waiting,
+                       &QEventLoop::quit);
+    waiting.exec();
   }
   splash.Unload();
   app.main->show();

@@ -16,7 +16,7 @@
 
 namespace grova {
 
-// One line per window; the viewers have no window yet.
+// One line per window of the program: how it is built from the shared state and the steps.
 WindowFactory FactoryFor(AppWindow kind) {
   switch (kind) {
     case AppWindow::Control:

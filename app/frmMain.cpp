@@ -10,6 +10,7 @@
 #include "case/SolverDeckImport.h"
 #include "platform/Fonts.h"
 #include "platform/ModelessWindow.h"
+#include "platform/PlacedControls.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtText.h"
 #include "platform/Twips.h"
@@ -67,19 +68,13 @@ frmMain::~frmMain() {
 
 QPushButton* frmMain::AddButton(
     const char* name, const QString& caption, int l, int t, int w, int h, QWidget* parent) {
-  auto* button = new QPushButton(caption, parent != nullptr ? parent : this);
-  button->setObjectName(QString::fromLatin1(name));
+  auto* button = MakeButton(parent != nullptr ? parent : this, name, caption, l, t, w, h);
   button->setEnabled(false);
-  button->setAutoDefault(false);
-  PlaceTwips(button, l, t, w, h);
   return button;
 }
 
 QLabel* frmMain::AddLabel(const QString& name, const QString& caption, int l, int t, int w, int h) {
-  auto* label = new QLabel(caption, this);
-  label->setObjectName(name);
-  PlaceTwips(label, l, t, w, h);
-  return label;
+  return MakeControl<QLabel>(this, name, caption, l, t, w, h);
 }
 
 void frmMain::BuildControls() {

@@ -7,6 +7,7 @@
 
 #include "platform/DialogService.h"
 #include "platform/Fonts.h"
+#include "platform/PlacedControls.h"
 #include "platform/QtText.h"
 #include "platform/Twips.h"
 #include "plot/DisplaySettingsRules.h"
@@ -26,19 +27,6 @@ constexpr int kSmallestPageTwips = 2400;
 const RunResults& NoResults() {
   static const RunResults empty;
   return empty;
-}
-
-QPushButton* AddButton(QWidget* parent,
-                       const char* name,
-                       const char* caption,
-                       int left,
-                       int top,
-                       int width,
-                       int height) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setObjectName(QString::fromUtf8(name));
-  PlaceTwips(button, left, top, width, height);
-  return button;
 }
 
 }  // namespace
@@ -61,14 +49,14 @@ frmAllPrint::frmAllPrint(ProgramState& state, QWidget* parent)
                  Qt::WindowMinMaxButtonsHint);
   resize(design);
 
-  comBefore_ = AddButton(this, "comBefore", "前ページ", 495, 120, 1200, 270);
-  comNext_ = AddButton(this, "comNext", "次ページ", 1995, 120, 1260, 270);
-  comDep_ = AddButton(this, "comDep", "深度分布図", 3615, 120, 1365, 255);
-  comWave_ = AddButton(this, "comWave", "加速度波形図", 5220, 120, 1365, 255);
-  comPrintOut_ = AddButton(this, "comPrintOut", "印　　刷", 1530, 495, 1680, 315);
-  comClose_ = AddButton(this, "comClose", "閉じる", 4230, 480, 1680, 315);
-  comDispOut_ =
-      AddButton(this, "comDispOut", "最大値を示す時間の相対変位値出力", 900, 7680, 5175, 420);
+  comBefore_ = MakeControl<QPushButton>(this, "comBefore", "前ページ", 495, 120, 1200, 270);
+  comNext_ = MakeControl<QPushButton>(this, "comNext", "次ページ", 1995, 120, 1260, 270);
+  comDep_ = MakeControl<QPushButton>(this, "comDep", "深度分布図", 3615, 120, 1365, 255);
+  comWave_ = MakeControl<QPushButton>(this, "comWave", "加速度波形図", 5220, 120, 1365, 255);
+  comPrintOut_ = MakeControl<QPushButton>(this, "comPrintOut", "印　　刷", 1530, 495, 1680, 315);
+  comClose_ = MakeControl<QPushButton>(this, "comClose", "閉じる", 4230, 480, 1680, 315);
+  comDispOut_ = MakeControl<QPushButton>(
+      this, "comDispOut", "最大値を示す時間の相対変位値出力", 900, 7680, 5175, 420);
   comDispOut_->setVisible(false);
   lblPage_ = new QLabel(QStringLiteral("Page0/0"), this);
   lblPage_->setObjectName(QStringLiteral("lblPage"));

@@ -1,6 +1,7 @@
 // The checks before a run.
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -152,7 +153,10 @@ std::optional<RunCheckFailure> CheckBeforeRun(const AnalysisCase& c,
   const int nlay = c.profile.NLAY;
   // Every later check and the deck index the layers by this count.
   if (nlay < 2) return RunCheckFailure{"層の数が少ないです", StepWindow::Layer};
-  if (nlay > kMaxLayers) return RunCheckFailure{"層の数が多すぎます（100以内）", StepWindow::Layer};
+  if (nlay > kMaxLayers) {
+    return RunCheckFailure{"層の数が多すぎます（" + std::to_string(kMaxLayers) + "以内）",
+                           StepWindow::Layer};
+  }
 
   if (c.control.ITER0 != 0) {
     for (int i = 1; i <= nlay - 1; ++i) {

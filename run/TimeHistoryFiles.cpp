@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -124,8 +125,10 @@ class HistoryFile {
         std::string(TrimBlanks(FirstCharacters(SolverTextToUtf8(h.title), kTitleCharacters)));
     std::optional<std::int32_t> steps = ToInt32(RoundHalfEven(FieldNumber(h.label, 43, 50)));
     if (!steps || *steps < 0 || *steps > kMaxWavePoints) {
-      error_ =
-          UnreadableOutputMessage(path_, labelLineNumber, "ステップ数が0～40000ではありません");
+      error_ = UnreadableOutputMessage(
+          path_,
+          labelLineNumber,
+          "ステップ数が0～" + std::to_string(kMaxWavePoints) + "ではありません");
       return false;
     }
     h.steps = *steps;

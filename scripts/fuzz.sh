@@ -10,7 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-45}
-cmake --preset fuzz >/dev/null
+# GROVA_WERROR=ON (as scripts/test.sh sets it) fails the build on a warning.
+cmake --preset fuzz -DGROVA_WERROR="${GROVA_WERROR:-OFF}" >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
 harnesses=("$@")

@@ -747,7 +747,7 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
     }
   }
   if (!ApplyScattering(deck, input, error)) return false;
-  if (!o.validate(eq.NACC, &error)) return false;
+  if (!CheckSolverOptions(o, eq.NACC, &error)) return false;
   if (!BuildTimeFiles(deck, nlay, input, error)) return false;
   if (!BuildTransferFiles(deck, nlay, input, error)) return false;
   if (!BuildSpectrumFiles(deck, nlay, input, error)) return false;

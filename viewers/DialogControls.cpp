@@ -79,18 +79,4 @@ QString PlainNumberText(float value) {
   return ToQString(ShortestNumberText(value));
 }
 
-QLineEdit* MakeTextBox(QWidget* parent, const char* name, int l, int t, int w, int h) {
-  auto* box = new QLineEdit(parent);
-  box->setObjectName(QString::fromUtf8(name));
-  PlaceTwips(box, l, t, w, h);
-  return box;
-}
-
-QLabel* MakeLabelAt(QWidget* parent, const char* text, int left, int top) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  label->move(TwipsToPixels(left), TwipsToPixels(top));
-  label->adjustSize();
-  return label;
-}
-
 }  // namespace grova

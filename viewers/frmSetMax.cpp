@@ -66,15 +66,15 @@ frmSetMax::frmSetMax(DepthViewSettings& view, QWidget* parent)
       MakeControl<QRadioButton>(fraSTNR_, "optSTNR0", "各層の中心に分布", 240, 540, 1950, 240);
   optSTNR_[1] = MakeControl<QRadioButton>(fraSTNR_, "optSTNR1", "段々に分布", 240, 255, 1605, 240);
   fraSet_ = MakeControl<QGroupBox>(this, "fraSet", "設定値（幅方向）", 495, 1230, 4680, 2430);
-  MakeLabelAt(fraSet_, "表示幅", 360, 400);
-  txtLength_ = MakeTextBox(fraSet_, "txtLength", 1425, 360, 1230, 315);
-  MakeLabelAt(fraSet_, "mm", 2760, 400);
-  MakeLabelAt(fraSet_, "表示範囲", 360, 865);
-  txtMin_ = MakeTextBox(fraSet_, "txtMin", 1425, 825, 1230, 315);
-  MakeLabelAt(fraSet_, "～", 2760, 865);
-  txtMax_ = MakeTextBox(fraSet_, "txtMax", 3090, 825, 1230, 315);
-  MakeLabelAt(fraSet_, "間隔", 360, 1435);
-  txtInterval_ = MakeTextBox(fraSet_, "txtInterval", 1425, 1395, 1290, 285);
+  MakeLabel(fraSet_, "", "表示幅", 360, 400);
+  txtLength_ = MakeControl<QLineEdit>(fraSet_, "txtLength", 1425, 360, 1230, 315);
+  MakeLabel(fraSet_, "", "mm", 2760, 400);
+  MakeLabel(fraSet_, "", "表示範囲", 360, 865);
+  txtMin_ = MakeControl<QLineEdit>(fraSet_, "txtMin", 1425, 825, 1230, 315);
+  MakeLabel(fraSet_, "", "～", 2760, 865);
+  txtMax_ = MakeControl<QLineEdit>(fraSet_, "txtMax", 3090, 825, 1230, 315);
+  MakeLabel(fraSet_, "", "間隔", 360, 1435);
+  txtInterval_ = MakeControl<QLineEdit>(fraSet_, "txtInterval", 1425, 1395, 1290, 285);
   chkNum_ =
       MakeControl<QCheckBox>(fraSet_, "chkNum", "最大値（数値）を表示する", 360, 1890, 3285, 390);
   chkNum_->setVisible(false);

@@ -86,8 +86,8 @@ frmWFormat::frmWFormat(WaveSheetLayout& layout, RunResultsPtr results, QWidget* 
   setFont(DesignFont(GothicName(), 9));
   SetOuterSizeTwips(10110, 9405);
 
-  MakeLabelAt(this, "波形出力枚数", 240, 180);
-  txtNP_ = MakeTextBox(this, "txtNP", 1500, 120, 600, 300);
+  MakeLabel(this, "", "波形出力枚数", 240, 180);
+  txtNP_ = MakeControl<QLineEdit>(this, "txtNP", 1500, 120, 600, 300);
   chkOver_ = MakeControl<QCheckBox>(
       this, "chkOver", "振幅ｽｹｰﾙを越えたﾃﾞｰﾀは表示しない", 2400, 150, 4000, 270);
   auto* comDraw = MakeControl<QPushButton>(this, "comDraw", "作図", 8400, 90, 1200, 420);
@@ -97,13 +97,13 @@ frmWFormat::frmWFormat(WaveSheetLayout& layout, RunResultsPtr results, QWidget* 
   comNext_ = MakeControl<QPushButton>(this, "comNext", "→", 7680, 540, 2055, 255);
 
   fraFormat_ = MakeControl<QGroupBox>(this, "fraFormat", "1枚目の波形情報", 240, 840, 9600, 945);
-  MakeLabelAt(fraFormat_, "出力する波形の数(20まで)", 120, 300);
-  txtNWP_ = MakeTextBox(fraFormat_, "txtNWP", 2640, 250, 500, 300);
-  MakeLabelAt(fraFormat_, "波形長さ（秒）", 3300, 300);
-  txtXscl_ = MakeTextBox(fraFormat_, "txtXscl", 4620, 250, 700, 300);
+  MakeLabel(fraFormat_, "", "出力する波形の数(20まで)", 120, 300);
+  txtNWP_ = MakeControl<QLineEdit>(fraFormat_, "txtNWP", 2640, 250, 500, 300);
+  MakeLabel(fraFormat_, "", "波形長さ（秒）", 3300, 300);
+  txtXscl_ = MakeControl<QLineEdit>(fraFormat_, "txtXscl", 4620, 250, 700, 300);
   // The frame's second row stands a little higher than in the design, so that the frame ends
   // above the wave list's caption and its button.
-  QLabel* note = MakeLabelAt(fraFormat_, "※0は全時間を表示", 3300, 640);
+  QLabel* note = MakeLabel(fraFormat_, "", "※0は全時間を表示", 3300, 640);
   note->setFont(DesignFont(GothicName(), 8.25));
   note->setStyleSheet(QStringLiteral("color: red"));
   note->adjustSize();
@@ -115,8 +115,8 @@ frmWFormat::frmWFormat(WaveSheetLayout& layout, RunResultsPtr results, QWidget* 
                  QPoint(noteBox.right(), noteBox.top() + 1),
                  QPoint(lengthBox.left() + lengthBox.height(), lengthBox.bottom() + 1),
                  QColor(255, 0, 0));
-  MakeLabelAt(fraFormat_, "縦軸スケール(0は自動設定)", 5520, 300);
-  txtYscl_ = MakeTextBox(fraFormat_, "txtYscl", 8040, 250, 800, 300);
+  MakeLabel(fraFormat_, "", "縦軸スケール(0は自動設定)", 5520, 300);
+  txtYscl_ = MakeControl<QLineEdit>(fraFormat_, "txtYscl", 8040, 250, 800, 300);
   chkALL_ = MakeControl<QCheckBox>(fraFormat_, "chkALL", "この値で統一する", 8040, 590, 1500, 240);
   chkALL_->setFont(DesignFont(GothicName(), 6.75));
   optOrient_[1] =
@@ -124,11 +124,11 @@ frmWFormat::frmWFormat(WaveSheetLayout& layout, RunResultsPtr results, QWidget* 
   optOrient_[2] =
       MakeControl<QRadioButton>(fraFormat_, "optOrient2", "横長用紙", 6780, 610, 1200, 240);
   optOrient_[1]->setChecked(true);
-  MakeLabelAt(fraFormat_, "用紙のタイトル", 120, 640);
-  txtPTitl_ = MakeTextBox(fraFormat_, "txtPTitl", 1500, 590, 1680, 300);
+  MakeLabel(fraFormat_, "", "用紙のタイトル", 120, 640);
+  txtPTitl_ = MakeControl<QLineEdit>(fraFormat_, "txtPTitl", 1500, 590, 1680, 300);
 
   // The list's caption and button stand between the frame's lower edge and the list.
-  MakeLabelAt(this, "出力波形リスト", 240, 1800);
+  MakeLabel(this, "", "出力波形リスト", 240, 1800);
   comDEL_ = MakeControl<QPushButton>(this, "comDEL", "選択の取り消し", 1560, 1800, 900, 180);
   comDEL_->setFont(DesignFont(GothicName(), 6));
   for (int n = 1; n <= kMaxSheetWaves; ++n) {
@@ -142,18 +142,18 @@ frmWFormat::frmWFormat(WaveSheetLayout& layout, RunResultsPtr results, QWidget* 
     picNumber_[static_cast<std::size_t>(n)] = row;
   }
 
-  MakeLabelAt(this, "E+F", 4470, 1800);
-  MakeLabelAt(this, "E", 5955, 1800);
+  MakeLabel(this, "", "E+F", 4470, 1800);
+  MakeLabel(this, "", "E", 5955, 1800);
   const char* headings[kWaveKindCount + 1] = {
       "", "Acc.", "Vel.", "Dis.", "Acc.", "Vel.", "Dis.", "ひずみ", "応力", "応力2"};
   for (int k = 1; k <= kWaveKindCount; ++k) {
-    QLabel* heading = MakeLabelAt(this, headings[k], kKinds[k].x - 60, 1980);
-    if (k >= 7) MakeLabelAt(this, "せん断", kKinds[k].x - 120, 1800)->setVisible(k != 9);
+    QLabel* heading = MakeLabel(this, "", headings[k], kKinds[k].x - 60, 1980);
+    if (k >= 7) MakeLabel(this, "", "せん断", kKinds[k].x - 120, 1800)->setVisible(k != 9);
     heading->setVisible(k != 9);
   }
   for (int r = 0; r < kLayerGridRows; ++r) {
     const int y = 2220 + 360 * r;
-    QLabel* title = MakeLabelAt(this, "", 2580, y);
+    QLabel* title = MakeLabel(this, "", "", 2580, y);
     title->setObjectName(QStringLiteral("lblTitl%1").arg(r));
     lblTitl_[static_cast<std::size_t>(r)] = title;
     for (int k = 1; k <= kWaveKindCount; ++k) {

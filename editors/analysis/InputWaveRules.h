@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "case/AnalysisCase.h"
+
 namespace grova {
 
 // A refused entry or accept: the message (OK button, no title of its own) and the control
@@ -56,7 +58,8 @@ inline constexpr std::string_view kNoWaveFile = "波形ファイルを指定し�
 
 // Texts of the count fields that cannot hold what was typed (the old value stays).
 inline constexpr std::string_view kWavePointsNotPositive = "波形のデータ数が0もしくは負の値です";
-inline constexpr std::string_view kWavePointsTooMany = "波形のデータ数が40000点を超えています";
+inline const std::string kWavePointsTooMany =
+    "波形のデータ数が" + std::to_string(kMaxWavePoints) + "点を超えています";
 inline constexpr std::string_view kHeaderLinesOutOfRange =
     "ヘッダの行数は0から32767の範囲で入力して下さい";
 

@@ -61,55 +61,11 @@ void SettingWindow::closeEvent(QCloseEvent* event) {
   }
 }
 
-QLabel* SettingWindow::AddLabel(
-    QWidget* parent, const QString& name, const QString& caption, int l, int t) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(name);
-  label->adjustSize();
-  label->move(TwipsToPixels(l), TwipsToPixels(t));
-  return label;
-}
-
 QLineEdit* SettingWindow::AddField(
     QWidget* parent, const QString& name, int l, int t, int w, int h) {
-  auto* field = new QLineEdit(parent);
-  field->setObjectName(name);
-  PlaceTwips(field, l, t, w, h);
+  auto* field = MakeControl<QLineEdit>(parent, name, l, t, w, h);
   entry_->AddField(field);
   return field;
-}
-
-QPushButton* SettingWindow::AddButton(
-    QWidget* parent, const QString& name, const QString& caption, int l, int t, int w, int h) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  PlaceTwips(button, l, t, w, h);
-  return button;
-}
-
-QRadioButton* SettingWindow::AddOption(
-    QWidget* parent, const QString& name, const QString& caption, int l, int t, int w, int h) {
-  auto* option = new QRadioButton(caption, parent);
-  option->setObjectName(name);
-  PlaceTwips(option, l, t, w, h);
-  return option;
-}
-
-QGroupBox* SettingWindow::AddFrame(
-    QWidget* parent, const QString& name, const QString& caption, int l, int t, int w, int h) {
-  auto* frame = new QGroupBox(caption, parent);
-  frame->setObjectName(name);
-  PlaceTwips(frame, l, t, w, h);
-  return frame;
-}
-
-QComboBox* SettingWindow::AddList(
-    QWidget* parent, const QString& name, int l, int t, int w, int h) {
-  auto* list = new QComboBox(parent);
-  list->setObjectName(name);
-  PlaceTwips(list, l, t, w, h);
-  return list;
 }
 
 void SettingWindow::SetLeave(QWidget* field, std::function<void()> leave) {

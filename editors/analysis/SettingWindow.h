@@ -1,7 +1,7 @@
 // What the analysis setting windows share: the fixed window with its font and place, the
-// entry-field rule, the building of controls placed in twips and named as the window's
-// design names them, refusals shown in a message box, and the closing rule (a window that
-// closes without storing says "設定値を更新しないで閉じます").
+// entry-field rule, the family that builds controls placed in twips and named as the
+// window's design names them (platform/PlacedControls.h), refusals shown in a message box, and the
+// closing rule (a window that closes without storing says "設定値を更新しないで閉じます").
 #pragma once
 
 #include <QCheckBox>
@@ -21,6 +21,7 @@
 #include "editors/analysis/InputWaveRules.h"
 #include "platform/EntryFields.h"
 #include "platform/FormWindow.h"
+#include "platform/PlacedControls.h"
 
 namespace grova {
 
@@ -54,15 +55,9 @@ class SettingWindow : public FormWindow {
   // The accept button stored the working copy: close without the message.
   void CloseAccepted();
 
-  QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, int l, int t);
+  // A text box placed in twips (platform/PlacedControls.h builds the other controls) that
+  // takes part in the entry-field rule.
   QLineEdit* AddField(QWidget* parent, const QString& name, int l, int t, int w, int h);
-  QPushButton* AddButton(
-      QWidget* parent, const QString& name, const QString& caption, int l, int t, int w, int h);
-  QRadioButton* AddOption(
-      QWidget* parent, const QString& name, const QString& caption, int l, int t, int w, int h);
-  QGroupBox* AddFrame(
-      QWidget* parent, const QString& name, const QString& caption, int l, int t, int w, int h);
-  QComboBox* AddList(QWidget* parent, const QString& name, int l, int t, int w, int h);
 
   // The field takes part in the entry-field rule; `leave` takes its value when it loses the
   // focus (and when CommitFocusedField runs while it has the focus).

@@ -40,24 +40,25 @@ frmAMPRESP::LayerChoice frmAMPRESP::BuildChoice(const QString& suffix,
                                                 int optionTop0,
                                                 int optionTop1) {
   LayerChoice choice;
-  choice.frame =
-      AddFrame(this, QStringLiteral("fraLAYER") + suffix, caption, 1530, top, 4455, 1140);
-  choice.list = AddList(choice.frame, QStringLiteral("cmbLAYER") + suffix, 465, 435, 1560, 300);
+  choice.frame = MakeControl<QGroupBox>(
+      this, QStringLiteral("fraLAYER") + suffix, caption, 1530, top, 4455, 1140);
+  choice.list = MakeControl<QComboBox>(
+      choice.frame, QStringLiteral("cmbLAYER") + suffix, 465, 435, 1560, 300);
   choice.list->setPlaceholderText(QStringLiteral("層番号"));
-  choice.options[0] = AddOption(choice.frame,
-                                QStringLiteral("optLAYER%1(0)").arg(suffix),
-                                QStringLiteral("複合波（E+F）"),
-                                optionLeft,
-                                optionTop0,
-                                1635,
-                                270);
-  choice.options[1] = AddOption(choice.frame,
-                                QStringLiteral("optLAYER%1(1)").arg(suffix),
-                                QStringLiteral("入射波（E）"),
-                                optionLeft,
-                                optionTop1,
-                                1635,
-                                270);
+  choice.options[0] = MakeControl<QRadioButton>(choice.frame,
+                                                QStringLiteral("optLAYER%1(0)").arg(suffix),
+                                                QStringLiteral("複合波（E+F）"),
+                                                optionLeft,
+                                                optionTop0,
+                                                1635,
+                                                270);
+  choice.options[1] = MakeControl<QRadioButton>(choice.frame,
+                                                QStringLiteral("optLAYER%1(1)").arg(suffix),
+                                                QStringLiteral("入射波（E）"),
+                                                optionLeft,
+                                                optionTop1,
+                                                1635,
+                                                270);
   auto* group = new QButtonGroup(choice.frame);
   group->addButton(choice.options[0], 0);
   group->addButton(choice.options[1], 1);
@@ -71,17 +72,17 @@ void frmAMPRESP::BuildControls() {
   shape->setLineWidth(2);
   PlaceTwips(shape, 525, 585, 6525, 4560);
 
-  AddLabel(this, QStringLiteral("lblLabel(2)"), QStringLiteral("出力するファイル名"), 885, 930);
+  MakeLabel(this, QStringLiteral("lblLabel(2)"), QStringLiteral("出力するファイル名"), 885, 930);
   txtOUTFIL = AddField(this, QStringLiteral("txtOUTFIL"), 1200, 1200, 1545, 300);
-  AddLabel(this,
-           QStringLiteral("lblLabel(11)"),
-           QStringLiteral("ファイルに出力する増幅スペクトルの数"),
-           3405,
-           945);
+  MakeLabel(this,
+            QStringLiteral("lblLabel(11)"),
+            QStringLiteral("ファイルに出力する増幅スペクトルの数"),
+            3405,
+            945);
   txtNAMP = AddField(this, QStringLiteral("txtNAMP"), 3810, 1245, 1380, 270);
-  auto* before = AddButton(
+  auto* before = MakeButton(
       this, QStringLiteral("comBeforeS"), QStringLiteral("前のスペクトル"), 1965, 1800, 1725, 345);
-  auto* next = AddButton(
+  auto* next = MakeButton(
       this, QStringLiteral("comNextS"), QStringLiteral("次のスペクトル"), 3930, 1800, 1725, 345);
   connect(before, &QPushButton::clicked, this, &frmAMPRESP::PreviousPair);
   connect(next, &QPushButton::clicked, this, &frmAMPRESP::NextPair);
@@ -105,25 +106,25 @@ void frmAMPRESP::BuildControls() {
   }
 
   auto* close =
-      AddButton(this, QStringLiteral("comClose"), QStringLiteral("Close"), 1110, 5670, 2325, 405);
-  auto* cancel =
-      AddButton(this, QStringLiteral("comCancel"), QStringLiteral("Cancel"), 3915, 5670, 2325, 405);
+      MakeButton(this, QStringLiteral("comClose"), QStringLiteral("Close"), 1110, 5670, 2325, 405);
+  auto* cancel = MakeButton(
+      this, QStringLiteral("comCancel"), QStringLiteral("Cancel"), 3915, 5670, 2325, 405);
   connect(close, &QPushButton::clicked, this, &frmAMPRESP::Accept);
   connect(cancel, &QPushButton::clicked, this, &frmAMPRESP::Cancel);
 
   // The controls of further output files stay hidden: this window edits file 1.
-  AddLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("出力するファイル数"), 435, 210)
+  MakeLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("出力するファイル数"), 435, 210)
       ->setVisible(false);
   auto* txtNAFile = new QLineEdit(QStringLiteral("1"), this);
   txtNAFile->setObjectName(QStringLiteral("txtNAFile"));
   PlaceTwips(txtNAFile, 780, 570, 1380, 270);
   txtNAFile->setVisible(false);
-  AddButton(
+  MakeButton(
       this, QStringLiteral("comBefore"), QStringLiteral("前のファイル"), 1785, 1170, 1680, 285)
       ->setVisible(false);
-  AddButton(this, QStringLiteral("comNext"), QStringLiteral("次のファイル"), 3900, 1170, 1830, 285)
+  MakeButton(this, QStringLiteral("comNext"), QStringLiteral("次のファイル"), 3900, 1170, 1830, 285)
       ->setVisible(false);
-  lbliAMP = AddLabel(
+  lbliAMP = MakeLabel(
       this, QStringLiteral("lbliAMP"), QStringLiteral("○つ目の出力ファイル情報"), 810, 1590);
   lbliAMP->setVisible(false);
 

@@ -35,18 +35,18 @@ frmCONTROL::frmCONTROL(AnalysisCase& analysisCase, StepProtocol& steps, QWidget*
 }
 
 void frmCONTROL::BuildControls() {
-  AddLabel(this,
-           QStringLiteral("Label1(7)"),
-           QStringLiteral("解析タイトル（半角80文字以内）"),
-           480,
-           525);
+  MakeLabel(this,
+            QStringLiteral("Label1(7)"),
+            QStringLiteral("解析タイトル（半角80文字以内）"),
+            480,
+            525);
   txtTITLE = AddField(this, QStringLiteral("txtTITLE"), 450, 795, 7650, 300);
   txtTITLE->setMaxLength(80);
 
   auto* kinds = new QButtonGroup(this);
-  optITL[0] = AddOption(
+  optITL[0] = MakeControl<QRadioButton>(
       this, QStringLiteral("optITL(0)"), QStringLiteral("線形解析"), 330, 1485, 1050, 240);
-  optITL[1] = AddOption(
+  optITL[1] = MakeControl<QRadioButton>(
       this, QStringLiteral("optITL(1)"), QStringLiteral("等価線形解析"), 330, 1845, 1620, 240);
   for (int i = 0; i < 2; ++i) {
     kinds->addButton(optITL[i], i);
@@ -56,20 +56,20 @@ void frmCONTROL::BuildControls() {
   }
 
   lblITER =
-      AddLabel(this, QStringLiteral("lblITER"), QStringLiteral("イタレーション回数"), 2460, 1845);
+      MakeLabel(this, QStringLiteral("lblITER"), QStringLiteral("イタレーション回数"), 2460, 1845);
   txtITER0 = AddField(this, QStringLiteral("txtITER0"), 2640, 2100, 1140, 270);
-  lblERR = AddLabel(this, QStringLiteral("lblERR"), QStringLiteral("誤差判定値(%)"), 4335, 1845);
+  lblERR = MakeLabel(this, QStringLiteral("lblERR"), QStringLiteral("誤差判定値(%)"), 4335, 1845);
   txtERR0 = AddField(this, QStringLiteral("txtERR0"), 4440, 2100, 825, 270);
-  lblALPHA[1] = AddLabel(
+  lblALPHA[1] = MakeLabel(
       this, QStringLiteral("lblALPHA(1)"), QStringLiteral("最大ひずみから有効"), 5745, 1605);
-  lblALPHA[2] = AddLabel(
+  lblALPHA[2] = MakeLabel(
       this, QStringLiteral("lblALPHA(2)"), QStringLiteral("ひずみへの変換係数"), 5760, 1860);
   txtALPHA = AddField(this, QStringLiteral("txtALPHA"), 6150, 2115, 825, 270);
 
   auto* close =
-      AddButton(this, QStringLiteral("comClose"), QStringLiteral("Close"), 4575, 2700, 1230, 450);
-  auto* cancel =
-      AddButton(this, QStringLiteral("comCancel"), QStringLiteral("Cancel"), 6240, 2700, 1230, 450);
+      MakeButton(this, QStringLiteral("comClose"), QStringLiteral("Close"), 4575, 2700, 1230, 450);
+  auto* cancel = MakeButton(
+      this, QStringLiteral("comCancel"), QStringLiteral("Cancel"), 6240, 2700, 1230, 450);
   connect(close, &QPushButton::clicked, this, &frmCONTROL::Accept);
   connect(cancel, &QPushButton::clicked, this, &frmCONTROL::Cancel);
 
@@ -78,15 +78,16 @@ void frmCONTROL::BuildControls() {
     w->setVisible(false);
     return w;
   };
-  hidden(AddLabel(
+  hidden(MakeLabel(
       this, QStringLiteral("Label1(0)"), QStringLiteral("ひずみデータ数（≧2）"), 420, 4380));
   txtNNUM = AddField(this, QStringLiteral("txtNNUM"), 645, 4665, 1140, 270);
-  hidden(AddLabel(this, QStringLiteral("Label1(2)"), QStringLiteral("重力加速度"), 405, 5610));
+  hidden(MakeLabel(this, QStringLiteral("Label1(2)"), QStringLiteral("重力加速度"), 405, 5610));
   txtACCG = AddField(this, QStringLiteral("txtACCG"), 615, 5880, 1140, 270);
   hidden(
-      AddLabel(this, QStringLiteral("Label1(5)"), QStringLiteral("水の単位体積重量"), 465, 6810));
+      MakeLabel(this, QStringLiteral("Label1(5)"), QStringLiteral("水の単位体積重量"), 465, 6810));
   txtWATROW = AddField(this, QStringLiteral("txtWATROW"), 675, 7125, 1140, 270);
-  hidden(AddLabel(this, QStringLiteral("Label1(6)"), QStringLiteral("出力ファイル名"), 2445, 6780));
+  hidden(
+      MakeLabel(this, QStringLiteral("Label1(6)"), QStringLiteral("出力ファイル名"), 2445, 6780));
   txtMXFIL = AddField(this, QStringLiteral("txtMXFIL"), 2655, 7125, 1140, 270);
   for (QWidget* w : {static_cast<QWidget*>(txtNNUM),
                      static_cast<QWidget*>(txtACCG),
@@ -95,37 +96,37 @@ void frmCONTROL::BuildControls() {
     hidden(w);
   }
 
-  auto* fraIDMP = AddFrame(
+  auto* fraIDMP = MakeControl<QGroupBox>(
       this, QStringLiteral("fraIDMP"), QStringLiteral("複素剛性式"), 4785, 4125, 3450, 1245);
   const std::array<QString, 4> idmpCaptions{QString(),
                                             QStringLiteral("G*=G(1+2ih)"),
                                             QStringLiteral("G*=G(1+2h^2+2ih*sqrt(1-h^2))"),
                                             QStringLiteral("G*=(1+2ih)/(1-4h^2)*G")};
   for (int i = 1; i <= 3; ++i) {
-    optIDMP[i] = AddOption(fraIDMP,
-                           QStringLiteral("optIDMP(%1)").arg(i),
-                           idmpCaptions[i],
-                           120,
-                           240 + (i - 1) * 300,
-                           3200,
-                           240);
+    optIDMP[i] = MakeControl<QRadioButton>(fraIDMP,
+                                           QStringLiteral("optIDMP(%1)").arg(i),
+                                           idmpCaptions[i],
+                                           120,
+                                           240 + (i - 1) * 300,
+                                           3200,
+                                           240);
     connect(optIDMP[i], &QRadioButton::toggled, this, [this, i](bool on) {
       if (on) work_.IDMP = static_cast<std::int16_t>(i);
     });
   }
   hidden(fraIDMP);
-  auto* fraIMULT = AddFrame(
+  auto* fraIMULT = MakeControl<QGroupBox>(
       this, QStringLiteral("fraIMULT"), QStringLiteral("多入力の指示"), 6420, 5535, 1770, 885);
   const std::array<QString, 3> imultCaptions{
       QString(), QStringLiteral("一方向入力"), QStringLiteral("二方向入力")};
   for (int i = 1; i <= 2; ++i) {
-    optIMULT[i] = AddOption(fraIMULT,
-                            QStringLiteral("optIMULT(%1)").arg(i),
-                            imultCaptions[i],
-                            120,
-                            240 + (i - 1) * 300,
-                            1500,
-                            240);
+    optIMULT[i] = MakeControl<QRadioButton>(fraIMULT,
+                                            QStringLiteral("optIMULT(%1)").arg(i),
+                                            imultCaptions[i],
+                                            120,
+                                            240 + (i - 1) * 300,
+                                            1500,
+                                            240);
     connect(optIMULT[i], &QRadioButton::toggled, this, [this, i](bool on) {
       if (on) work_.IMULT = static_cast<std::int16_t>(i);
     });

@@ -79,14 +79,14 @@ frmEARTHQUAKE::frmEARTHQUAKE(AnalysisCase& analysisCase,
 }
 
 void frmEARTHQUAKE::BuildControls() {
-  AddLabel(this,
-           QStringLiteral("lblLabel(0)"),
-           QStringLiteral("波形タイトル（半角20文字以内）"),
-           345,
-           270);
+  MakeLabel(this,
+            QStringLiteral("lblLabel(0)"),
+            QStringLiteral("波形タイトル（半角20文字以内）"),
+            345,
+            270);
   txtEQNUM = AddField(this, QStringLiteral("txtEQNUM"), 450, 510, 1965, 315);
 
-  auto* fraLTYP = AddFrame(
+  auto* fraLTYP = MakeControl<QGroupBox>(
       this, QStringLiteral("fraLTYP"), QStringLiteral("入力波の種類"), 420, 1080, 2010, 1680);
   const std::array<QString, 5> kinds{QString(),
                                      QStringLiteral("入射波（E）"),
@@ -96,7 +96,7 @@ void frmEARTHQUAKE::BuildControls() {
   const std::array<int, 5> kindTops{0, 300, 615, 930, 1260};
   auto* kindGroup = new QButtonGroup(this);
   for (int i = 1; i <= 4; ++i) {
-    optLTYP[i] = AddOption(
+    optLTYP[i] = MakeControl<QRadioButton>(
         fraLTYP, QStringLiteral("optLTYP(%1)").arg(i), kinds[i], 210, kindTops[i], 1740, 240);
     kindGroup->addButton(optLTYP[i], i);
     connect(optLTYP[i], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -104,16 +104,16 @@ void frmEARTHQUAKE::BuildControls() {
     });
   }
 
-  AddLabel(
+  MakeLabel(
       this, QStringLiteral("lblLabel(5)"), QStringLiteral("地震波を入力する層番号"), 465, 2910);
-  cmbLIPT = AddList(this, QStringLiteral("cmbLIPT"), 480, 3240, 2040, 300);
+  cmbLIPT = MakeControl<QComboBox>(this, QStringLiteral("cmbLIPT"), 480, 3240, 2040, 300);
   connect(cmbLIPT, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (index >= 0) work_.LIPT = static_cast<std::int16_t>(index + 1);
   });
 
-  optIMULT[0] = AddOption(
+  optIMULT[0] = MakeControl<QRadioButton>(
       this, QStringLiteral("optIMULT(0)"), QStringLiteral("X方向"), 1080, 3810, 1035, 285);
-  optIMULT[1] = AddOption(
+  optIMULT[1] = MakeControl<QRadioButton>(
       this, QStringLiteral("optIMULT(1)"), QStringLiteral("Y方向"), 2175, 3825, 1035, 285);
   auto* componentGroup = new QButtonGroup(this);
   for (int i = 0; i < 2; ++i) {
@@ -128,71 +128,71 @@ void frmEARTHQUAKE::BuildControls() {
     optIMULT[0]->setChecked(true);
   }
 
-  AddLabel(
+  MakeLabel(
       this, QStringLiteral("lblLabel(1)"), QStringLiteral("波のデータ数（<40000）"), 3330, 465);
   txtNACC = AddField(this, QStringLiteral("txtNACC"), 3495, 735, 1485, 315);
-  AddLabel(this,
-           QStringLiteral("lblLabel(3)"),
-           QStringLiteral("計算するデータ数（2のべき乗）"),
-           3360,
-           1245);
+  MakeLabel(this,
+            QStringLiteral("lblLabel(3)"),
+            QStringLiteral("計算するデータ数（2のべき乗）"),
+            3360,
+            1245);
   txtNT1 = AddField(this, QStringLiteral("txtNT1"), 3495, 1485, 1485, 315);
-  AddLabel(this, QStringLiteral("lblLabel(2)"), QStringLiteral("波の時間間隔（秒）"), 3375, 1980);
+  MakeLabel(this, QStringLiteral("lblLabel(2)"), QStringLiteral("波の時間間隔（秒）"), 3375, 1980);
   txtDT = AddField(this, QStringLiteral("txtDT"), 3495, 2235, 1485, 315);
-  AddLabel(
+  MakeLabel(
       this, QStringLiteral("lblLabel(4)"), QStringLiteral("計算する最大周波数（Hz）"), 3375, 2805);
   txtCUTFQ = AddField(this, QStringLiteral("txtCUTFQ"), 3480, 3060, 1485, 315);
-  AddLabel(this, QStringLiteral("lblPMUL"), QStringLiteral("振幅倍数"), 6450, 495);
+  MakeLabel(this, QStringLiteral("lblPMUL"), QStringLiteral("振幅倍数"), 6450, 495);
   txtEQMULT = AddField(this, QStringLiteral("txtEQMULT"), 6615, 735, 1485, 315);
-  AddLabel(this, QStringLiteral("lblPMAX"), QStringLiteral("最大値指定"), 6510, 1215);
+  MakeLabel(this, QStringLiteral("lblPMAX"), QStringLiteral("最大値指定"), 6510, 1215);
   txtEQMAX = AddField(this, QStringLiteral("txtEQMAX"), 6645, 1485, 1485, 315);
-  AddLabel(this,
-           QStringLiteral("lblCaution"),
-           QStringLiteral("最大値≠0の時，指定した振幅倍率は無効"),
-           5970,
-           1890);
+  MakeLabel(this,
+            QStringLiteral("lblCaution"),
+            QStringLiteral("最大値≠0の時，指定した振幅倍率は無効"),
+            5970,
+            1890);
   QPalette red;
   red.setColor(QPalette::WindowText, Qt::red);
-  AddLabel(this,
-           QStringLiteral("lblLabel(6)"),
-           QStringLiteral("入力波の振幅は加速度（単位：gal）"),
-           6120,
-           2160)
+  MakeLabel(this,
+            QStringLiteral("lblLabel(6)"),
+            QStringLiteral("入力波の振幅は加速度（単位：gal）"),
+            6120,
+            2160)
       ->setPalette(red);
-  auto* sample = AddButton(
+  auto* sample = MakeButton(
       this, QStringLiteral("comSampl"), QStringLiteral("Sample Data"), 6600, 2700, 1755, 345);
   connect(sample, &QPushButton::clicked, this, &frmEARTHQUAKE::SampleData);
 
-  AddLabel(this,
-           QStringLiteral("lblLDTTL"),
-           QStringLiteral("波形ファイル名（半角20文字以内）"),
-           675,
-           4215);
+  MakeLabel(this,
+            QStringLiteral("lblLDTTL"),
+            QStringLiteral("波形ファイル名（半角20文字以内）"),
+            675,
+            4215);
   txtLDTTL = AddField(this, QStringLiteral("txtLDTTL"), 930, 4530, 1950, 315);
   txtLDTTL->setReadOnly(true);
-  AddLabel(this, QStringLiteral("lblNSKP"), QStringLiteral("ヘッダの行数"), 3645, 4185);
+  MakeLabel(this, QStringLiteral("lblNSKP"), QStringLiteral("ヘッダの行数"), 3645, 4185);
   txtNSKP = AddField(this, QStringLiteral("txtNSKP"), 3600, 4515, 1635, 315);
-  AddLabel(this,
-           QStringLiteral("lblFORMT"),
-           QStringLiteral("入力フォーマット（半角16文字以内）"),
-           5775,
-           4185);
+  MakeLabel(this,
+            QStringLiteral("lblFORMT"),
+            QStringLiteral("入力フォーマット（半角16文字以内）"),
+            5775,
+            4185);
   txtFORMT = AddField(this, QStringLiteral("txtFORMT"), 5880, 4500, 1635, 315);
-  AddLabel(this,
-           QStringLiteral("lblLabel(7)"),
-           QStringLiteral("フォーマットは必ず括弧で括る"),
-           5805,
-           4905)
+  MakeLabel(this,
+            QStringLiteral("lblLabel(7)"),
+            QStringLiteral("フォーマットは必ず括弧で括る"),
+            5805,
+            4905)
       ->setPalette(red);
-  AddLabel(this, QStringLiteral("lblLabel(8)"), QStringLiteral("例：(8F10.2)"), 5850, 5160)
+  MakeLabel(this, QStringLiteral("lblLabel(8)"), QStringLiteral("例：(8F10.2)"), 5850, 5160)
       ->setPalette(red);
-  auto* waveFile = AddButton(this,
-                             QStringLiteral("comWaveFile"),
-                             QStringLiteral("波形ファイルを指定する"),
-                             750,
-                             5010,
-                             2385,
-                             375);
+  auto* waveFile = MakeButton(this,
+                              QStringLiteral("comWaveFile"),
+                              QStringLiteral("波形ファイルを指定する"),
+                              750,
+                              5010,
+                              2385,
+                              375);
   connect(waveFile, &QPushButton::clicked, this, &frmEARTHQUAKE::ChooseWaveFile);
 
   picWave = new PlotPicture(this);
@@ -202,22 +202,22 @@ void frmEARTHQUAKE::BuildControls() {
   picWave->canvas().SetForeColor(palette().color(QPalette::WindowText));
   picWave->canvas().SetFontName(GothicName());
   picWave->canvas().Cls();
-  auto* view =
-      AddButton(picWave, QStringLiteral("comWView"), QStringLiteral("波形表示"), 0, -15, 1065, 330);
+  auto* view = MakeButton(
+      picWave, QStringLiteral("comWView"), QStringLiteral("波形表示"), 0, -15, 1065, 330);
   connect(view, &QPushButton::clicked, this, [this] {
     CommitFocusedField();
     Preview();
   });
 
-  auto* close = AddButton(
+  auto* close = MakeButton(
       this, QStringLiteral("comClose"), QStringLiteral("設定して閉じる"), 2265, 7410, 2235, 375);
-  auto* cancel = AddButton(this,
-                           QStringLiteral("comCancel"),
-                           QStringLiteral("設定しないで閉じる"),
-                           5130,
-                           7410,
-                           2235,
-                           375);
+  auto* cancel = MakeButton(this,
+                            QStringLiteral("comCancel"),
+                            QStringLiteral("設定しないで閉じる"),
+                            5130,
+                            7410,
+                            2235,
+                            375);
   connect(close, &QPushButton::clicked, this, &frmEARTHQUAKE::Accept);
   connect(cancel, &QPushButton::clicked, this, &frmEARTHQUAKE::Cancel);
 }

@@ -33,17 +33,17 @@ frmFOURIE::frmFOURIE(AnalysisCase& analysisCase, QWidget* parent)
 }
 
 void frmFOURIE::BuildControls() {
-  AddLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("出力するファイル数"), 270, 270);
+  MakeLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("出力するファイル数"), 270, 270);
   txtNFFile = AddField(this, QStringLiteral("txtNFFile"), 555, 585, 1380, 270);
-  AddLabel(this, QStringLiteral("lblLabel(11)"), QStringLiteral("平滑化のバンド幅"), 3075, 300);
+  MakeLabel(this, QStringLiteral("lblLabel(11)"), QStringLiteral("平滑化のバンド幅"), 3075, 300);
   txtNBAND = AddField(this, QStringLiteral("txtNBAND"), 3165, 585, 1380, 270);
-  auto* before = AddButton(
+  auto* before = MakeButton(
       this, QStringLiteral("comBefore"), QStringLiteral("前のファイル"), 1560, 1035, 1680, 285);
-  auto* next = AddButton(
+  auto* next = MakeButton(
       this, QStringLiteral("comNext"), QStringLiteral("次のファイル"), 3660, 1035, 1830, 285);
   connect(before, &QPushButton::clicked, this, [this] { StepFile(-1); });
   connect(next, &QPushButton::clicked, this, [this] { StepFile(1); });
-  lbliWave = AddLabel(
+  lbliWave = MakeLabel(
       this, QStringLiteral("lbliWave"), QStringLiteral("○つ目の出力ファイル情報"), 585, 1455);
 
   auto* shape = new QFrame(this);
@@ -52,36 +52,36 @@ void frmFOURIE::BuildControls() {
   shape->setLineWidth(2);
   PlaceTwips(shape, 225, 1830, 9120, 4800);
 
-  AddLabel(this, QStringLiteral("lblLabel(2)"), QStringLiteral("出力するファイル名"), 690, 2055);
+  MakeLabel(this, QStringLiteral("lblLabel(2)"), QStringLiteral("出力するファイル名"), 690, 2055);
   txtOUTFIL = AddField(this, QStringLiteral("txtOUTFIL"), 1005, 2325, 1545, 300);
-  AddLabel(this, QStringLiteral("lblLabel(12)"), QStringLiteral("出力する層番号"), 5520, 2640);
-  AddLabel(
+  MakeLabel(this, QStringLiteral("lblLabel(12)"), QStringLiteral("出力する層番号"), 5520, 2640);
+  MakeLabel(
       this, QStringLiteral("lblLabel(1)"), QStringLiteral("加速度･絶対速度･相対変位"), 630, 3375);
-  AddLabel(this, QStringLiteral("lblLabel(4)"), QStringLiteral("成分E+F"), 3015, 3135);
-  AddLabel(this, QStringLiteral("lblLabel(3)"), QStringLiteral("成分E"), 3060, 3615);
-  AddLabel(this, QStringLiteral("lblLabel(5)"), QStringLiteral("せん断ひずみ(%)"), 675, 4260);
-  AddLabel(this, QStringLiteral("lblLabel(7)"), QStringLiteral("ひずみ×剛性"), 2670, 4800);
-  AddLabel(this, QStringLiteral("lblLabel(6)"), QStringLiteral("せん断応力"), 690, 5055);
-  AddLabel(this, QStringLiteral("lblLabel(8)"), QStringLiteral("履歴減衰を考慮"), 2520, 5370);
+  MakeLabel(this, QStringLiteral("lblLabel(4)"), QStringLiteral("成分E+F"), 3015, 3135);
+  MakeLabel(this, QStringLiteral("lblLabel(3)"), QStringLiteral("成分E"), 3060, 3615);
+  MakeLabel(this, QStringLiteral("lblLabel(5)"), QStringLiteral("せん断ひずみ(%)"), 675, 4260);
+  MakeLabel(this, QStringLiteral("lblLabel(7)"), QStringLiteral("ひずみ×剛性"), 2670, 4800);
+  MakeLabel(this, QStringLiteral("lblLabel(6)"), QStringLiteral("せん断応力"), 690, 5055);
+  MakeLabel(this, QStringLiteral("lblLabel(8)"), QStringLiteral("履歴減衰を考慮"), 2520, 5370);
   const std::array<int, kLayerListRows + 1> rowTops{0, 3045, 3555, 4140, 4725, 5280};
   for (int k = 1; k <= kLayerListRows; ++k) {
     txtTime[k] = AddField(this, QStringLiteral("txtTime(%1)").arg(k), 3840, rowTops[k], 4680, 315);
   }
-  AddLabel(this,
-           QStringLiteral("lblLabel(10)"),
-           QStringLiteral("複数の層を指定する場合は層番号を「,」もしくは「-」で区切ること"),
-           3435,
-           5760);
-  AddLabel(this,
-           QStringLiteral("lblLabel(9)"),
-           QStringLiteral("例えば「1,3-5」と入力した場合は1,3,4,5層を出力する"),
-           3930,
-           6045);
+  MakeLabel(this,
+            QStringLiteral("lblLabel(10)"),
+            QStringLiteral("複数の層を指定する場合は層番号を「,」もしくは「-」で区切ること"),
+            3435,
+            5760);
+  MakeLabel(this,
+            QStringLiteral("lblLabel(9)"),
+            QStringLiteral("例えば「1,3-5」と入力した場合は1,3,4,5層を出力する"),
+            3930,
+            6045);
 
   auto* close =
-      AddButton(this, QStringLiteral("comClose"), QStringLiteral("Close"), 1860, 7215, 2325, 405);
-  auto* cancel =
-      AddButton(this, QStringLiteral("comCancel"), QStringLiteral("Cancel"), 4905, 7215, 2325, 405);
+      MakeButton(this, QStringLiteral("comClose"), QStringLiteral("Close"), 1860, 7215, 2325, 405);
+  auto* cancel = MakeButton(
+      this, QStringLiteral("comCancel"), QStringLiteral("Cancel"), 4905, 7215, 2325, 405);
   connect(close, &QPushButton::clicked, this, &frmFOURIE::Accept);
   connect(cancel, &QPushButton::clicked, this, &frmFOURIE::Cancel);
 }

@@ -32,15 +32,15 @@ frmFREQPROP::frmFREQPROP(ProgramState& state, QWidget* parent)
 }
 
 void frmFREQPROP::BuildControls() {
-  AddLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("出力するファイル数"), 645, 435);
+  MakeLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("出力するファイル数"), 645, 435);
   txtNPFile = AddField(this, QStringLiteral("txtNPFile"), 930, 750, 1380, 270);
-  auto* before = AddButton(
+  auto* before = MakeButton(
       this, QStringLiteral("comBefore"), QStringLiteral("前のファイル"), 1935, 1200, 1680, 285);
-  auto* next = AddButton(
+  auto* next = MakeButton(
       this, QStringLiteral("comNext"), QStringLiteral("次のファイル"), 4035, 1200, 1830, 285);
   connect(before, &QPushButton::clicked, this, [this] { StepFile(-1); });
   connect(next, &QPushButton::clicked, this, [this] { StepFile(1); });
-  lbliProp = AddLabel(
+  lbliProp = MakeLabel(
       this, QStringLiteral("lbliProp"), QStringLiteral("○つ目の出力ファイル情報"), 960, 1620);
 
   auto* shape = new QFrame(this);
@@ -49,27 +49,27 @@ void frmFREQPROP::BuildControls() {
   shape->setLineWidth(2);
   PlaceTwips(shape, 600, 1995, 7245, 2850);
 
-  AddLabel(this, QStringLiteral("lblLabel(2)"), QStringLiteral("出力するファイル名"), 1065, 2220);
+  MakeLabel(this, QStringLiteral("lblLabel(2)"), QStringLiteral("出力するファイル名"), 1065, 2220);
   // The list file carries no names, so the name is shown only.
   txtOUTFIL = AddField(this, QStringLiteral("txtOUTFIL"), 1380, 2490, 1545, 300);
   txtOUTFIL->setReadOnly(true);
-  AddLabel(this, QStringLiteral("lblLabel(1)"), QStringLiteral("出力する層番号"), 1110, 3300);
+  MakeLabel(this, QStringLiteral("lblLabel(1)"), QStringLiteral("出力する層番号"), 1110, 3300);
   txtPROP = AddField(this, QStringLiteral("txtPROP"), 1365, 3585, 5745, 315);
-  AddLabel(this,
-           QStringLiteral("lblLabel(10)"),
-           QStringLiteral("複数の層を指定する場合は層番号を「,」もしくは「-」で区切ること"),
-           1560,
-           4065);
-  AddLabel(this,
-           QStringLiteral("lblLabel(9)"),
-           QStringLiteral("例えば「1,3-5」と入力した場合は1,3,4,5層を出力する"),
-           1560,
-           4350);
+  MakeLabel(this,
+            QStringLiteral("lblLabel(10)"),
+            QStringLiteral("複数の層を指定する場合は層番号を「,」もしくは「-」で区切ること"),
+            1560,
+            4065);
+  MakeLabel(this,
+            QStringLiteral("lblLabel(9)"),
+            QStringLiteral("例えば「1,3-5」と入力した場合は1,3,4,5層を出力する"),
+            1560,
+            4350);
 
   auto* close =
-      AddButton(this, QStringLiteral("comClose"), QStringLiteral("Close"), 1350, 5205, 2325, 405);
-  auto* cancel =
-      AddButton(this, QStringLiteral("comCancel"), QStringLiteral("Cancel"), 4440, 5190, 2325, 405);
+      MakeButton(this, QStringLiteral("comClose"), QStringLiteral("Close"), 1350, 5205, 2325, 405);
+  auto* cancel = MakeButton(
+      this, QStringLiteral("comCancel"), QStringLiteral("Cancel"), 4440, 5190, 2325, 405);
   connect(close, &QPushButton::clicked, this, &frmFREQPROP::Accept);
   connect(cancel, &QPushButton::clicked, this, &frmFREQPROP::Cancel);
 

@@ -75,126 +75,127 @@ frmRESPONSE::~frmRESPONSE() {
 }
 
 void frmRESPONSE::BuildControls() {
-  auto* fraIVELOT = AddFrame(this,
-                             QStringLiteral("fraIVELOT"),
-                             QStringLiteral("最大速度の出力制御"),
-                             420,
-                             405,
-                             2220,
-                             1005);
-  optIVELOT[0] = AddOption(fraIVELOT,
-                           QStringLiteral("optIVELOT(0)"),
-                           QStringLiteral("絶対速度を出力"),
-                           240,
-                           285,
-                           1740,
-                           270);
-  optIVELOT[1] = AddOption(fraIVELOT,
-                           QStringLiteral("optIVELOT(1)"),
-                           QStringLiteral("相対速度を出力"),
-                           255,
-                           615,
-                           1755,
-                           270);
+  auto* fraIVELOT = MakeControl<QGroupBox>(this,
+                                           QStringLiteral("fraIVELOT"),
+                                           QStringLiteral("最大速度の出力制御"),
+                                           420,
+                                           405,
+                                           2220,
+                                           1005);
+  optIVELOT[0] = MakeControl<QRadioButton>(fraIVELOT,
+                                           QStringLiteral("optIVELOT(0)"),
+                                           QStringLiteral("絶対速度を出力"),
+                                           240,
+                                           285,
+                                           1740,
+                                           270);
+  optIVELOT[1] = MakeControl<QRadioButton>(fraIVELOT,
+                                           QStringLiteral("optIVELOT(1)"),
+                                           QStringLiteral("相対速度を出力"),
+                                           255,
+                                           615,
+                                           1755,
+                                           270);
   ConnectOptions(
       this, optIVELOT, 0, [this](int i) { work_.IVELOT = static_cast<std::int16_t>(i); });
 
-  auto* fraSLTRS = AddFrame(this,
-                            QStringLiteral("fraSLTRS"),
-                            QStringLiteral("最大せん断応力の計算"),
-                            3210,
-                            330,
-                            4815,
-                            1260);
-  optLSTRS[0] = AddOption(fraSLTRS,
-                          QStringLiteral("optLSTRS(0)"),
-                          QStringLiteral("せん断応力の時刻歴から求める"),
-                          240,
-                          345,
-                          2970,
-                          300);
-  optLSTRS[1] = AddOption(fraSLTRS,
-                          QStringLiteral("optLSTRS(1)"),
-                          QStringLiteral("最大ひずみ×有効ひずみのせん断剛性【GROVA】"),
-                          240,
-                          720,
-                          4275,
-                          300);
+  auto* fraSLTRS = MakeControl<QGroupBox>(this,
+                                          QStringLiteral("fraSLTRS"),
+                                          QStringLiteral("最大せん断応力の計算"),
+                                          3210,
+                                          330,
+                                          4815,
+                                          1260);
+  optLSTRS[0] = MakeControl<QRadioButton>(fraSLTRS,
+                                          QStringLiteral("optLSTRS(0)"),
+                                          QStringLiteral("せん断応力の時刻歴から求める"),
+                                          240,
+                                          345,
+                                          2970,
+                                          300);
+  optLSTRS[1] =
+      MakeControl<QRadioButton>(fraSLTRS,
+                                QStringLiteral("optLSTRS(1)"),
+                                QStringLiteral("最大ひずみ×有効ひずみのせん断剛性【GROVA】"),
+                                240,
+                                720,
+                                4275,
+                                300);
   ConnectOptions(this, optLSTRS, 0, [this](int i) { work_.LSTRS = static_cast<std::int16_t>(i); });
 
-  auto* fraISCAT = AddFrame(
+  auto* fraISCAT = MakeControl<QGroupBox>(
       this, QStringLiteral("fraISCAT"), QStringLiteral("散乱の減衰"), 450, 1935, 4350, 1725);
-  optISCAT[0] = AddOption(fraISCAT,
-                          QStringLiteral("optISCAT(0)"),
-                          QStringLiteral("考慮しない（MATERIALの設定値は無視）"),
-                          240,
-                          255,
-                          3840,
-                          255);
-  optISCAT[1] = AddOption(fraISCAT,
-                          QStringLiteral("optISCAT(1)"),
-                          QStringLiteral("MATERIALで設定した定数を使用"),
-                          240,
-                          585,
-                          3030,
-                          255);
-  optISCAT[2] = AddOption(fraISCAT,
-                          QStringLiteral("optISCAT(2)"),
-                          QStringLiteral("地盤全体に同じ減衰を与える"),
-                          225,
-                          915,
-                          2745,
-                          255);
+  optISCAT[0] = MakeControl<QRadioButton>(fraISCAT,
+                                          QStringLiteral("optISCAT(0)"),
+                                          QStringLiteral("考慮しない（MATERIALの設定値は無視）"),
+                                          240,
+                                          255,
+                                          3840,
+                                          255);
+  optISCAT[1] = MakeControl<QRadioButton>(fraISCAT,
+                                          QStringLiteral("optISCAT(1)"),
+                                          QStringLiteral("MATERIALで設定した定数を使用"),
+                                          240,
+                                          585,
+                                          3030,
+                                          255);
+  optISCAT[2] = MakeControl<QRadioButton>(fraISCAT,
+                                          QStringLiteral("optISCAT(2)"),
+                                          QStringLiteral("地盤全体に同じ減衰を与える"),
+                                          225,
+                                          915,
+                                          2745,
+                                          255);
   ConnectOptions(this, optISCAT, 0, [this](int i) { SelectScattering(i); });
-  comSanran = AddButton(fraISCAT,
-                        QStringLiteral("comSanran"),
-                        QStringLiteral("減衰ﾊﾟﾀｰﾝの設定・確認"),
-                        1260,
-                        1245,
-                        2370,
-                        315);
+  comSanran = MakeButton(fraISCAT,
+                         QStringLiteral("comSanran"),
+                         QStringLiteral("減衰ﾊﾟﾀｰﾝの設定・確認"),
+                         1260,
+                         1245,
+                         2370,
+                         315);
   comSanran->setVisible(false);
   connect(comSanran, &QPushButton::clicked, this, &frmRESPONSE::OpenPattern);
 
-  fraISHCON = AddFrame(this,
-                       QStringLiteral("fraISHCON"),
-                       QStringLiteral("2方向入射時の最大ひずみの計算"),
-                       5145,
-                       1875,
-                       3315,
-                       1500);
-  optISHCON[1] = AddOption(fraISHCON,
-                           QStringLiteral("optISHCON(1)"),
-                           QStringLiteral("各方向の最大ひずみのベクトル"),
-                           195,
-                           360,
-                           2940,
-                           240);
-  optISHCON[2] = AddOption(fraISHCON,
-                           QStringLiteral("optISHCON(2)"),
-                           QStringLiteral("ひずみベクトルの最大値"),
-                           180,
-                           705,
-                           2535,
-                           240);
-  optISHCON[3] = AddOption(fraISHCON,
-                           QStringLiteral("optISHCON(3)"),
-                           QStringLiteral("ベクトルスペクトル"),
-                           195,
-                           1050,
-                           2220,
-                           240);
+  fraISHCON = MakeControl<QGroupBox>(this,
+                                     QStringLiteral("fraISHCON"),
+                                     QStringLiteral("2方向入射時の最大ひずみの計算"),
+                                     5145,
+                                     1875,
+                                     3315,
+                                     1500);
+  optISHCON[1] = MakeControl<QRadioButton>(fraISHCON,
+                                           QStringLiteral("optISHCON(1)"),
+                                           QStringLiteral("各方向の最大ひずみのベクトル"),
+                                           195,
+                                           360,
+                                           2940,
+                                           240);
+  optISHCON[2] = MakeControl<QRadioButton>(fraISHCON,
+                                           QStringLiteral("optISHCON(2)"),
+                                           QStringLiteral("ひずみベクトルの最大値"),
+                                           180,
+                                           705,
+                                           2535,
+                                           240);
+  optISHCON[3] = MakeControl<QRadioButton>(fraISHCON,
+                                           QStringLiteral("optISHCON(3)"),
+                                           QStringLiteral("ベクトルスペクトル"),
+                                           195,
+                                           1050,
+                                           2220,
+                                           240);
   ConnectOptions(
       this, optISHCON, 1, [this](int i) { work_.ISHCON = static_cast<std::int16_t>(i); });
 
   // The frame is taller than designed so that the fifth option stands inside it.
-  auto* fraIANATP = AddFrame(this,
-                             QStringLiteral("fraIANATP"),
-                             QStringLiteral("有効ひずみの周波数依存性"),
-                             390,
-                             3945,
-                             5130,
-                             2025);
+  auto* fraIANATP = MakeControl<QGroupBox>(this,
+                                           QStringLiteral("fraIANATP"),
+                                           QStringLiteral("有効ひずみの周波数依存性"),
+                                           390,
+                                           3945,
+                                           5130,
+                                           2025);
   const std::array<QString, 6> ianatpCaptions{
       QString(),
       QStringLiteral("周波数に依存しない【GROVA】"),
@@ -209,42 +210,43 @@ void frmRESPONSE::BuildControls() {
                                                         {165, 1305, 4800},
                                                         {150, 1650, 4935}}};
   for (int i = 1; i <= 5; ++i) {
-    optIANATP[i] = AddOption(fraIANATP,
-                             QStringLiteral("optIANATP(%1)").arg(i),
-                             ianatpCaptions[i],
-                             ianatpPlaces[i][0],
-                             ianatpPlaces[i][1],
-                             ianatpPlaces[i][2],
-                             240);
+    optIANATP[i] = MakeControl<QRadioButton>(fraIANATP,
+                                             QStringLiteral("optIANATP(%1)").arg(i),
+                                             ianatpCaptions[i],
+                                             ianatpPlaces[i][0],
+                                             ianatpPlaces[i][1],
+                                             ianatpPlaces[i][2],
+                                             240);
   }
   ConnectOptions(this, optIANATP, 1, [this](int i) { SelectFrequencyDependence(i); });
 
   const QFont small = DesignFont(GothicName(), 8.25);
   lblDMPF1 =
-      AddLabel(this, QStringLiteral("lblDMPF1"), QStringLiteral("周波数のべき数"), 5670, 3630);
-  lblDMPF2 = AddLabel(this, QStringLiteral("lblDMPF2"), QStringLiteral("m="), 5790, 3900);
+      MakeLabel(this, QStringLiteral("lblDMPF1"), QStringLiteral("周波数のべき数"), 5670, 3630);
+  lblDMPF2 = MakeLabel(this, QStringLiteral("lblDMPF2"), QStringLiteral("m="), 5790, 3900);
   txtDMPF = AddField(this, QStringLiteral("txtDMPF"), 6015, 3855, 1575, 270);
-  lblDMPF3 = AddLabel(this, QStringLiteral("lblDMPF3"), QStringLiteral("設定ポイント"), 6045, 4215);
+  lblDMPF3 =
+      MakeLabel(this, QStringLiteral("lblDMPF3"), QStringLiteral("設定ポイント"), 6045, 4215);
   lblDMPF3->setFont(small);
   lblDMPF3->adjustSize();
-  lblNBND1 = AddLabel(
+  lblNBND1 = MakeLabel(
       this, QStringLiteral("lblNBND1"), QStringLiteral("平滑化の片側バンド幅"), 5880, 4515);
-  lblNBND2 = AddLabel(
+  lblNBND2 = MakeLabel(
       this, QStringLiteral("lblNBND2"), QStringLiteral("推奨値40。0だと平滑化なし"), 5805, 4770);
   lblNBND2->setFont(small);
   lblNBND2->adjustSize();
   txtNBND = AddField(this, QStringLiteral("txtNBND"), 5985, 4965, 1575, 270);
-  lblDYNFRQ = AddLabel(this,
-                       QStringLiteral("lblDYNFRQ"),
-                       QStringLiteral("有効ひずみを0とする周波数(Hz)"),
-                       5745,
-                       5355);
+  lblDYNFRQ = MakeLabel(this,
+                        QStringLiteral("lblDYNFRQ"),
+                        QStringLiteral("有効ひずみを0とする周波数(Hz)"),
+                        5745,
+                        5355);
   txtDYNFRQ = AddField(this, QStringLiteral("txtDYNFRQ"), 6000, 5625, 1575, 270);
 
   auto* close =
-      AddButton(this, QStringLiteral("comClose"), QStringLiteral("Close"), 2535, 6450, 1680, 420);
-  auto* cancel =
-      AddButton(this, QStringLiteral("comCancel"), QStringLiteral("Cancel"), 4980, 6360, 1620, 435);
+      MakeButton(this, QStringLiteral("comClose"), QStringLiteral("Close"), 2535, 6450, 1680, 420);
+  auto* cancel = MakeButton(
+      this, QStringLiteral("comCancel"), QStringLiteral("Cancel"), 4980, 6360, 1620, 435);
   connect(close, &QPushButton::clicked, this, &frmRESPONSE::Accept);
   connect(cancel, &QPushButton::clicked, this, &frmRESPONSE::Cancel);
 }

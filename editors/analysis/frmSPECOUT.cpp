@@ -35,44 +35,44 @@ frmSPECOUT::frmSPECOUT(AnalysisCase& analysisCase, StepProtocol& steps, QWidget*
 }
 
 void frmSPECOUT::BuildControls() {
-  fraFile = AddFrame(
+  fraFile = MakeControl<QGroupBox>(
       this, QStringLiteral("fraFile"), QStringLiteral("ファイル No."), 405, 315, 7590, 4725);
-  AddLabel(fraFile, QStringLiteral("lblLabel(2)"), QStringLiteral("出力するファイル名"), 375, 495);
+  MakeLabel(fraFile, QStringLiteral("lblLabel(2)"), QStringLiteral("出力するファイル名"), 375, 495);
   txtOUTFIL = AddField(fraFile, QStringLiteral("txtOUTFIL"), 555, 780, 1260, 300);
-  AddLabel(fraFile,
-           QStringLiteral("lblLabel(3)"),
-           QStringLiteral("出力する応答スペクトルの層数"),
-           2310,
-           495);
+  MakeLabel(fraFile,
+            QStringLiteral("lblLabel(3)"),
+            QStringLiteral("出力する応答スペクトルの層数"),
+            2310,
+            495);
   txtRESP = AddField(fraFile, QStringLiteral("txtRESP"), 2595, 795, 1260, 300);
-  AddLabel(
+  MakeLabel(
       fraFile, QStringLiteral("lblLabel(1)"), QStringLiteral("減衰定数の数（10まで）"), 5205, 480);
   txtNDMP = AddField(fraFile, QStringLiteral("txtNDMP"), 5250, 810, 1140, 300);
-  auto* before = AddButton(fraFile,
-                           QStringLiteral("comBeforeR"),
-                           QStringLiteral("前のスペクトル"),
-                           405,
-                           1305,
-                           1530,
-                           315);
-  auto* next = AddButton(
+  auto* before = MakeButton(fraFile,
+                            QStringLiteral("comBeforeR"),
+                            QStringLiteral("前のスペクトル"),
+                            405,
+                            1305,
+                            1530,
+                            315);
+  auto* next = MakeButton(
       fraFile, QStringLiteral("comNextR"), QStringLiteral("次のスペクトル"), 2130, 1290, 1530, 315);
   connect(before, &QPushButton::clicked, this, &frmSPECOUT::PreviousSpectrum);
   connect(next, &QPushButton::clicked, this, &frmSPECOUT::NextSpectrum);
 
-  fraResp = AddFrame(
+  fraResp = MakeControl<QGroupBox>(
       fraFile, QStringLiteral("fraResp"), QStringLiteral("スペクトル No."), 180, 1725, 7215, 2775);
-  AddLabel(fraResp, QStringLiteral("lblLabel(4)"), QStringLiteral("層番号"), 510, 450);
-  cmbLAYER = AddList(fraResp, QStringLiteral("cmbLAYER"), 510, 720, 1620, 300);
+  MakeLabel(fraResp, QStringLiteral("lblLabel(4)"), QStringLiteral("層番号"), 510, 450);
+  cmbLAYER = MakeControl<QComboBox>(fraResp, QStringLiteral("cmbLAYER"), 510, 720, 1620, 300);
   cmbLAYER->setPlaceholderText(QStringLiteral("選択して下さい"));
   cmbLAYER->installEventFilter(this);
   connect(cmbLAYER, &QComboBox::currentIndexChanged, this, &frmSPECOUT::LayerListClicked);
 
-  auto* fraComp =
-      AddFrame(fraResp, QStringLiteral("fraComp"), QStringLiteral("成分"), 2460, 390, 1995, 870);
-  optComp[0] = AddOption(
+  auto* fraComp = MakeControl<QGroupBox>(
+      fraResp, QStringLiteral("fraComp"), QStringLiteral("成分"), 2460, 390, 1995, 870);
+  optComp[0] = MakeControl<QRadioButton>(
       fraComp, QStringLiteral("optComp(0)"), QStringLiteral("複合波（E+F）"), 330, 255, 1530, 225);
-  optComp[1] = AddOption(
+  optComp[1] = MakeControl<QRadioButton>(
       fraComp, QStringLiteral("optComp(1)"), QStringLiteral("入射波（E）"), 330, 525, 1530, 225);
   auto* compGroup = new QButtonGroup(fraComp);
   for (int i = 0; i < 2; ++i) {
@@ -84,13 +84,14 @@ void frmSPECOUT::BuildControls() {
     });
   }
 
-  auto* fraITYP =
-      AddFrame(fraResp, QStringLiteral("fraITYP"), QStringLiteral("種類"), 4635, 315, 1935, 1125);
-  optITYP[1] = AddOption(
+  auto* fraITYP = MakeControl<QGroupBox>(
+      fraResp, QStringLiteral("fraITYP"), QStringLiteral("種類"), 4635, 315, 1935, 1125);
+  optITYP[1] = MakeControl<QRadioButton>(
       fraITYP, QStringLiteral("optITYP(1)"), QStringLiteral("絶対加速度"), 255, 210, 1425, 255);
-  optITYP[2] = AddOption(fraITYP, QStringLiteral("optITYP(2)"), QString(), 255, 480, 210, 255);
+  optITYP[2] = MakeControl<QRadioButton>(
+      fraITYP, QStringLiteral("optITYP(2)"), QString(), 255, 480, 210, 255);
   auto* relative =
-      AddLabel(fraITYP, QStringLiteral("lblLabel(6)"), QStringLiteral("相対"), 510, 510);
+      MakeLabel(fraITYP, QStringLiteral("lblLabel(6)"), QStringLiteral("相対"), 510, 510);
   QPalette red = relative->palette();
   red.setColor(QPalette::WindowText, Qt::red);
   relative->setPalette(red);
@@ -98,8 +99,8 @@ void frmSPECOUT::BuildControls() {
   bold.setBold(true);
   relative->setFont(bold);
   relative->adjustSize();
-  AddLabel(fraITYP, QStringLiteral("lblLabel(7)"), QStringLiteral("速度"), 915, 510);
-  optITYP[3] = AddOption(
+  MakeLabel(fraITYP, QStringLiteral("lblLabel(7)"), QStringLiteral("速度"), 915, 510);
+  optITYP[3] = MakeControl<QRadioButton>(
       fraITYP, QStringLiteral("optITYP(3)"), QStringLiteral("相対変位"), 255, 765, 1395, 255);
   auto* typeGroup = new QButtonGroup(fraITYP);
   for (int t = 1; t <= 3; ++t) {
@@ -109,7 +110,7 @@ void frmSPECOUT::BuildControls() {
     });
   }
 
-  AddLabel(fraResp, QStringLiteral("lblLabel(5)"), QStringLiteral("減衰定数（実数）"), 480, 1455);
+  MakeLabel(fraResp, QStringLiteral("lblLabel(5)"), QStringLiteral("減衰定数（実数）"), 480, 1455);
   const std::array<std::pair<int, int>, kMaxSpectrumDampings> places{{{585, 1755},
                                                                       {1950, 1755},
                                                                       {3210, 1755},
@@ -125,28 +126,29 @@ void frmSPECOUT::BuildControls() {
         fraResp, QStringLiteral("txtDMP(%1)").arg(i), places[i].first, places[i].second, 1050, 270);
   }
 
-  auto* close = AddButton(
+  auto* close = MakeButton(
       this, QStringLiteral("comClose"), QStringLiteral("設定して閉じる"), 1995, 5355, 1830, 390);
-  auto* cancel = AddButton(this,
-                           QStringLiteral("comCancel"),
-                           QStringLiteral("設定しないで閉じる"),
-                           4395,
-                           5355,
-                           1830,
-                           390);
+  auto* cancel = MakeButton(this,
+                            QStringLiteral("comCancel"),
+                            QStringLiteral("設定しないで閉じる"),
+                            4395,
+                            5355,
+                            1830,
+                            390);
   connect(close, &QPushButton::clicked, this, &frmSPECOUT::Accept);
   connect(cancel, &QPushButton::clicked, this, &frmSPECOUT::Cancel);
 
   // The controls of further output files stay hidden: this window edits file 1.
-  AddLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("出力するファイル数"), 345, 285)
+  MakeLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("出力するファイル数"), 345, 285)
       ->setVisible(false);
   auto* txtNRFile = new QLineEdit(QStringLiteral("1"), this);
   txtNRFile->setObjectName(QStringLiteral("txtNRFile"));
   PlaceTwips(txtNRFile, 570, 645, 1140, 300);
   txtNRFile->setVisible(false);
-  AddButton(this, QStringLiteral("comBefore"), QStringLiteral("前のファイル"), 525, 1350, 1620, 345)
+  MakeButton(
+      this, QStringLiteral("comBefore"), QStringLiteral("前のファイル"), 525, 1350, 1620, 345)
       ->setVisible(false);
-  AddButton(this, QStringLiteral("comNext"), QStringLiteral("次のファイル"), 2385, 1350, 1620, 345)
+  MakeButton(this, QStringLiteral("comNext"), QStringLiteral("次のファイル"), 2385, 1350, 1620, 345)
       ->setVisible(false);
 
   entry_->SetArrowKeysEnabled(false);

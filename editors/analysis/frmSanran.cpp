@@ -112,22 +112,22 @@ void frmSanran::BuildControls() {
   const std::array<std::pair<int, int>, 5> typePlaces{
       {{0, 0}, {225, 270}, {240, 660}, {255, 990}, {240, 1335}}};
   for (int i = 1; i <= 4; ++i) {
-    optMHTP[i] = AddOption(this,
-                           QStringLiteral("optMHTP(%1)").arg(i),
-                           QStringLiteral("タイプ%1").arg(i),
-                           typePlaces[i].first,
-                           typePlaces[i].second,
-                           1080,
-                           285);
+    optMHTP[i] = MakeControl<QRadioButton>(this,
+                                           QStringLiteral("optMHTP(%1)").arg(i),
+                                           QStringLiteral("タイプ%1").arg(i),
+                                           typePlaces[i].first,
+                                           typePlaces[i].second,
+                                           1080,
+                                           285);
     types->addButton(optMHTP[i], i);
     connect(optMHTP[i], &QRadioButton::toggled, this, [this, i](bool on) {
       if (on) SelectType(i);
     });
   }
 
-  AddLabel(this, QStringLiteral("lblLabel(6)"), QStringLiteral("ho="), 4110, 390);
+  MakeLabel(this, QStringLiteral("lblLabel(6)"), QStringLiteral("ho="), 4110, 390);
   txtCOEFA = AddField(this, QStringLiteral("txtCOEFA"), 4515, 300, 990, 345);
-  AddLabel(this, QStringLiteral("lblLabel(7)"), QStringLiteral("ａ="), 5730, 390);
+  MakeLabel(this, QStringLiteral("lblLabel(7)"), QStringLiteral("ａ="), 5730, 390);
   txtCOEFB = AddField(this, QStringLiteral("txtCOEFB"), 6045, 300, 990, 345);
 
   for (int i = 1; i <= 4; ++i) {
@@ -145,7 +145,7 @@ void frmSanran::BuildControls() {
 
   // The vertical axis title, one character to a line in a tall, narrow label.
   QLabel* axis =
-      AddLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("減\n衰\n定\n数"), 1215, 2130);
+      MakeLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("減\n衰\n定\n数"), 1215, 2130);
   axis->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   PlaceTwips(axis, 1215, 2130, 300, 1050);
   txtHUPER = AddField(this, QStringLiteral("txtHUPER"), 1860, 1665, 990, 345);
@@ -153,12 +153,12 @@ void frmSanran::BuildControls() {
   txtFLOW = AddField(this, QStringLiteral("txtFLOW"), 3375, 4560, 990, 345);
   txtFUNDR = AddField(this, QStringLiteral("txtFUNDR"), 4740, 4530, 990, 345);
   txtFUPER = AddField(this, QStringLiteral("txtFUPER"), 6075, 4530, 990, 345);
-  AddLabel(this, QStringLiteral("lblLabel(1)"), QStringLiteral("周波数（Hz）"), 4290, 5310);
+  MakeLabel(this, QStringLiteral("lblLabel(1)"), QStringLiteral("周波数（Hz）"), 4290, 5310);
 
   auto* close =
-      AddButton(this, QStringLiteral("comClose"), QStringLiteral("Close"), 1635, 5655, 1950, 450);
-  auto* cancel =
-      AddButton(this, QStringLiteral("comCancel"), QStringLiteral("Cancel"), 4215, 5625, 1860, 405);
+      MakeButton(this, QStringLiteral("comClose"), QStringLiteral("Close"), 1635, 5655, 1950, 450);
+  auto* cancel = MakeButton(
+      this, QStringLiteral("comCancel"), QStringLiteral("Cancel"), 4215, 5625, 1860, 405);
   connect(close, &QPushButton::clicked, this, &frmSanran::Accept);
   connect(cancel, &QPushButton::clicked, this, &frmSanran::Cancel);
 

@@ -29,18 +29,18 @@ void frmTIMERESP::BuildControls() {
   shape->setLineWidth(2);
   PlaceTwips(shape, 135, 330, 8220, 4800);
 
-  AddLabel(this,
-           QStringLiteral("lblLabel(2)"),
-           QStringLiteral("出力するファイル名（空白の場合は出力しない）"),
-           735,
-           645);
+  MakeLabel(this,
+            QStringLiteral("lblLabel(2)"),
+            QStringLiteral("出力するファイル名（空白の場合は出力しない）"),
+            735,
+            645);
   txtOUTFIL = AddField(this, QStringLiteral("txtOUTFIL"), 1005, 915, 1545, 300);
-  AddLabel(this, QStringLiteral("lblLabel(11)"), QStringLiteral("出力する層番号"), 4035, 1500);
-  AddLabel(this, QStringLiteral("lblLabel(12)"), QStringLiteral("加速度"), 765, 2265);
-  AddLabel(this, QStringLiteral("lblLabel(4)"), QStringLiteral("成分E+F"), 1485, 1995);
-  AddLabel(this, QStringLiteral("lblLabel(3)"), QStringLiteral("成分E"), 1530, 2475);
-  AddLabel(this, QStringLiteral("lblLabel(5)"), QStringLiteral("せん断ひずみ(%)"), 765, 3105);
-  AddLabel(this, QStringLiteral("lblLabel(6)"), QStringLiteral("せん断応力"), 780, 3660);
+  MakeLabel(this, QStringLiteral("lblLabel(11)"), QStringLiteral("出力する層番号"), 4035, 1500);
+  MakeLabel(this, QStringLiteral("lblLabel(12)"), QStringLiteral("加速度"), 765, 2265);
+  MakeLabel(this, QStringLiteral("lblLabel(4)"), QStringLiteral("成分E+F"), 1485, 1995);
+  MakeLabel(this, QStringLiteral("lblLabel(3)"), QStringLiteral("成分E"), 1530, 2475);
+  MakeLabel(this, QStringLiteral("lblLabel(5)"), QStringLiteral("せん断ひずみ(%)"), 765, 3105);
+  MakeLabel(this, QStringLiteral("lblLabel(6)"), QStringLiteral("せん断応力"), 780, 3660);
   const std::array<std::pair<int, int>, kLayerListRows + 1> places{
       {{0, 0}, {2310, 1905}, {2310, 2415}, {2295, 3000}, {2295, 3585}, {2310, 4140}}};
   for (int k = 1; k <= kLayerListRows; ++k) {
@@ -48,51 +48,51 @@ void frmTIMERESP::BuildControls() {
         this, QStringLiteral("txtTime(%1)").arg(k), places[k].first, places[k].second, 4680, 315);
   }
   txtTime[5]->setVisible(false);
-  AddLabel(this,
-           QStringLiteral("lblLabel(10)"),
-           QStringLiteral("複数の層を指定する場合は層番号を「,」もしくは「-」で区切ること"),
-           1830,
-           4320);
-  AddLabel(this,
-           QStringLiteral("lblLabel(9)"),
-           QStringLiteral("例えば「1,3-5」と入力した場合は1,3,4,5層を出力する"),
-           2370,
-           4620);
+  MakeLabel(this,
+            QStringLiteral("lblLabel(10)"),
+            QStringLiteral("複数の層を指定する場合は層番号を「,」もしくは「-」で区切ること"),
+            1830,
+            4320);
+  MakeLabel(this,
+            QStringLiteral("lblLabel(9)"),
+            QStringLiteral("例えば「1,3-5」と入力した場合は1,3,4,5層を出力する"),
+            2370,
+            4620);
 
-  auto* close = AddButton(
+  auto* close = MakeButton(
       this, QStringLiteral("comClose"), QStringLiteral("設定して閉じる"), 1320, 5490, 2325, 405);
-  auto* cancel = AddButton(this,
-                           QStringLiteral("comCancel"),
-                           QStringLiteral("設定しないで閉じる"),
-                           4335,
-                           5475,
-                           2325,
-                           405);
+  auto* cancel = MakeButton(this,
+                            QStringLiteral("comCancel"),
+                            QStringLiteral("設定しないで閉じる"),
+                            4335,
+                            5475,
+                            2325,
+                            405);
   connect(close, &QPushButton::clicked, this, &frmTIMERESP::Accept);
   connect(cancel, &QPushButton::clicked, this, &frmTIMERESP::Cancel);
 
   // The controls of further output files stay hidden: this window edits file 1.
-  AddLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("出力するファイル数"), 270, 270)
+  MakeLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("出力するファイル数"), 270, 270)
       ->setVisible(false);
   auto* txtNWFile = new QLineEdit(this);
   txtNWFile->setObjectName(QStringLiteral("txtNWFile"));
   PlaceTwips(txtNWFile, 555, 585, 1380, 270);
   txtNWFile->setText(QStringLiteral("1"));
   txtNWFile->setVisible(false);
-  AddButton(
+  MakeButton(
       this, QStringLiteral("comBefore"), QStringLiteral("前のファイル"), 1575, 1035, 1680, 285)
       ->setVisible(false);
-  AddButton(this, QStringLiteral("comNext"), QStringLiteral("次のファイル"), 3660, 1035, 1830, 285)
+  MakeButton(this, QStringLiteral("comNext"), QStringLiteral("次のファイル"), 3660, 1035, 1830, 285)
       ->setVisible(false);
-  lbliWave = AddLabel(
+  lbliWave = MakeLabel(
       this, QStringLiteral("lbliWave"), QStringLiteral("○つ目の出力ファイル情報"), 585, 1455);
   lbliWave->setVisible(false);
-  AddLabel(
+  MakeLabel(
       this, QStringLiteral("lblLabel(1)"), QStringLiteral("加速度･絶対速度･相対変位"), 7320, 2400)
       ->setVisible(false);
-  AddLabel(this, QStringLiteral("lblLabel(7)"), QStringLiteral("ひずみ×剛性"), 7095, 3690)
+  MakeLabel(this, QStringLiteral("lblLabel(7)"), QStringLiteral("ひずみ×剛性"), 7095, 3690)
       ->setVisible(false);
-  AddLabel(this, QStringLiteral("lblLabel(8)"), QStringLiteral("履歴減衰を考慮"), 7170, 4155)
+  MakeLabel(this, QStringLiteral("lblLabel(8)"), QStringLiteral("履歴減衰を考慮"), 7170, 4155)
       ->setVisible(false);
 
   // Enter and Esc only; Enter walks the rows and comes back to the name.

@@ -9,7 +9,7 @@ frmTITLE::frmTITLE(AnalysisCase& analysisCase, QWidget* parent)
     : SettingWindow(QStringLiteral("TITLE"), TwipsSize(9300, 1455), false, parent),
       case_(analysisCase) {
   setObjectName(QStringLiteral("frmTITLE"));
-  AddLabel(
+  MakeLabel(
       this, QStringLiteral("Label1"), QStringLiteral("解析タイトル（半角80文字以内）"), 450, 120);
   // The title box has no key handling of its own.
   txtTITLE = new QLineEdit(this);
@@ -17,9 +17,9 @@ frmTITLE::frmTITLE(AnalysisCase& analysisCase, QWidget* parent)
   txtTITLE->setMaxLength(80);
   PlaceTwips(txtTITLE, 405, 495, 7650, 300);
   auto* close =
-      AddButton(this, QStringLiteral("comClose"), QStringLiteral("Close"), 5490, 1020, 1395, 315);
-  auto* cancel =
-      AddButton(this, QStringLiteral("comCancel"), QStringLiteral("Cancel"), 7155, 1005, 1365, 315);
+      MakeButton(this, QStringLiteral("comClose"), QStringLiteral("Close"), 5490, 1020, 1395, 315);
+  auto* cancel = MakeButton(
+      this, QStringLiteral("comCancel"), QStringLiteral("Cancel"), 7155, 1005, 1365, 315);
   connect(close, &QPushButton::clicked, this, &frmTITLE::Accept);
   connect(cancel, &QPushButton::clicked, this, &frmTITLE::Cancel);
   PlaceAtTopLeft();

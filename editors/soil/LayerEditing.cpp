@@ -229,7 +229,7 @@ LayerCountTakeIn TakeInLayerCount(std::string_view text, std::int16_t currentCou
   const double v = *number;
   if (v > kMaxLayers) {
     result.outcome = LayerCountTakeIn::Outcome::Refused;
-    result.message = "層数は100以内にして下さい";
+    result.message = "層数は" + std::to_string(kMaxLayers) + "以内にして下さい";
     return result;
   }
   // A count that rounds to 0 (a text such as 0.3) is no count either.
@@ -323,7 +323,8 @@ LayerCheck ValidateLayers(const LayerWorkingCopy& copy,
                           std::int16_t iter0) {
   const int count = copy.count;
   if (count < 2) return Refusal("層の数が少ないです", true);
-  if (count > kMaxLayers) return Refusal("層の数が多すぎます（100以内）", true);
+  if (count > kMaxLayers)
+    return Refusal("層の数が多すぎます（" + std::to_string(kMaxLayers) + "以内）", true);
   const bool linear = iter0 == 0;
   for (int i = 1; i <= count; ++i) {
     if (std::optional<std::string> problem = LayerValueProblem(copy, i, materials, linear)) {

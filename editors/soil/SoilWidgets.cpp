@@ -8,38 +8,6 @@
 
 namespace grova {
 
-QLabel* MakeLabel(QWidget* parent,
-                  const QString& name,
-                  const QString& text,
-                  int left,
-                  int top,
-                  const QColor& color) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  if (color.isValid()) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-  }
-  label->move(TwipsToPixels(left), TwipsToPixels(top));
-  label->adjustSize();
-  return label;
-}
-
-QPushButton* MakeButton(QWidget* parent,
-                        const QString& name,
-                        const QString& caption,
-                        int left,
-                        int top,
-                        int width,
-                        int height) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  PlaceTwips(button, left, top, width, height);
-  return button;
-}
-
 void SetOuterSizeFittingControls(FormWindow* window, int outerWidth, int outerHeight) {
   QRect used;
   for (QObject* child : window->children()) {

@@ -1,34 +1,17 @@
-// Small helpers shared by the two soil editors for building their controls in twips.
+// Small helpers shared by the two soil editors: the window size that fits the controls, the
+// buttons' focus rule and the floating entry box over a grid. Their controls are built with
+// the platform's family (platform/PlacedControls.h).
 #pragma once
 
-#include <QColor>
-#include <QLabel>
-#include <QPushButton>
-#include <QString>
 #include <QWidget>
 #include <functional>
 
 #include "editors/soil/GridWalk.h"
 #include "platform/FlexGrid.h"
 #include "platform/FormWindow.h"
+#include "platform/PlacedControls.h"
 
 namespace grova {
-
-// A label at (left, top) twips, sized to its text; optionally coloured.
-QLabel* MakeLabel(QWidget* parent,
-                  const QString& name,
-                  const QString& text,
-                  int left,
-                  int top,
-                  const QColor& color = QColor());
-
-QPushButton* MakeButton(QWidget* parent,
-                        const QString& name,
-                        const QString& caption,
-                        int left,
-                        int top,
-                        int width,
-                        int height);
 
 // Gives the window its outer size (frame and title bar included; the client area is that less
 // the platform's frame), its height grown where the visible controls reach lower, plus a

@@ -653,17 +653,12 @@ void frmMATERIAL::closeEvent(QCloseEvent* event) {
 // always had them; ShowMaterial fills them, and each takes its number when it loses the focus.
 void frmMATERIAL::BuildFurtherModelFields(QWidget* frame) {
   auto field = [this](QWidget* parent, const QString& name, int left, int top, int w, int h) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    PlaceTwips(edit, left, top, w, h);
+    auto* edit = MakeControl<QLineEdit>(parent, name, left, top, w, h);
     edit->installEventFilter(this);
     return edit;
   };
   auto group = [frame](const QString& name, const QString& caption, int l, int t, int w, int h) {
-    auto* box = new QGroupBox(caption, frame);
-    box->setObjectName(name);
-    PlaceTwips(box, l, t, w, h);
-    return box;
+    return MakeControl<QGroupBox>(frame, name, caption, l, t, w, h);
   };
   // The numbered field "txtN" of a model frame with its label "lblN" above it.
   auto labelled = [&field](QWidget* box,

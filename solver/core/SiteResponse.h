@@ -50,7 +50,7 @@ struct LayerResult {
 
 class SiteResponse {
  public:
-  // `options` must have passed validate(inputAcceleration.size()).
+  // `options` must have passed CheckSolverOptions(options, inputAcceleration.size()).
   SiteResponse(SolverOptions options, std::vector<double> inputAcceleration);
   // Two input directions on the same column: their strains combine for the iteration as
   // options.strainCombination says; every history and spectrum is of the first direction.

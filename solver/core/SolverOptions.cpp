@@ -8,8 +8,9 @@
 namespace grova::solver {
 namespace {
 
+// The case's limits (case/AnalysisCase.h), which the solver does not link.
 constexpr int kMaxLayers = 100;
-constexpr int kMaxSamples = 40000;
+constexpr int kMaxWavePoints = 40000;
 
 bool Fail(std::string* error, std::string message) {
   if (error != nullptr) *error = std::move(message);
@@ -58,7 +59,8 @@ bool StrainCurve::At(double shearStrain, double& gRatioOut, double& dampingOut) 
   return true;
 }
 
-bool StrainCurve::validate(const std::string& name, std::string* error) const {
+bool CheckStrainCurve(const StrainCurve& curve, const std::string& name, std::string* error) {
+  const auto& [strain, gRatio, damping] = curve;
   if (strain.empty() || strain.size() != gRatio.size() || strain.size() != damping.size()) {
     return Fail(error, name + "のひずみ依存曲線に点がありません");
   }
@@ -79,46 +81,52 @@ bool StrainCurve::validate(const std::string& name, std::string* error) const {
   return true;
 }
 
-bool SolverOptions::validate(int sampleCount, std::string* error) const {
-  const int nlay = static_cast<int>(layers.size());
+bool CheckSolverOptions(const SolverOptions& options, int sampleCount, std::string* error) {
+  const int nlay = static_cast<int>(options.layers.size());
   if (nlay < 2 || nlay > kMaxLayers) {
-    return Fail(error, "層数 " + std::to_string(nlay) + ": 2以上100以下にして下さい");
-  }
-  if (modulusForm != ModulusForm::kSimple && modulusForm != ModulusForm::kUnitModulus &&
-      modulusForm != ModulusForm::kScaled) {
     return Fail(error,
-                "複素剛性の式 IDMP " + std::to_string(static_cast<int>(modulusForm)) +
+                "層数 " + std::to_string(nlay) + ": 2以上" + std::to_string(kMaxLayers) +
+                    "以下にして下さい");
+  }
+  if (options.modulusForm != ModulusForm::kSimple &&
+      options.modulusForm != ModulusForm::kUnitModulus &&
+      options.modulusForm != ModulusForm::kScaled) {
+    return Fail(error,
+                "複素剛性の式 IDMP " + std::to_string(static_cast<int>(options.modulusForm)) +
                     ": 1から3のいずれかにして下さい");
   }
-  if (!(gravity > 0) || !std::isfinite(gravity)) {
-    return Fail(error, "重力加速度 ACCG " + Num(gravity) + ": 0より大きくして下さい");
+  if (!(options.gravity > 0) || !std::isfinite(options.gravity)) {
+    return Fail(error, "重力加速度 ACCG " + Num(options.gravity) + ": 0より大きくして下さい");
   }
-  if (iterations < 0) {
-    return Fail(error, "反復回数 ITER0 " + std::to_string(iterations) + ": 0以上にして下さい");
+  if (options.iterations < 0) {
+    return Fail(error,
+                "反復回数 ITER0 " + std::to_string(options.iterations) + ": 0以上にして下さい");
   }
-  if (iterations > 0 && !(tolerancePercent > 0)) {
-    return Fail(error, "収束判定値 ERR0 " + Num(tolerancePercent) + "%: 0より大きくして下さい");
+  if (options.iterations > 0 && !(options.tolerancePercent > 0)) {
+    return Fail(error,
+                "収束判定値 ERR0 " + Num(options.tolerancePercent) + "%: 0より大きくして下さい");
   }
-  if (!(strainRatio > 0 && strainRatio <= 1)) {
-    return Fail(error, "有効ひずみ比 ALPHA " + Num(strainRatio) + ": 0より大きく1以下にして下さい");
+  if (!(options.strainRatio > 0 && options.strainRatio <= 1)) {
+    return Fail(
+        error, "有効ひずみ比 ALPHA " + Num(options.strainRatio) + ": 0より大きく1以下にして下さい");
   }
-  const double dampingLimit = DampingLimit(modulusForm);
-  const std::string dampingRule = modulusForm == ModulusForm::kScaled
+  const double dampingLimit = DampingLimit(options.modulusForm);
+  const std::string dampingRule = options.modulusForm == ModulusForm::kScaled
                                       ? "%: 0以上50%未満にして下さい"
                                       : "%: 0以上100%未満にして下さい";
-  for (std::size_t c = 0; c < curves.size(); ++c) {
-    const std::string name = c < curveNames.size() && !curveNames[c].empty()
-                                 ? curveNames[c]
+  for (std::size_t c = 0; c < options.curves.size(); ++c) {
+    const std::string name = c < options.curveNames.size() && !options.curveNames[c].empty()
+                                 ? options.curveNames[c]
                                  : "材料" + std::to_string(c + 1);
-    if (!curves[c].validate(name, error)) return false;
-    for (double h : curves[c].damping) {
+    if (!CheckStrainCurve(options.curves[c], name, error)) return false;
+    for (double h : options.curves[c].damping) {
       if (!(h < dampingLimit)) {
         return Fail(error, name + "の減衰定数 " + Num(h * 100) + dampingRule);
       }
     }
   }
-  for (std::size_t i = 0; i < layers.size(); ++i) {
-    const SoilLayer& layer = layers[i];
+  for (std::size_t i = 0; i < options.layers.size(); ++i) {
+    const SoilLayer& layer = options.layers[i];
     const bool base = static_cast<int>(i) == nlay - 1;
     if (!base && !(layer.thickness > 0 && std::isfinite(layer.thickness))) {
       return Fail(error, LayerName(i) + "層厚 " + Num(layer.thickness) + ": 0より大きくして下さい");
@@ -136,10 +144,10 @@ bool SolverOptions::validate(int sampleCount, std::string* error) const {
       return Fail(error,
                   LayerName(i) + "減衰定数 " + Num(layer.initialDamping * 100) + dampingRule);
     }
-    if (layer.curve < 0 || layer.curve >= static_cast<int>(curves.size())) {
+    if (layer.curve < 0 || layer.curve >= static_cast<int>(options.curves.size())) {
       return Fail(error,
                   LayerName(i) + "材料番号 " + std::to_string(layer.curve + 1) + ": 1以上" +
-                      std::to_string(curves.size()) + "以下にして下さい");
+                      std::to_string(options.curves.size()) + "以下にして下さい");
     }
     if (!(layer.strainRatio >= 0 && layer.strainRatio <= 1)) {
       return Fail(error,
@@ -147,42 +155,48 @@ bool SolverOptions::validate(int sampleCount, std::string* error) const {
                       ": 0より大きく1以下にして下さい");
     }
   }
-  if (inputLayer < 1 || inputLayer > nlay) {
+  if (options.inputLayer < 1 || options.inputLayer > nlay) {
     return Fail(error,
-                "入力層 LIPT " + std::to_string(inputLayer) + ": 1以上" + std::to_string(nlay) +
-                    "以下にして下さい");
+                "入力層 LIPT " + std::to_string(options.inputLayer) + ": 1以上" +
+                    std::to_string(nlay) + "以下にして下さい");
   }
-  const int wave = static_cast<int>(inputWave);
+  const int wave = static_cast<int>(options.inputWave);
   if (wave < 1 || wave > 4) {
     return Fail(error,
                 "入力波の種類 LTYP " + std::to_string(wave) + ": 1から4のいずれかにして下さい");
   }
-  if (sampleCount < 1 || sampleCount > kMaxSamples) {
-    return Fail(
-        error, "波のデータ数 NACC " + std::to_string(sampleCount) + ": 1以上40000以下にして下さい");
-  }
-  if (!(dt > 0) || !std::isfinite(dt)) {
-    return Fail(error, "時間刻み DT " + Num(dt) + ": 0より大きくして下さい");
-  }
-  if (fftLength < sampleCount || fftLength < 2 || NextPowerOfTwo(fftLength) != fftLength) {
+  if (sampleCount < 1 || sampleCount > kMaxWavePoints) {
     return Fail(error,
-                "計算点数 NT1 " + std::to_string(fftLength) + ": データ数" +
+                "波のデータ数 NACC " + std::to_string(sampleCount) + ": 1以上" +
+                    std::to_string(kMaxWavePoints) + "以下にして下さい");
+  }
+  if (!(options.dt > 0) || !std::isfinite(options.dt)) {
+    return Fail(error, "時間刻み DT " + Num(options.dt) + ": 0より大きくして下さい");
+  }
+  if (options.fftLength < sampleCount || options.fftLength < 2 ||
+      NextPowerOfTwo(options.fftLength) != options.fftLength) {
+    return Fail(error,
+                "計算点数 NT1 " + std::to_string(options.fftLength) + ": データ数" +
                     std::to_string(sampleCount) + "以上の2のべき乗にして下さい");
   }
-  if (!CheckFrequencyDependence(
-          frequencyDependence, frequencyExponent, smoothingHalfWidth, zeroStrainHz, error)) {
+  if (!CheckFrequencyDependence(options.frequencyDependence,
+                                options.frequencyExponent,
+                                options.smoothingHalfWidth,
+                                options.zeroStrainHz,
+                                error)) {
     return false;
   }
-  const int combination = static_cast<int>(strainCombination);
+  const int combination = static_cast<int>(options.strainCombination);
   if (combination < 1 || combination > 3) {
     return Fail(error,
                 "2方向入射時の最大ひずみの計算 ISHCON " + std::to_string(combination) +
                     ": 1から3のいずれかにして下さい");
   }
-  const double frequencyStep = 1.0 / (fftLength * dt);
-  if (!(cutoffHz >= frequencyStep * (1 - kBinTolerance)) || !std::isfinite(cutoffHz)) {
+  const double frequencyStep = 1.0 / (options.fftLength * options.dt);
+  if (!(options.cutoffHz >= frequencyStep * (1 - kBinTolerance)) ||
+      !std::isfinite(options.cutoffHz)) {
     return Fail(error,
-                "カットオフ振動数 CUTFQ " + Num(cutoffHz) + "Hz: " + Num(frequencyStep) +
+                "カットオフ振動数 CUTFQ " + Num(options.cutoffHz) + "Hz: " + Num(frequencyStep) +
                     "Hz以上にして下さい");
   }
   return true;

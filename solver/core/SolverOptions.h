@@ -37,9 +37,11 @@ struct StrainCurve {
   // False, with both values NaN, for a strain that is not a number or not finite: no point of
   // the curve belongs to it.
   bool At(double shearStrain, double& gRatioOut, double& dampingOut) const;
-  // `name` is put in front of the message ("材料 3").
-  bool validate(const std::string& name, std::string* error) const;
 };
+
+// Whether the curve's points are usable (the table rules above); otherwise false with the
+// message in `error`, `name` put in front of it ("材料 3").
+bool CheckStrainCurve(const StrainCurve& curve, const std::string& name, std::string* error);
 
 // A damping ratio that depends on the circular frequency omega (rad/s, > 0) and is added to a
 // layer's hysteretic damping at each frequency (theory.md, section 11).
@@ -102,13 +104,15 @@ struct SolverOptions {
 
   // Two input directions (a second record given to the engine): how their strains combine.
   StrainCombination strainCombination = StrainCombination::kPeakVector;
-
-  // Names the field, its value and the rule it broke, in the program's words.
-  bool validate(int sampleCount, std::string* error) const;
 };
 
-// The frequency-dependence settings as validate checks them (IANATP 1 to 5; the exponent and
-// the band where the properties depend on frequency; the cut-off of kLogFall). The application
+// Whether the engine can run these options on a record of `sampleCount` samples; otherwise
+// false with a message that names the field, its value and the rule it broke, in the
+// program's words.
+bool CheckSolverOptions(const SolverOptions& options, int sampleCount, std::string* error);
+
+// The frequency-dependence settings as CheckSolverOptions checks them (IANATP 1 to 5; the exponent
+// and the band where the properties depend on frequency; the cut-off of kLogFall). The application
 // makes the same check before it starts a run, so the user reads the same words.
 bool CheckFrequencyDependence(FrequencyDependence mode,
                               double exponent,

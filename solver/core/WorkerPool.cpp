@@ -76,7 +76,7 @@ WorkerPool& WorkerPool::Shared() {
   return pool;
 }
 
-WorkerPool::WorkerPool(int threads) : state_(new State) {
+WorkerPool::WorkerPool(int threads) : state_(std::make_unique<State>()) {
   try {
     state_->threads.reserve(static_cast<std::size_t>(std::max(0, threads - 1)));
     for (int w = 1; w < threads; ++w) state_->threads.emplace_back([this, w] { state_->Loop(w); });
@@ -95,8 +95,7 @@ void WorkerPool::Stop() {
   }
   state_->wake.notify_all();
   for (std::thread& t : state_->threads) t.join();
-  delete state_;
-  state_ = nullptr;
+  state_.reset();
 }
 
 WorkerPool::~WorkerPool() {

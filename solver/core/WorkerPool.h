@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace grova::solver {
 
@@ -32,7 +33,7 @@ class WorkerPool {
   explicit WorkerPool(int threads);
   void Stop();  // ends and joins the workers
   struct State;
-  State* state_;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace grova::solver

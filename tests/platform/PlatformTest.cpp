@@ -1,13 +1,16 @@
-// The platform layer: twips and fonts, the window base, modeless windows, the program folder,
-// the file-dialog filter form and the dialog service's overwrite question.
+// The platform layer: twips, the placed controls and fonts, the window base, modeless windows,
+// the program folder, the file-dialog filter form and the dialog service's overwrite question.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -19,6 +22,7 @@
 #include "platform/FormWindow.h"
 #include "platform/Hourglass.h"
 #include "platform/ModelessWindow.h"
+#include "platform/PlacedControls.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtDialogService.h"
 #include "platform/QtText.h"
@@ -50,6 +54,29 @@ INSTANTIATE_TEST_SUITE_P(Table,
 
 TEST(TwipsTest, OuterSizeLosesTheFrame) {
   EXPECT_EQ(ClientSizeFromOuterTwips(6930, 7770), QSize(456, 488));
+}
+
+// Every window builds its controls with one family: named, placed in twips, captions taken as
+// UTF-8 or as a QString; a command button is never the default; a label fits its text.
+TEST(PlacedControlsTest, NamedAndPlacedInTwips) {
+  QDialog parent;  // where a push button would otherwise be a default button
+  auto* box = MakeControl<QLineEdit>(&parent, "txtNP", 1500, 120, 600, 300);
+  EXPECT_EQ(box->objectName(), QStringLiteral("txtNP"));
+  EXPECT_EQ(box->geometry(), QRect(100, 8, 40, 20));
+  auto* check =
+      MakeControl<QCheckBox>(&parent, QStringLiteral("chkALL"), "統一する", 15, 30, 45, 60);
+  EXPECT_EQ(check->objectName(), QStringLiteral("chkALL"));
+  EXPECT_EQ(check->text(), QString::fromUtf8("統一する"));
+  EXPECT_EQ(check->geometry(), QRect(1, 2, 3, 4));
+  auto* button = MakeButton(&parent, "comOK", "ＯＫ", 150, 150, 1500, 450);
+  EXPECT_EQ(button->text(), QString::fromUtf8("ＯＫ"));
+  EXPECT_FALSE(button->autoDefault());
+  EXPECT_EQ(button->geometry(), QRect(10, 10, 100, 30));
+  auto* label = MakeLabel(&parent, "lblTitle", "層数", 300, 450, QColor(Qt::red));
+  EXPECT_EQ(label->objectName(), QStringLiteral("lblTitle"));
+  EXPECT_EQ(label->pos(), QPoint(20, 30));
+  EXPECT_EQ(label->size(), label->sizeHint());
+  EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::red));
 }
 
 struct FontCase {

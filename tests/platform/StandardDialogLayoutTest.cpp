@@ -51,7 +51,9 @@ TEST(StandardDialogLayout, FileColumnsAreJapaneseAndWideEnough) {
   QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
   dialog.show();
   // The folder is read on a thread of the model: wait for its signal (not for a time).
-  if (files->rowCount(files->index(dir.path())) == 0) ASSERT_TRUE(loaded.wait());
+  if (files->rowCount(files->index(dir.path())) == 0) {
+    ASSERT_TRUE(loaded.wait());
+  }
   QApplication::processEvents();
   auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
   ASSERT_NE(view, nullptr);

@@ -177,8 +177,12 @@ TEST(DepthViewerColumns, ScreenFrameAndBaseBoxStandInsideThePicture) {
   column.Draw(depth, ItemDepth, DepthPageStyle::ViewerScreen());
   for (const auto& p : depth.recording.OfKind(Kind::Text)) {
     // Each label starts with its leading blank at the left edge.
-    if (p.text == QStringLiteral(" ")) EXPECT_NEAR(p.a.x(), 0, 1e-4);
-    if (p.text == QString::fromUtf8("深　度")) EXPECT_EQ(p.points, 7);
+    if (p.text == QStringLiteral(" ")) {
+      EXPECT_NEAR(p.a.x(), 0, 1e-4);
+    }
+    if (p.text == QString::fromUtf8("深　度")) {
+      EXPECT_EQ(p.points, 7);
+    }
   }
 }
 

@@ -68,7 +68,7 @@ class FrequencyDependentDamping : public ::testing::TestWithParam<Row> {};
 TEST_P(FrequencyDependentDamping, TransferMatchesClosedForm) {
   const Row row = GetParam();
   const SolverOptions o = Column(row.h, row.alpha, row.beta);
-  ASSERT_TRUE(o.validate(1000, nullptr));
+  ASSERT_TRUE(CheckSolverOptions(o, 1000, nullptr));
   SiteResponse response(o, std::vector<double>(1000, 0.0));
   response.Run();
   std::vector<double> f;

@@ -157,7 +157,7 @@ TEST(ScatteringDamping, AnOverflowingPowerIsHeldAtTheCap) {
 
 TEST(ScatteringDamping, ZeroGivesThePlainRun) {
   const SolverOptions plain = Column();
-  ASSERT_TRUE(plain.validate(1500, nullptr));
+  ASSERT_TRUE(CheckSolverOptions(plain, 1500, nullptr));
   SolverOptions zero = plain;
   const ScatteringShape none{1, 0.0, -1.0, 0, 2, 10, 0, 0};
   for (int m = 0; m < 3; ++m) {
@@ -241,7 +241,7 @@ TEST(SpectrumRatio, EffectiveStrainIsAlphaGmaxTimesTheSpectrumOverItsPeak) {
   o.frequencyDependence = FrequencyDependence::kSpectrumRatio;
   o.frequencyExponent = 0;   // m = 1.0
   o.smoothingHalfWidth = 0;  // no smoothing
-  ASSERT_TRUE(o.validate(200, nullptr));
+  ASSERT_TRUE(CheckSolverOptions(o, 200, nullptr));
   const std::vector<double> input = Record(200, 0.02, 1.0);
   SiteResponse r(o, input);
   r.Run();
@@ -441,8 +441,8 @@ TEST_P(DampingLawsAtThePeak, FollowThePredominantFrequencyOfTheStrainSpectrum) {
   power.frequencyExponent = 0.5;
   SolverOptions linear = o;
   linear.frequencyDependence = FrequencyDependence::kDampingLinear;
-  ASSERT_TRUE(power.validate(n, nullptr));
-  ASSERT_TRUE(linear.validate(n, nullptr));
+  ASSERT_TRUE(CheckSolverOptions(power, n, nullptr));
+  ASSERT_TRUE(CheckSolverOptions(linear, n, nullptr));
   SiteResponse p(power, input);
   SiteResponse l(linear, input);
   EXPECT_EQ(p.Run().iterations, 2);
@@ -553,22 +553,22 @@ TEST(FrequencyOptions, CheckedWhereTheyMatter) {
   SolverOptions o = Column();
   o.frequencyExponent = -1;
   o.smoothingHalfWidth = -3;
-  EXPECT_TRUE(o.validate(1500, nullptr));
+  EXPECT_TRUE(CheckSolverOptions(o, 1500, nullptr));
   o.frequencyDependence = FrequencyDependence::kDampingPower;
   o.smoothingHalfWidth = 0;
-  EXPECT_TRUE(o.validate(1500, nullptr));
+  EXPECT_TRUE(CheckSolverOptions(o, 1500, nullptr));
   std::string error;
   o.frequencyDependence = FrequencyDependence::kSpectrumRatio;
-  EXPECT_FALSE(o.validate(1500, &error));
+  EXPECT_FALSE(CheckSolverOptions(o, 1500, &error));
   EXPECT_EQ(error, "周波数のべき数 DMPF -1: 0以上にして下さい");
   o.frequencyExponent = 0;
   o.smoothingHalfWidth = -3;
-  EXPECT_FALSE(o.validate(1500, &error));
+  EXPECT_FALSE(CheckSolverOptions(o, 1500, &error));
   EXPECT_EQ(error, "平滑化の片側バンド幅 NBND -3: 0以上にして下さい");
   o.smoothingHalfWidth = 0;
   o.frequencyDependence = FrequencyDependence::kLogFall;
   o.zeroStrainHz = 0;
-  EXPECT_FALSE(o.validate(1500, &error));
+  EXPECT_FALSE(CheckSolverOptions(o, 1500, &error));
   EXPECT_EQ(error, "有効ひずみを0とする周波数 DYNFRQ 0Hz: 0より大きくして下さい");
 }
 

@@ -89,7 +89,7 @@ class UniformLayerTransfer : public ::testing::TestWithParam<UniformRow> {};
 TEST_P(UniformLayerTransfer, MatchesClosedForm) {
   const UniformRow row = GetParam();
   const SolverOptions o = UniformLayer(row.form, row.soilDamping, row.rockDamping);
-  ASSERT_TRUE(o.validate(1000, nullptr));
+  ASSERT_TRUE(CheckSolverOptions(o, 1000, nullptr));
   SiteResponse response(o, Pulse(1000, o.dt));
   response.Run();
   std::vector<double> f;
@@ -511,10 +511,10 @@ class InvalidOptions : public ::testing::TestWithParam<InvalidRow> {};
 
 TEST_P(InvalidOptions, NamesFieldValueAndRule) {
   SolverOptions o = UniformLayer(ModulusForm::kUnitModulus, 0.05, 0.0);
-  ASSERT_TRUE(o.validate(1000, nullptr));
+  ASSERT_TRUE(CheckSolverOptions(o, 1000, nullptr));
   GetParam().apply(o);
   std::string error;
-  EXPECT_FALSE(o.validate(1000, &error)) << GetParam().change;
+  EXPECT_FALSE(CheckSolverOptions(o, 1000, &error)) << GetParam().change;
   EXPECT_EQ(error, GetParam().message);
 }
 

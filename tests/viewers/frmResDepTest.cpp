@@ -138,7 +138,9 @@ TEST_P(DepthViewerDrag, PutsTheColumnInFrontOfTheFirstMiddleRightOfTheDrop) {
   Open();
   ASSERT_EQ(Order(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9}));
   const int width = window_->ColumnOf(c.onto)->width();
-  if (c.offset == -3) ASSERT_EQ(width % 2, 0) << "no pixel lies exactly on the middle";
+  if (c.offset == -3) {
+    ASSERT_EQ(width % 2, 0) << "no pixel lies exactly on the middle";
+  }
   const int offset = c.offset == -1   ? width / 2 - 1
                      : c.offset == -2 ? (width + 1) / 2
                      : c.offset == -3 ? width / 2
