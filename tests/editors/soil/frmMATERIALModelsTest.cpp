@@ -355,7 +355,9 @@ TEST_P(ModelFieldsOfEachType, ShowTheirValueAndCaptionAndTakeWhatIsTyped) {
   float value = 1.5f;
   for (const ModelField& f : row.fields) {
     EXPECT_EQ(Text(f.edit), QString::number(static_cast<double>(value))) << f.edit;
-    if (f.label != nullptr) EXPECT_EQ(Caption(f.label), QString::fromUtf8(f.caption)) << f.label;
+    if (f.label != nullptr) {
+      EXPECT_EQ(Caption(f.label), QString::fromUtf8(f.caption)) << f.label;
+    }
     value += 1;
   }
   for (std::size_t k = 0; k < row.fields.size(); ++k) {
