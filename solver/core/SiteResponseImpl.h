@@ -95,6 +95,59 @@ inline Complex InputReference(InputWave wave,
   return up;
 }
 
+// The factor that scales the unit-surface solution to the input motion `input` at the input
+// layer, from E and F there (theory.md, eq. 3.1); zero where the reference vanishes.
+inline Complex InputScale(InputWave wave,
+                          const Complex& up,
+                          const Complex& down,
+                          const Complex& input) {
+  double scale = 0;
+  const Complex ref = InputReference(wave, up, down, &scale);
+  Complex s{};
+  if (std::abs(ref) > kVanishingReference * scale && std::isfinite(scale)) s = input / ref;
+  return s;
+}
+
+// E and F at every layer top for E1 = F1 = 1 (theory.md, eq. 1.4) of W frequencies at once
+// (the same layers, independent chains), from the phase factors exp(+-i w tau) of each
+// layer and the layers' constants in `column`.
+template <int W>
+void Recurse(int layers,
+             const Medium* column,
+             Complex* const* full,
+             Complex* const* fullInv,
+             Complex* const* up,
+             Complex* const* down) {
+  for (int w = 0; w < W; ++w) {
+    up[w][0] = 1.0;
+    down[w][0] = 1.0;
+  }
+  for (int m = 0; m + 1 < layers; ++m) {
+    const Complex halfAlpha = column[m].halfAlpha;
+    bool large = false;
+    for (int w = 0; w < W; ++w) {
+      // E' = ((1 + a) E e + (1 - a) F / e) / 2 and F' likewise (theory.md, eq. 1.4), as the
+      // half sum plus and minus alpha times the half difference.
+      const Complex a = up[w][m] * full[w][m];
+      const Complex b = down[w][m] * fullInv[w][m];
+      const Complex sum = 0.5 * (a + b);
+      const Complex difference = halfAlpha * (a - b);
+      up[w][m + 1] = sum + difference;
+      down[w][m + 1] = sum - difference;
+      large |= Magnitude1(up[w][m + 1]) + Magnitude1(down[w][m + 1]) > kRescaleAbove;
+    }
+    if (large) {
+      for (int w = 0; w < W; ++w) {
+        if (Magnitude1(up[w][m + 1]) + Magnitude1(down[w][m + 1]) <= kRescaleAbove) continue;
+        for (int j = 0; j <= m + 1; ++j) {
+          up[w][j] *= kRescaleBy;
+          down[w][j] *= kRescaleBy;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace site
 // The private header of the SiteResponse*.cpp files alone.
 using namespace site;
@@ -151,15 +204,6 @@ struct SiteResponse::Impl {
   void MediaAt(double omega, Medium* md) const;
 
   // Sweeps (SiteResponseSweeps.cpp).
-  void Recurse(const Medium* column,
-               const Complex* full,
-               const Complex* fullInv,
-               Complex* up,
-               Complex* down) const;
-  void RecurseWays(Complex* const* full,
-                   Complex* const* fullInv,
-                   Complex* const* up,
-                   Complex* const* down) const;
   void Sweep(bool wantStrain, bool wantMotion);
   void VaryingSweep(bool wantStrain,
                     bool wantMotion,
@@ -167,10 +211,11 @@ struct SiteResponse::Impl {
                     Spectra& strain);
   void StrainSweep(const std::vector<Complex>& input, Spectra& strain);
   int FirstNonFiniteRow(const Spectra& spectra, int rows) const;
-  // The input wave at the input layer in the unit-surface solution (theory.md, eq. 3.1).
-  Complex Reference(const Complex* up, const Complex* down, double* scale) const {
+
+  // The factor that scales the unit-surface solution E, F to the input motion `input`.
+  Complex ScaleAt(const Complex* up, const Complex* down, const Complex& input) const {
     const int l = options.inputLayer - 1;
-    return InputReference(options.inputWave, up[l], down[l], scale);
+    return InputScale(options.inputWave, up[l], down[l], input);
   }
 
   // Calls body(k, up, down, half, halfInv) for the frequencies k * step (rad/s), k = 0..count-1,
@@ -228,7 +273,7 @@ struct SiteResponse::Impl {
                 fullInv[w][m] = halfInv[w][m] * halfInv[w][m];
               }
             }
-            RecurseWays(full, fullInv, up, down);
+            Recurse<kWays>(n, media.data(), full, fullInv, up, down);
             for (int w = 0; w < kWays && k + w < k1; ++w) {
               body(k + w, worker, up[w], down[w], half[w], halfInv[w]);
             }

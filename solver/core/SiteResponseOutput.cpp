@@ -155,7 +155,11 @@ void SiteResponse::Amplitudes(double omega,
   }
   up.resize(n);
   down.resize(n);
-  s.Recurse(md, full.data(), fullInv.data(), up.data(), down.data());
+  Complex* const fullRow = full.data();
+  Complex* const fullInvRow = fullInv.data();
+  Complex* const upRow = up.data();
+  Complex* const downRow = down.data();
+  Recurse<1>(n, md, &fullRow, &fullInvRow, &upRow, &downRow);
 }
 
 std::vector<double> SiteResponse::FourierAmplitudes(const HistoryRequest& request) const {

@@ -141,13 +141,10 @@ void StrainChunk(const StrainSweepSetup& q, int k0, int k1, Complex* strain) {
       Complex factor{};
       if (k + w < q.count && k + w > 0) {
         const int l = q.inputLayer;
-        double scale = 0;
-        const Complex ref = InputReference(
-            q.inputWave, Complex(ur[l][w], ui[l][w]), Complex(dr[l][w], di[l][w]), &scale);
-        Complex s{};
-        if (std::abs(ref) > kVanishingReference * scale && std::isfinite(scale)) {
-          s = q.inputSpectrum[k + w] / ref;
-        }
+        const Complex s = InputScale(q.inputWave,
+                                     Complex(ur[l][w], ui[l][w]),
+                                     Complex(dr[l][w], di[l][w]),
+                                     q.inputSpectrum[k + w]);
         const double omega = (k + w) * q.step;
         factor = -kI * s / omega;
       }
@@ -191,67 +188,6 @@ void StrainChunk(const StrainSweepSetup& q, int k0, int k1, Complex* strain) {
 }
 
 }  // namespace
-
-// E and F at every layer top for E1 = F1 = 1 (theory.md, eq. 1.4), from the phase factors
-// exp(+-i w tau) of each layer.
-void SiteResponse::Impl::Recurse(const Medium* column,
-                                 const Complex* full,
-                                 const Complex* fullInv,
-                                 Complex* up,
-                                 Complex* down) const {
-  up[0] = 1.0;
-  down[0] = 1.0;
-  for (int m = 0; m + 1 < nLayers; ++m) {
-    const Medium& md = column[m];
-    // E' = ((1 + a) E e + (1 - a) F / e) / 2 and F' likewise (theory.md, eq. 1.4), as the
-    // half sum plus and minus alpha times the half difference.
-    const Complex a = up[m] * full[m];
-    const Complex b = down[m] * fullInv[m];
-    const Complex sum = 0.5 * (a + b);
-    const Complex difference = md.halfAlpha * (a - b);
-    up[m + 1] = sum + difference;
-    down[m + 1] = sum - difference;
-    if (Magnitude1(up[m + 1]) + Magnitude1(down[m + 1]) > kRescaleAbove) {
-      for (int j = 0; j <= m + 1; ++j) {
-        up[j] *= kRescaleBy;
-        down[j] *= kRescaleBy;
-      }
-    }
-  }
-}
-
-// Recurse for kWays frequencies at once (the same layers, independent chains).
-void SiteResponse::Impl::RecurseWays(Complex* const* full,
-                                     Complex* const* fullInv,
-                                     Complex* const* up,
-                                     Complex* const* down) const {
-  for (int w = 0; w < kWays; ++w) {
-    up[w][0] = 1.0;
-    down[w][0] = 1.0;
-  }
-  for (int m = 0; m + 1 < nLayers; ++m) {
-    const Complex halfAlpha = media[m].halfAlpha;
-    bool large = false;
-    for (int w = 0; w < kWays; ++w) {
-      const Complex a = up[w][m] * full[w][m];
-      const Complex b = down[w][m] * fullInv[w][m];
-      const Complex sum = 0.5 * (a + b);
-      const Complex difference = halfAlpha * (a - b);
-      up[w][m + 1] = sum + difference;
-      down[w][m + 1] = sum - difference;
-      large |= Magnitude1(up[w][m + 1]) + Magnitude1(down[w][m + 1]) > kRescaleAbove;
-    }
-    if (large) {
-      for (int w = 0; w < kWays; ++w) {
-        if (Magnitude1(up[w][m + 1]) + Magnitude1(down[w][m + 1]) <= kRescaleAbove) continue;
-        for (int j = 0; j <= m + 1; ++j) {
-          up[w][j] *= kRescaleBy;
-          down[w][j] *= kRescaleBy;
-        }
-      }
-    }
-  }
-}
 
 // One pass over the active frequencies with the current properties: the strain spectra
 // of the soil layers and/or the wave spectra of every layer top.
@@ -308,12 +244,7 @@ void SiteResponse::Impl::Sweep(bool wantStrain, bool wantMotion) {
         Local& l = localOf(worker);
         const int kk = k % kChunk;
         const double omega = k * dOmega;
-        double scale = 0;
-        const Complex ref = Reference(up, down, &scale);
-        Complex s{};
-        if (std::abs(ref) > kVanishingReference * scale && std::isfinite(scale)) {
-          s = inputSpectrum[k] / ref;
-        }
+        const Complex s = ScaleAt(up, down, inputSpectrum[k]);
         if (wantStrain) {
           // strain = du/dz = i k* (E e^{ik*z} - F e^{-ik*z}) at z = H/2, displacement =
           // acc / (-w^2) (theory.md, eq. 1.6); nothing at 0 Hz.
@@ -372,6 +303,10 @@ void SiteResponse::Impl::VaryingSweep(bool wantStrain,
       [&](int c, int) {
         std::vector<Medium> md(n);
         std::vector<Complex> half(n), halfInv(n), full(n), fullInv(n), up(n), down(n);
+        Complex* const fullRow = full.data();
+        Complex* const fullInvRow = fullInv.data();
+        Complex* const upRow = up.data();
+        Complex* const downRow = down.data();
         for (int k = c * kChunk; k < std::min(nActive, (c + 1) * kChunk); ++k) {
           const double omega = k * dOmega;
           MediaAt(omega, md.data());
@@ -381,13 +316,8 @@ void SiteResponse::Impl::VaryingSweep(bool wantStrain,
             full[m] = half[m] * half[m];
             fullInv[m] = halfInv[m] * halfInv[m];
           }
-          Recurse(md.data(), full.data(), fullInv.data(), up.data(), down.data());
-          double scale = 0;
-          const Complex ref = Reference(up.data(), down.data(), &scale);
-          Complex s{};
-          if (std::abs(ref) > kVanishingReference * scale && std::isfinite(scale)) {
-            s = input[k] / ref;
-          }
+          Recurse<1>(n, md.data(), &fullRow, &fullInvRow, &upRow, &downRow);
+          const Complex s = ScaleAt(up.data(), down.data(), input[k]);
           const Complex factor = k > 0 ? -kI * s / omega : Complex{};
           if (wantStrain) {
             for (int m = 0; m < soil; ++m) {
