@@ -149,7 +149,8 @@ void Recurse(int layers,
 }
 
 }  // namespace site
-// The private header of the SiteResponse*.cpp files alone.
+
+// The SiteResponse*.cpp files, the only ones that include this header, use these unqualified.
 using namespace site;
 
 struct SiteResponse::Impl {
