@@ -211,6 +211,17 @@ struct SiteResponse::Impl {
                     const std::vector<Complex>& input,
                     Spectra& strain);
   void StrainSweep(const std::vector<Complex>& input, Spectra& strain);
+  void FrequencyOutputs(const Medium* column,
+                        const Complex* up,
+                        const Complex* down,
+                        const Complex* half,
+                        const Complex* halfInv,
+                        const Complex& s,
+                        const Complex& factor,
+                        std::size_t stride,
+                        Complex* strain,
+                        Complex* upOut,
+                        Complex* downOut) const;
   int FirstNonFiniteRow(const Spectra& spectra, int rows) const;
 
   // The factor that scales the unit-surface solution E, F to the input motion `input`.

@@ -189,6 +189,37 @@ void StrainChunk(const StrainSweepSetup& q, int k0, int k1, Complex* strain) {
 
 }  // namespace
 
+// The spectra of one frequency from E and F of every layer top for E1 = F1 = 1, the
+// half-layer phase factors and the layer constants `column`: the strain at mid-depth of the
+// soil layers into strain[m * stride] (strain = du/dz = i k* (E e^{ik*z} - F e^{-ik*z}) at
+// z = H/2, `factor` being the displacement's scale -i s / w, zero at 0 Hz; theory.md,
+// eq. 1.6) and the waves scaled by s into up[m * stride] and down[m * stride]; a null row is
+// not wanted.
+void SiteResponse::Impl::FrequencyOutputs(const Medium* column,
+                                          const Complex* up,
+                                          const Complex* down,
+                                          const Complex* half,
+                                          const Complex* halfInv,
+                                          const Complex& s,
+                                          const Complex& factor,
+                                          std::size_t stride,
+                                          Complex* strain,
+                                          Complex* upOut,
+                                          Complex* downOut) const {
+  if (strain != nullptr) {
+    for (int m = 0; m < SoilLayers(); ++m) {
+      strain[static_cast<std::size_t>(m) * stride] =
+          factor * column[m].slowness * (up[m] * half[m] - down[m] * halfInv[m]);
+    }
+  }
+  if (upOut != nullptr) {
+    for (int m = 0; m < nLayers; ++m) {
+      upOut[static_cast<std::size_t>(m) * stride] = up[m] * s;
+      downOut[static_cast<std::size_t>(m) * stride] = down[m] * s;
+    }
+  }
+}
+
 // One pass over the active frequencies with the current properties: the strain spectra
 // of the soil layers and/or the wave spectra of every layer top.
 void SiteResponse::Impl::Sweep(bool wantStrain, bool wantMotion) {
@@ -245,20 +276,19 @@ void SiteResponse::Impl::Sweep(bool wantStrain, bool wantMotion) {
         const int kk = k % kChunk;
         const double omega = k * dOmega;
         const Complex s = ScaleAt(up, down, inputSpectrum[k]);
-        if (wantStrain) {
-          // strain = du/dz = i k* (E e^{ik*z} - F e^{-ik*z}) at z = H/2, displacement =
-          // acc / (-w^2) (theory.md, eq. 1.6); nothing at 0 Hz.
-          const Complex factor = k > 0 ? -kI * s / omega : Complex{};
-          for (int m = 0; m < soil; ++m) {
-            l.strain[static_cast<std::size_t>(m) * kChunk + kk] =
-                factor * media[m].slowness * (up[m] * half[m] - down[m] * halfInv[m]);
-          }
-        }
+        const Complex factor = k > 0 ? -kI * s / omega : Complex{};
+        FrequencyOutputs(media.data(),
+                         up,
+                         down,
+                         half,
+                         halfInv,
+                         s,
+                         factor,
+                         kChunk,
+                         wantStrain ? l.strain.data() + kk : nullptr,
+                         wantMotion ? l.up.data() + kk : nullptr,
+                         wantMotion ? l.down.data() + kk : nullptr);
         if (wantMotion) {
-          for (int m = 0; m < n; ++m) {
-            l.up[static_cast<std::size_t>(m) * kChunk + kk] = up[m] * s;
-            l.down[static_cast<std::size_t>(m) * kChunk + kk] = down[m] * s;
-          }
           l.base[kk] = k > 0 ? -kI * s / omega * media[n - 1].slowness * (up[n - 1] - down[n - 1])
                              : Complex{};
         }
@@ -319,17 +349,18 @@ void SiteResponse::Impl::VaryingSweep(bool wantStrain,
           Recurse<1>(n, md.data(), &fullRow, &fullInvRow, &upRow, &downRow);
           const Complex s = ScaleAt(up.data(), down.data(), input[k]);
           const Complex factor = k > 0 ? -kI * s / omega : Complex{};
-          if (wantStrain) {
-            for (int m = 0; m < soil; ++m) {
-              strain[static_cast<std::size_t>(m) * nActive + k] =
-                  factor * md[m].slowness * (up[m] * half[m] - down[m] * halfInv[m]);
-            }
-          }
+          FrequencyOutputs(md.data(),
+                           up.data(),
+                           down.data(),
+                           half.data(),
+                           halfInv.data(),
+                           s,
+                           factor,
+                           static_cast<std::size_t>(nActive),
+                           wantStrain ? strain.data() + k : nullptr,
+                           wantMotion ? upSpec.data() + k : nullptr,
+                           wantMotion ? downSpec.data() + k : nullptr);
           if (wantMotion) {
-            for (int m = 0; m < n; ++m) {
-              upSpec[static_cast<std::size_t>(m) * nActive + k] = up[m] * s;
-              downSpec[static_cast<std::size_t>(m) * nActive + k] = down[m] * s;
-            }
             baseStrainSpec[k] = factor * md[n - 1].slowness * (up[n - 1] - down[n - 1]);
           }
         }
