@@ -146,6 +146,107 @@ bool StartAndWait(const RunEnvironment& env,
   return true;
 }
 
+// The case's wave files copied into the solver's folder under the names the solver reads;
+// the warnings of values read leniently into `waveWarning`.
+bool CopyWaves(const AnalysisCase& run,
+               const CasePaths& where,
+               const std::string& solverFolder,
+               std::string& waveWarning,
+               std::string& error) {
+  const InputMotion& motion = run.motion;
+  // A wave folder stored on another machine (such as "C:\\data\\") is not looked in here: the
+  // wave is then looked for in the case file's folder, and a wave found nowhere is reported.
+  auto copyWave = [&](const std::string& fileName, std::string_view copyName) {
+    const std::optional<std::string> from = LocateWaveFileNamed(fileName, motion, where, &error);
+    return from && CopyWave(*from, solverFolder + std::string(copyName), error);
+  };
+  if (!copyWave(motion.LDTTL, solver_files::kWave)) return false;
+  waveWarning = LenientWaveWarning(solverFolder + std::string(solver_files::kWave),
+                                   motion.NSKP,
+                                   motion.NACC,
+                                   motion.FORMT,
+                                   motion.LDTTL);
+  if (run.control.IMULT == 2 && !motion.LDTTL2.empty()) {
+    if (!copyWave(motion.LDTTL2, solver_files::kWave2)) return false;
+    const std::string second = LenientWaveWarning(solverFolder + std::string(solver_files::kWave2),
+                                                  motion.NSKP2,
+                                                  motion.NACC,
+                                                  motion.FORMT2,
+                                                  motion.LDTTL2);
+    if (!second.empty()) waveWarning += (waveWarning.empty() ? "" : "\n") + second;
+  }
+  return true;
+}
+
+// The case's result folder, made when it is not there yet.
+bool MakeResultFolder(const std::string& resultFolder, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_directory(resultFolder, ec)) {
+    fs::create_directory(resultFolder, ec);
+    if (ec || !fs::is_directory(resultFolder)) {
+      error = "結果フォルダ「" + resultFolder + "」を作成できませんでした";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The solver's outputs read into `results` and rewritten, or moved as they are, into the
+// staging folder.
+bool CollectOutputs(const AnalysisCase& run,
+                    const std::string& solverFolder,
+                    const std::string& solverMessage,
+                    const std::string& stage,
+                    RunResults& results,
+                    std::string& error) {
+  // An output missing or unreadable: the solver's own words (its warnings) may say why.
+  auto fail = [&] {
+    error = WithProgramMessage(error, solverMessage);
+    return false;
+  };
+  const int nlay = run.profile.NLAY;
+  if (!ConvertTimeHistories(run, solverFolder, stage, results.waves, error)) return fail();
+  // Further requested history files, rewritten in display units, go to the result folder too
+  // (the first one is already there as the merged file).
+  const TimeHistoryRequests& t = run.timeRequests;
+  for (int f = 2; f <= std::min<int>(t.TimeFileCount, kMaxRequestFiles); ++f) {
+    const std::string from = solverFolder + t.TimeFileName[f];
+    if (fs::exists(from) && !MoveFile(from, stage + t.TimeFileName[f], error)) return false;
+  }
+  // The Fourier-spectrum files are read by nothing here: they go to the result folder as the
+  // solver wrote them.
+  const FourierRequests& fourier = run.fourierRequests;
+  for (int f = 1; f <= std::min<int>(fourier.FourierFileCount, kMaxRequestFiles); ++f) {
+    if (fourier.FourierEntryCount[f] == 0) continue;
+    const std::string from = solverFolder + fourier.FourierFileName[f];
+    if (!fs::exists(from)) {
+      error = "フーリエスペクトルの出力ファイル「" + fourier.FourierFileName[f] +
+              "」が作成されませんでした";
+      return fail();
+    }
+    if (!MoveFile(from, stage + fourier.FourierFileName[f], error)) return false;
+  }
+  if (!ReadAllLayerHistories(
+          solverFolder + std::string(solver_files::kAllLayerHistory), nlay, results.waves, error) ||
+      !ReadMaxResults(solverFolder + std::string(solver_files::kMaxResult),
+                      run,
+                      results.waves,
+                      stage,
+                      results.max,
+                      error)) {
+    return fail();
+  }
+  if (run.transferRequests.TransferFileCount > 0 &&
+      !ConvertTransferFunctions(run, solverFolder, stage, error)) {
+    return fail();
+  }
+  if (run.spectrumRequests.SpectrumFileCount > 0 &&
+      !ConvertResponseSpectra(run, solverFolder, stage, error)) {
+    return fail();
+  }
+  return true;
+}
+
 // Everything between the checks and the closing message. On success `out` holds the results
 // and the result files are in the case's result folder.
 bool RunSteps(AnalysisCase& c,
@@ -168,89 +269,17 @@ bool RunSteps(AnalysisCase& c,
   const auto run = std::make_unique<AnalysisCase>(c);
   const CasePaths where = paths;
   const InputMotion& motion = run->motion;
-  // A wave folder stored on another machine (such as "C:\\data\\") is not looked in here: the
-  // wave is then looked for in the case file's folder, and a wave found nowhere is reported.
-  auto copyWave = [&](const std::string& fileName, std::string_view copyName) {
-    const std::optional<std::string> from = LocateWaveFileNamed(fileName, motion, where, &error);
-    return from && CopyWave(*from, solverFolder + std::string(copyName), error);
-  };
-  if (!copyWave(motion.LDTTL, solver_files::kWave)) return false;
-  std::string waveWarning = LenientWaveWarning(solverFolder + std::string(solver_files::kWave),
-                                               motion.NSKP,
-                                               motion.NACC,
-                                               motion.FORMT,
-                                               motion.LDTTL);
-  if (run->control.IMULT == 2 && !motion.LDTTL2.empty()) {
-    if (!copyWave(motion.LDTTL2, solver_files::kWave2)) return false;
-    const std::string second = LenientWaveWarning(solverFolder + std::string(solver_files::kWave2),
-                                                  motion.NSKP2,
-                                                  motion.NACC,
-                                                  motion.FORMT2,
-                                                  motion.LDTTL2);
-    if (!second.empty()) waveWarning += (waveWarning.empty() ? "" : "\n") + second;
-  }
+  std::string waveWarning;
+  if (!CopyWaves(*run, where, solverFolder, waveWarning, error)) return false;
 
   std::string solverMessage;
   if (!StartAndWait(env, solverFolder, process, solverMessage, error)) return false;
-  // An output missing or unreadable: the solver's own words (its warnings) may say why.
-  auto fail = [&] {
-    error = WithProgramMessage(error, solverMessage);
-    return false;
-  };
 
   const std::string resultFolder = where.ResultFolder();
-  std::error_code ec;
-  if (!fs::is_directory(resultFolder, ec)) {
-    fs::create_directory(resultFolder, ec);
-    if (ec || !fs::is_directory(resultFolder)) {
-      error = "結果フォルダ「" + resultFolder + "」を作成できませんでした";
-      return false;
-    }
-  }
+  if (!MakeResultFolder(resultFolder, error)) return false;
 
   auto results = std::make_shared<RunResults>();
-  const int nlay = run->profile.NLAY;
-  if (!ConvertTimeHistories(*run, solverFolder, stage, results->waves, error)) return fail();
-  // Further requested history files, rewritten in display units, go to the result folder too
-  // (the first one is already there as the merged file).
-  const TimeHistoryRequests& t = run->timeRequests;
-  for (int f = 2; f <= std::min<int>(t.TimeFileCount, kMaxRequestFiles); ++f) {
-    const std::string from = solverFolder + t.TimeFileName[f];
-    if (fs::exists(from) && !MoveFile(from, stage + t.TimeFileName[f], error)) return false;
-  }
-  // The Fourier-spectrum files are read by nothing here: they go to the result folder as the
-  // solver wrote them.
-  const FourierRequests& fourier = run->fourierRequests;
-  for (int f = 1; f <= std::min<int>(fourier.FourierFileCount, kMaxRequestFiles); ++f) {
-    if (fourier.FourierEntryCount[f] == 0) continue;
-    const std::string from = solverFolder + fourier.FourierFileName[f];
-    if (!fs::exists(from)) {
-      error = "フーリエスペクトルの出力ファイル「" + fourier.FourierFileName[f] +
-              "」が作成されませんでした";
-      return fail();
-    }
-    if (!MoveFile(from, stage + fourier.FourierFileName[f], error)) return false;
-  }
-  if (!ReadAllLayerHistories(solverFolder + std::string(solver_files::kAllLayerHistory),
-                             nlay,
-                             results->waves,
-                             error) ||
-      !ReadMaxResults(solverFolder + std::string(solver_files::kMaxResult),
-                      *run,
-                      results->waves,
-                      stage,
-                      results->max,
-                      error)) {
-    return fail();
-  }
-  if (run->transferRequests.TransferFileCount > 0 &&
-      !ConvertTransferFunctions(*run, solverFolder, stage, error)) {
-    return fail();
-  }
-  if (run->spectrumRequests.SpectrumFileCount > 0 &&
-      !ConvertResponseSpectra(*run, solverFolder, stage, error)) {
-    return fail();
-  }
+  if (!CollectOutputs(*run, solverFolder, solverMessage, stage, *results, error)) return false;
   // The solver's log stays beside "ResultMx.csv", so the iteration can be looked at.
   const std::string log = solverFolder + std::string(solver_files::kLog);
   std::optional<IterationOutcome> iteration = ReadIterationOutcome(log);

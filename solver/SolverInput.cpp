@@ -502,6 +502,226 @@ bool BuildFourierFiles(const SolverDeckData& deck,
 }
 
 }  // namespace
+// The control card: the title, the iteration and the modulus form.
+bool BuildControl(const SolverDeckData& deck, SolverInput& input, std::string& error) {
+  const DeckControl& control = deck.control;
+  SolverOptions& o = input.options;
+  input.title = deck.AnalysisTitle;
+  if (control.ITER0 < 0) {
+    return Fail(error, "反復回数 ITER0 " + std::to_string(control.ITER0) + ": 0以上にして下さい");
+  }
+  o.iterations = control.ITER0;
+  // A blank field (0) takes the program's default form 2, as a new case has it.
+  o.modulusForm = static_cast<ModulusForm>(control.IDMP == 0 ? 2 : control.IDMP);
+  o.gravity = control.ACCG;
+  o.tolerancePercent = control.ERR0;
+  o.strainRatio = control.ALPHA;
+  return true;
+}
+
+// The strain curve of every material card.
+bool BuildMaterials(const SolverDeckData& deck, SolverOptions& o, std::string& error) {
+  const int nmat = static_cast<int>(deck.materials.size());
+  for (int m = 0; m < nmat; ++m) {
+    const DeckMaterial& material = deck.materials[m];
+    if (!CheckMaterial(material, m + 1, o.modulusForm, error)) return false;
+    // A curve of the layer's own stress or G0 is made per layer (below); the material's own
+    // place then holds a flat curve that no layer uses.
+    StrainCurve curve{{1e-6}, {1.0}, {0.0}};
+    if (!CurvePerLayer(material) &&
+        !MaterialCurve(material, ModelInputOf(material), m + 1, 0, "", curve, error)) {
+      return false;
+    }
+    o.curves.push_back(std::move(curve));
+  }
+  return true;
+}
+
+// Layer i (0-based) from its card and its material; *stressAbove, sigma'v above the layer
+// (tf/m2, theory.md, section 12), moves to the layer's bottom.
+bool BuildLayer(const SolverDeckData& deck,
+                int i,
+                double* stressAbove,
+                SolverInput& input,
+                std::string& error) {
+  SolverOptions& o = input.options;
+  const int nmat = static_cast<int>(deck.materials.size());
+  const int nlay = static_cast<int>(deck.layers.size());
+  const double water = deck.control.WATROW;
+  const DeckLayer& d = deck.layers[i];
+  const bool base = i == nlay - 1;
+  const std::string name = std::to_string(i + 1) + "層目の";
+  SoilLayer layer;
+  const int material = d.LayerMaterial;
+  const DeckMaterial* mat =
+      material >= 1 && material <= nmat ? &deck.materials[material - 1] : nullptr;
+  if (mat == nullptr) {
+    if (o.iterations != 0 && nmat == 0) {
+      return Fail(error,
+                  name + "材料番号 " + std::to_string(material) +
+                      ": 材料が1つもありません（等価線形解析には材料が必要です）");
+    }
+    if (o.iterations != 0) {
+      return Fail(error,
+                  name + "材料番号 " + std::to_string(material) + ": 1以上" + std::to_string(nmat) +
+                      "以下にして下さい");
+    }
+    // A linear pass needs no curve: a flat one carrying the layer's damping.
+    o.curves.push_back({{1e-6}, {1.0}, {d.LayerDamping / 100.0}});
+    layer.curve = static_cast<int>(o.curves.size()) - 1;
+  } else {
+    layer.curve = material - 1;
+  }
+  layer.thickness = base ? 0.0 : d.LayerThickness;
+  layer.unitWeight = d.LayerUnitWeight > 0 ? d.LayerUnitWeight : (mat ? mat->ROW : 0.0f);
+  if (!(layer.unitWeight > 0)) {
+    return Fail(error, name + "単位体積重量 " + Num(layer.unitWeight) + ": 0より大きくして下さい");
+  }
+  // sigma'v at mid-depth (the base layer: at its top), the water's unit weight taken off from
+  // the top of the water-table layer down; sigma'm = (1 + 2 K0) / 3 sigma'v.
+  const bool submerged = deck.WLAY > 0 && i + 1 >= deck.WLAY;
+  const double effectiveWeight = layer.unitWeight - (submerged ? water : 0.0);
+  const double verticalStress = *stressAbove + effectiveWeight * layer.thickness / 2;
+  *stressAbove += effectiveWeight * layer.thickness;
+  const double density = layer.unitWeight / o.gravity;
+  const double vs = d.LayerVs > 0 ? d.LayerVs : (mat ? mat->VS : 0.0f);
+  if (d.LayerG0 > 0) {
+    layer.g0 = d.LayerG0;
+  } else if (vs > 0) {
+    layer.g0 = density * vs * vs;
+  } else if (mat != nullptr && mat->GMAX > 0) {
+    layer.g0 = mat->GMAX;
+  } else {
+    return Fail(error, name + "Vs " + Num(d.LayerVs) + ": 0より大きくして下さい");
+  }
+  // G0 x (sigma'm / SIGM0)^GMXPWR, sigma'm in tf/m2 (theory.md, eq. 12.3).
+  if (mat != nullptr && mat->SIGM0 != 0) {
+    const double k0 = mat->K0 == 0 ? 0.5 : mat->K0;
+    const double meanStress = (1 + 2 * k0) / 3 * verticalStress;
+    const double factor = std::pow(meanStress / mat->SIGM0, static_cast<double>(mat->GMXPWR));
+    if (!(factor > 0) || !std::isfinite(factor)) {
+      return Fail(error,
+                  name + "拘束圧依存性 SIGM0 " + Num(mat->SIGM0) + ", GMXPWR " + Num(mat->GMXPWR) +
+                      "（平均有効応力 " + Num(meanStress) + "）: Gの倍率が正の有限値になりません");
+    }
+    layer.g0 *= factor;
+  }
+  input.initialVs.push_back(std::sqrt(layer.g0 / density));
+  if (mat != nullptr && CurvePerLayer(*mat)) {
+    // The model's stress from the layer's effective vertical stress (theory.md, eq. 12.3);
+    // a blank GMAX of the Ramberg-Osgood model is the layer's own G0.
+    MaterialModelInput model = ModelInputOf(*mat);
+    if (model.type == MatRambergOsgood) model.GMAX = static_cast<float>(layer.g0);
+    const std::string where = "（" + std::to_string(i + 1) + "層目）";
+    StrainCurve curve;
+    if (!MaterialCurve(*mat,
+                       model,
+                       material,
+                       ModelStress(model, static_cast<float>(verticalStress)),
+                       where,
+                       curve,
+                       error)) {
+      return false;
+    }
+    o.curves.push_back(std::move(curve));
+    layer.curve = static_cast<int>(o.curves.size()) - 1;
+    o.curveNames.resize(o.curves.size());
+    o.curveNames.back() = MaterialName(material) + where;
+  }
+  const StrainCurve& curve = o.curves[static_cast<std::size_t>(layer.curve)];
+  // The first pass: the layer's damping, else its curve's damping at the smallest strain;
+  // the base layer keeps its elastic material's damping (theory.md, section 5).
+  const double curveStart = curve.damping.empty() ? 0.0 : curve.damping.front();
+  if (base && mat != nullptr && mat->MTYP == MatElastic) {
+    layer.initialDamping = mat->DMP / 100.0;
+  } else {
+    layer.initialDamping = d.LayerDamping > 0 ? d.LayerDamping / 100.0 : curveStart;
+  }
+  layer.strainRatio = mat != nullptr && mat->MALPHA > 0 ? mat->MALPHA : 0.0;
+  // h(w) = hysteretic + HSCAT / w + HVOGT w (theory.md, section 11); the base layer keeps
+  // its own damping, as it does under the scattering damping.
+  if (!base && mat != nullptr && (mat->HSCAT != 0 || mat->HVOGT != 0)) {
+    layer.addedDamping.push_back(InverseAndProportionalDamping(mat->HSCAT, mat->HVOGT));
+  }
+  o.layers.push_back(layer);
+  return true;
+}
+
+// The layer cards, top down.
+bool BuildLayers(const SolverDeckData& deck, SolverInput& input, std::string& error) {
+  double stressAbove = 0;
+  const int nlay = static_cast<int>(deck.layers.size());
+  if (nlay < 2 || nlay > kMaxLayers) {
+    return Fail(error, "層数 NLAY " + std::to_string(nlay) + ": 2以上100以下にして下さい");
+  }
+  for (int i = 0; i < nlay; ++i) {
+    if (!BuildLayer(deck, i, &stressAbove, input, error)) return false;
+  }
+  return true;
+}
+
+// The earthquake card: the wave file's layout and scaling, the transform and the input.
+bool BuildEarthquake(const SolverDeckData& deck, SolverInput& input, std::string& error) {
+  SolverOptions& o = input.options;
+  const DeckEarthquake& eq = deck.earthquake;
+  input.sampleCount = eq.NACC;
+  input.headerLines = eq.NSKP;
+  input.format = eq.FORMT;
+  input.targetPeak = eq.EQMAX;
+  input.multiplier = eq.EQMULT;
+  if (eq.NACC < 1 || eq.NACC > kMaxWavePoints) {
+    return Fail(error,
+                "波のデータ数 NACC " + std::to_string(eq.NACC) + ": 1以上40000以下にして下さい");
+  }
+  if (eq.NSKP < 0) {
+    return Fail(error, "ヘッダー行数 NSKP " + std::to_string(eq.NSKP) + ": 0以上にして下さい");
+  }
+  if (eq.NT1 > kMaxFftLength) {
+    return Fail(error,
+                "計算点数 NT1 " + std::to_string(eq.NT1) + ": " + std::to_string(kMaxFftLength) +
+                    "以下にして下さい");
+  }
+  o.fftLength = NextPowerOfTwo(std::max<int>({eq.NT1, eq.NACC, 2}));
+  o.dt = eq.DT;
+  o.inputLayer = eq.LIPT;
+  o.inputWave = static_cast<InputWave>(eq.LTYP);
+  if (!(eq.DT > 0)) return Fail(error, "時間刻み DT " + Num(eq.DT) + ": 0より大きくして下さい");
+  const double nyquist = 0.5 / eq.DT;
+  o.cutoffHz =
+      eq.CUTFQ > 0 ? std::min<double>(eq.CUTFQ, nyquist) : std::min(kDefaultCutoffHz, nyquist);
+  return true;
+}
+
+// The response card (when there is one) and the second input direction.
+bool BuildResponse(const SolverDeckData& deck, SolverInput& input, std::string& error) {
+  const DeckControl& control = deck.control;
+  const DeckEarthquake& eq = deck.earthquake;
+  SolverOptions& o = input.options;
+  if (deck.hasResponse) {
+    const DeckResponse& r = deck.response;
+    input.relativeVelocity = r.IVELOT == 1;
+    input.stressFromStrain = r.LSTRS == 1;
+    input.scattering = r.ISCAT;
+    o.frequencyDependence = static_cast<FrequencyDependence>(r.IANATP == 0 ? 1 : r.IANATP);
+    o.frequencyExponent = r.DMPF;
+    o.smoothingHalfWidth = r.NBND;
+    o.zeroStrainHz = r.DYNFRQ;
+    // ISHCON matters only with two directions (where it is checked); a blank field takes 1.
+    if (control.IMULT == 2 && r.ISHCON != 0) {
+      o.strainCombination = static_cast<StrainCombination>(r.ISHCON);
+    }
+  }
+  if (control.IMULT == 2) {
+    input.twoDirections = true;
+    input.headerLines2 = eq.NSKP2;
+    input.format2 = eq.FORMT2;
+    if (eq.NSKP2 < 0) {
+      return Fail(error, "ヘッダー行数 NSKP2 " + std::to_string(eq.NSKP2) + ": 0以上にして下さい");
+    }
+  }
+  return true;
+}
+// namespace
 
 const char* HistoryLabel(HistoryKind kind) {
   switch (kind) {
@@ -561,198 +781,14 @@ bool BuildSolverInput(const SolverDeckData& deck, SolverInput& input, std::strin
   if (!deck.hasLayers) return Fail(error, "data.dat に LAYER のカードがありません");
   if (!deck.hasEarthquake) return Fail(error, "data.dat に EARTHQUAKE のカードがありません");
   if (!CheckResponseOptions(deck, error)) return false;
-
-  const DeckControl& control = deck.control;
-  SolverOptions& o = input.options;
-  input.title = deck.AnalysisTitle;
-  if (control.ITER0 < 0) {
-    return Fail(error, "反復回数 ITER0 " + std::to_string(control.ITER0) + ": 0以上にして下さい");
-  }
-  o.iterations = control.ITER0;
-  // A blank field (0) takes the program's default form 2, as a new case has it.
-  o.modulusForm = static_cast<ModulusForm>(control.IDMP == 0 ? 2 : control.IDMP);
-  o.gravity = control.ACCG;
-  o.tolerancePercent = control.ERR0;
-  o.strainRatio = control.ALPHA;
-
-  const int nmat = static_cast<int>(deck.materials.size());
-  for (int m = 0; m < nmat; ++m) {
-    const DeckMaterial& material = deck.materials[m];
-    if (!CheckMaterial(material, m + 1, o.modulusForm, error)) return false;
-    // A curve of the layer's own stress or G0 is made per layer (below); the material's own
-    // place then holds a flat curve that no layer uses.
-    StrainCurve curve{{1e-6}, {1.0}, {0.0}};
-    if (!CurvePerLayer(material) &&
-        !MaterialCurve(material, ModelInputOf(material), m + 1, 0, "", curve, error)) {
-      return false;
-    }
-    o.curves.push_back(std::move(curve));
-  }
-  // sigma'v above the layer in hand, tf/m2 (theory.md, section 12).
-  double stressAbove = 0;
-  const double water = control.WATROW;
-
   const int nlay = static_cast<int>(deck.layers.size());
-  if (nlay < 2 || nlay > kMaxLayers) {
-    return Fail(error, "層数 NLAY " + std::to_string(nlay) + ": 2以上100以下にして下さい");
-  }
-  for (int i = 0; i < nlay; ++i) {
-    const DeckLayer& d = deck.layers[i];
-    const bool base = i == nlay - 1;
-    const std::string name = std::to_string(i + 1) + "層目の";
-    SoilLayer layer;
-    const int material = d.LayerMaterial;
-    const DeckMaterial* mat =
-        material >= 1 && material <= nmat ? &deck.materials[material - 1] : nullptr;
-    if (mat == nullptr) {
-      if (o.iterations != 0 && nmat == 0) {
-        return Fail(error,
-                    name + "材料番号 " + std::to_string(material) +
-                        ": 材料が1つもありません（等価線形解析には材料が必要です）");
-      }
-      if (o.iterations != 0) {
-        return Fail(error,
-                    name + "材料番号 " + std::to_string(material) + ": 1以上" +
-                        std::to_string(nmat) + "以下にして下さい");
-      }
-      // A linear pass needs no curve: a flat one carrying the layer's damping.
-      o.curves.push_back({{1e-6}, {1.0}, {d.LayerDamping / 100.0}});
-      layer.curve = static_cast<int>(o.curves.size()) - 1;
-    } else {
-      layer.curve = material - 1;
-    }
-    layer.thickness = base ? 0.0 : d.LayerThickness;
-    layer.unitWeight = d.LayerUnitWeight > 0 ? d.LayerUnitWeight : (mat ? mat->ROW : 0.0f);
-    if (!(layer.unitWeight > 0)) {
-      return Fail(error,
-                  name + "単位体積重量 " + Num(layer.unitWeight) + ": 0より大きくして下さい");
-    }
-    // sigma'v at mid-depth (the base layer: at its top), the water's unit weight taken off from
-    // the top of the water-table layer down; sigma'm = (1 + 2 K0) / 3 sigma'v.
-    const bool submerged = deck.WLAY > 0 && i + 1 >= deck.WLAY;
-    const double effectiveWeight = layer.unitWeight - (submerged ? water : 0.0);
-    const double verticalStress = stressAbove + effectiveWeight * layer.thickness / 2;
-    stressAbove += effectiveWeight * layer.thickness;
-    const double density = layer.unitWeight / o.gravity;
-    const double vs = d.LayerVs > 0 ? d.LayerVs : (mat ? mat->VS : 0.0f);
-    if (d.LayerG0 > 0) {
-      layer.g0 = d.LayerG0;
-    } else if (vs > 0) {
-      layer.g0 = density * vs * vs;
-    } else if (mat != nullptr && mat->GMAX > 0) {
-      layer.g0 = mat->GMAX;
-    } else {
-      return Fail(error, name + "Vs " + Num(d.LayerVs) + ": 0より大きくして下さい");
-    }
-    // G0 x (sigma'm / SIGM0)^GMXPWR, sigma'm in tf/m2 (theory.md, eq. 12.3).
-    if (mat != nullptr && mat->SIGM0 != 0) {
-      const double k0 = mat->K0 == 0 ? 0.5 : mat->K0;
-      const double meanStress = (1 + 2 * k0) / 3 * verticalStress;
-      const double factor = std::pow(meanStress / mat->SIGM0, static_cast<double>(mat->GMXPWR));
-      if (!(factor > 0) || !std::isfinite(factor)) {
-        return Fail(error,
-                    name + "拘束圧依存性 SIGM0 " + Num(mat->SIGM0) + ", GMXPWR " +
-                        Num(mat->GMXPWR) + "（平均有効応力 " + Num(meanStress) +
-                        "）: Gの倍率が正の有限値になりません");
-      }
-      layer.g0 *= factor;
-    }
-    input.initialVs.push_back(std::sqrt(layer.g0 / density));
-    if (mat != nullptr && CurvePerLayer(*mat)) {
-      // The model's stress from the layer's effective vertical stress (theory.md, eq. 12.3);
-      // a blank GMAX of the Ramberg-Osgood model is the layer's own G0.
-      MaterialModelInput model = ModelInputOf(*mat);
-      if (model.type == MatRambergOsgood) model.GMAX = static_cast<float>(layer.g0);
-      const std::string where = "（" + std::to_string(i + 1) + "層目）";
-      StrainCurve curve;
-      if (!MaterialCurve(*mat,
-                         model,
-                         material,
-                         ModelStress(model, static_cast<float>(verticalStress)),
-                         where,
-                         curve,
-                         error)) {
-        return false;
-      }
-      o.curves.push_back(std::move(curve));
-      layer.curve = static_cast<int>(o.curves.size()) - 1;
-      o.curveNames.resize(o.curves.size());
-      o.curveNames.back() = MaterialName(material) + where;
-    }
-    const StrainCurve& curve = o.curves[static_cast<std::size_t>(layer.curve)];
-    // The first pass: the layer's damping, else its curve's damping at the smallest strain;
-    // the base layer keeps its elastic material's damping (theory.md, section 5).
-    const double curveStart = curve.damping.empty() ? 0.0 : curve.damping.front();
-    if (base && mat != nullptr && mat->MTYP == MatElastic) {
-      layer.initialDamping = mat->DMP / 100.0;
-    } else {
-      layer.initialDamping = d.LayerDamping > 0 ? d.LayerDamping / 100.0 : curveStart;
-    }
-    layer.strainRatio = mat != nullptr && mat->MALPHA > 0 ? mat->MALPHA : 0.0;
-    // h(w) = hysteretic + HSCAT / w + HVOGT w (theory.md, section 11); the base layer keeps
-    // its own damping, as it does under the scattering damping.
-    if (!base && mat != nullptr && (mat->HSCAT != 0 || mat->HVOGT != 0)) {
-      layer.addedDamping.push_back(InverseAndProportionalDamping(mat->HSCAT, mat->HVOGT));
-    }
-    o.layers.push_back(layer);
-  }
-
-  const DeckEarthquake& eq = deck.earthquake;
-  input.sampleCount = eq.NACC;
-  input.headerLines = eq.NSKP;
-  input.format = eq.FORMT;
-  input.targetPeak = eq.EQMAX;
-  input.multiplier = eq.EQMULT;
-  if (eq.NACC < 1 || eq.NACC > kMaxWavePoints) {
-    return Fail(error,
-                "波のデータ数 NACC " + std::to_string(eq.NACC) + ": 1以上40000以下にして下さい");
-  }
-  if (eq.NSKP < 0) {
-    return Fail(error, "ヘッダー行数 NSKP " + std::to_string(eq.NSKP) + ": 0以上にして下さい");
-  }
-  if (eq.NT1 > kMaxFftLength) {
-    return Fail(error,
-                "計算点数 NT1 " + std::to_string(eq.NT1) + ": " + std::to_string(kMaxFftLength) +
-                    "以下にして下さい");
-  }
-  o.fftLength = NextPowerOfTwo(std::max<int>({eq.NT1, eq.NACC, 2}));
-  o.dt = eq.DT;
-  o.inputLayer = eq.LIPT;
-  o.inputWave = static_cast<InputWave>(eq.LTYP);
-  if (!(eq.DT > 0)) return Fail(error, "時間刻み DT " + Num(eq.DT) + ": 0より大きくして下さい");
-  const double nyquist = 0.5 / eq.DT;
-  o.cutoffHz =
-      eq.CUTFQ > 0 ? std::min<double>(eq.CUTFQ, nyquist) : std::min(kDefaultCutoffHz, nyquist);
-
-  if (deck.hasResponse) {
-    const DeckResponse& r = deck.response;
-    input.relativeVelocity = r.IVELOT == 1;
-    input.stressFromStrain = r.LSTRS == 1;
-    input.scattering = r.ISCAT;
-    o.frequencyDependence = static_cast<FrequencyDependence>(r.IANATP == 0 ? 1 : r.IANATP);
-    o.frequencyExponent = r.DMPF;
-    o.smoothingHalfWidth = r.NBND;
-    o.zeroStrainHz = r.DYNFRQ;
-    // ISHCON matters only with two directions (where it is checked); a blank field takes 1.
-    if (control.IMULT == 2 && r.ISHCON != 0) {
-      o.strainCombination = static_cast<StrainCombination>(r.ISHCON);
-    }
-  }
-  if (control.IMULT == 2) {
-    input.twoDirections = true;
-    input.headerLines2 = eq.NSKP2;
-    input.format2 = eq.FORMT2;
-    if (eq.NSKP2 < 0) {
-      return Fail(error, "ヘッダー行数 NSKP2 " + std::to_string(eq.NSKP2) + ": 0以上にして下さい");
-    }
-  }
-  if (!ApplyScattering(deck, input, error)) return false;
-  if (!CheckSolverOptions(o, eq.NACC, &error)) return false;
-  if (!BuildTimeFiles(deck, nlay, input, error)) return false;
-  if (!BuildTransferFiles(deck, nlay, input, error)) return false;
-  if (!BuildSpectrumFiles(deck, nlay, input, error)) return false;
-  if (!BuildFourierFiles(deck, nlay, input, error)) return false;
-  return true;
+  return BuildControl(deck, input, error) && BuildMaterials(deck, input.options, error) &&
+         BuildLayers(deck, input, error) && BuildEarthquake(deck, input, error) &&
+         BuildResponse(deck, input, error) && ApplyScattering(deck, input, error) &&
+         CheckSolverOptions(input.options, deck.earthquake.NACC, &error) &&
+         BuildTimeFiles(deck, nlay, input, error) && BuildTransferFiles(deck, nlay, input, error) &&
+         BuildSpectrumFiles(deck, nlay, input, error) &&
+         BuildFourierFiles(deck, nlay, input, error);
 }
 
 }  // namespace grova::solver

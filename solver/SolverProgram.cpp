@@ -290,16 +290,17 @@ void RemoveStaleTemporaries(const std::string& folder) {
   }
 }
 
-SolverRunReport Run(const std::string& folder) {
-  const auto start = std::chrono::steady_clock::now();
-  const double cpuStart = ProcessCpuSeconds();
+// Takes away the outputs of an earlier run that this run may not write: they must never pass
+// for this run's.
+void RemoveEarlierOutputs(const std::string& folder, EarlierOutputs& earlier) {
   RemoveStaleTemporaries(folder);
-  // Outputs of an earlier run must never pass for this run's.
-  EarlierOutputs earlier;
   earlier.Remove(folder, kMaxResult);
   earlier.Remove(folder, kAllLayerHistory);
   earlier.Remove(folder, kLog);
+}
 
+// The deck, read into the run's input.
+bool ReadInput(const std::string& folder, SolverInput& input, std::string& error) {
   SolverDeckData deck;
   SolverDeckError deckError;
   // Every layer from its own card: a layer of no thickness is refused, not analysed as the
@@ -307,67 +308,173 @@ SolverRunReport Run(const std::string& folder) {
   DeckReadRules rules;
   rules.layersFillUpwards = false;
   if (!ReadSolverDeckFile(JoinPath(folder, kDeck), deck, deckError, rules)) {
-    return Fail(folder, kExitInputError, deckError.message, LogHeader(nullptr));
+    error = deckError.message;
+    return false;
   }
-  SolverInput input;
-  std::string error;
-  if (!BuildSolverInput(deck, input, error)) {
-    return Fail(folder, kExitInputError, error, LogHeader(nullptr));
-  }
-  std::vector<std::string> log = LogHeader(&input);
+  return BuildSolverInput(deck, input, error);
+}
+
+// The requested output files of an earlier run, once their names are known.
+void RemoveEarlierRequestedOutputs(const std::string& folder,
+                                   const SolverInput& input,
+                                   EarlierOutputs& earlier) {
   for (const auto& f : input.timeFiles) earlier.Remove(folder, f.name);
   for (const auto& f : input.transferFiles) earlier.Remove(folder, f.name);
   for (const auto& f : input.spectrumFiles) earlier.Remove(folder, f.name);
   for (const auto& f : input.fourierFiles) earlier.Remove(folder, f.name);
   earlier.ReleaseInBackground();
+}
 
-  // The wave files; the second direction keeps its ratio to the first: the first's factor
-  // scales both.
-  auto readWave =
-      [&](std::string_view name, int headerLines, const std::string& format, WaveReadResult& wave) {
-        WaveReadRequest request;
-        request.path = JoinPath(folder, name);
-        request.headerLines = headerLines;
-        request.count = input.sampleCount;
-        request.format = format;
-        ReadWaveFile(request, wave);
-        if (wave.status == WaveReadStatus::Failed) {
-          error = wave.message;
-          return false;
-        }
-        if (wave.status == WaveReadStatus::Short || wave.found() < input.sampleCount) {
-          error = WaveShortageError(wave.found(), input.sampleCount);
-          if (name != kWave) error = std::string(name) + ": " + error;
-          return false;
-        }
-        return true;
-      };
+// One wave file of the run's sample count.
+bool ReadWave(const std::string& folder,
+              const SolverInput& input,
+              std::string_view name,
+              int headerLines,
+              const std::string& format,
+              WaveReadResult& wave,
+              std::string& error) {
+  WaveReadRequest request;
+  request.path = JoinPath(folder, name);
+  request.headerLines = headerLines;
+  request.count = input.sampleCount;
+  request.format = format;
+  ReadWaveFile(request, wave);
+  if (wave.status == WaveReadStatus::Failed) {
+    error = wave.message;
+    return false;
+  }
+  if (wave.status == WaveReadStatus::Short || wave.found() < input.sampleCount) {
+    error = WaveShortageError(wave.found(), input.sampleCount);
+    if (name != kWave) error = std::string(name) + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+// The input accelerations (m/s2) of the wave files; the second direction keeps its ratio to
+// the first: the first's factor scales both. The first's peak into inputSummary.
+bool ReadWaves(const std::string& folder,
+               const SolverInput& input,
+               std::vector<double>& acceleration,
+               std::vector<double>& second,
+               InputSummary& inputSummary,
+               std::string& error) {
   WaveReadResult wave;
-  std::vector<double> acceleration;
-  InputSummary inputSummary;
-  inputSummary.layer = input.options.inputLayer;
-  inputSummary.wave = static_cast<int>(input.options.inputWave);
-  if (!readWave(kWave, input.headerLines, input.format, wave) ||
+  if (!ReadWave(folder, input, kWave, input.headerLines, input.format, wave, error) ||
       !ScaleWaveToSI(wave, input.targetPeak, input.multiplier, acceleration, error) ||
       !CheckInputPeak(acceleration, input, inputSummary.peak, error)) {
-    return Fail(folder, kExitInputError, error, std::move(log));
+    return false;
   }
-  std::vector<double> second;
   if (input.twoDirections) {
     WaveReadResult wave2;
-    if (!readWave(kWave2, input.headerLines2, input.format2, wave2)) {
-      return Fail(folder, kExitInputError, error, std::move(log));
+    if (!ReadWave(folder, input, kWave2, input.headerLines2, input.format2, wave2, error)) {
+      return false;
     }
     wave2.peak = wave.peak;
     double peak2 = 0;
     if (!ScaleWaveToSI(wave2, input.targetPeak, input.multiplier, second, error) ||
         !CheckInputPeak(second, input, peak2, error)) {
-      return Fail(folder, kExitInputError, error, std::move(log));
+      return false;
     }
   }
+  return true;
+}
 
-  const double readSeconds = SecondsSince(start);
-  const double readCpu = ProcessCpuSeconds() - cpuStart;
+// Every requested output file and "result.max", each added to `written` once in place; on
+// failure the exit code into `code` and the reason into `error`.
+bool WriteOutputs(const SiteResponse& response,
+                  const SolverInput& input,
+                  const InputSummary& inputSummary,
+                  const std::string& folder,
+                  WrittenOutputs& written,
+                  int& code,
+                  std::string& error) {
+  code = kExitOutputError;
+  HistoryMaxima maxima;
+  for (const TimeOutputFile& file : input.timeFiles) {
+    if (!WriteTimeHistoryFile(response, input, file, folder, maxima, error)) return false;
+    written.Add(file.name);
+  }
+  for (const TransferOutputFile& file : input.transferFiles) {
+    if (!WriteTransferFile(response, input, file, folder, error)) return false;
+    written.Add(file.name);
+  }
+  for (const SpectrumOutputFile& file : input.spectrumFiles) {
+    if (!WriteSpectrumFile(response, input, file, folder, error)) return false;
+    written.Add(file.name);
+  }
+  for (const FourierOutputFile& file : input.fourierFiles) {
+    if (!WriteFourierFile(response, input, file, folder, error)) return false;
+    written.Add(file.name);
+  }
+  // Motions beyond any earthquake are known once every peak is: before "result.max".
+  if (std::string absurd =
+          MotionBeyondEarthquakeProblem(CompleteMaxima(response, input, maxima), inputSummary);
+      !absurd.empty()) {
+    code = kExitInputError;
+    error = std::move(absurd);
+    return false;
+  }
+  return WriteMaxResultFile(response, input, folder, maxima, error);
+}
+
+// The seconds and CPU seconds of the run's three steps.
+struct StepTimes {
+  double readSeconds = 0, readCpu = 0;
+  double analysisSeconds = 0, analysisCpu = 0;
+  double outputSeconds = 0, outputCpu = 0;
+};
+
+// The log of a finished run after its header: the iteration's table, the final properties,
+// the timing lines, the large-strain warning (also into report.largeStrain) and the brief.
+void AppendRunLog(const SiteResponse& response,
+                  const StepTimes& times,
+                  SolverRunReport& report,
+                  std::vector<std::string>& log) {
+  std::vector<std::string> table = report.summary.FullReport();
+  const std::string brief = table.back();
+  table.pop_back();
+  log.insert(log.end(), table.begin(), table.end());
+  AppendFinalTable(response, log);
+  log.push_back(TimingLine("TIME  INPUT   ", times.readSeconds, times.readCpu));
+  log.push_back(TimingLine("TIME  ANALYSIS", times.analysisSeconds, times.analysisCpu));
+  log.push_back(TimingLine("TIME  OUTPUT  ", times.outputSeconds, times.outputCpu));
+  log.emplace_back();
+  std::vector<double> maxStrains;
+  for (std::size_t m = 0; m + 1 < response.layerResults().size(); ++m) {
+    maxStrains.push_back(response.layerResults()[m].maxStrain);
+  }
+  report.largeStrain = LargeStrainReport(maxStrains);
+  if (!report.largeStrain.empty()) log.push_back(report.largeStrain);
+  log.push_back(brief);
+}
+
+SolverRunReport Run(const std::string& folder) {
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = ProcessCpuSeconds();
+  EarlierOutputs earlier;
+  RemoveEarlierOutputs(folder, earlier);
+
+  SolverInput input;
+  std::string error;
+  if (!ReadInput(folder, input, error)) {
+    return Fail(folder, kExitInputError, error, LogHeader(nullptr));
+  }
+  std::vector<std::string> log = LogHeader(&input);
+  RemoveEarlierRequestedOutputs(folder, input, earlier);
+
+  std::vector<double> acceleration;
+  std::vector<double> second;
+  InputSummary inputSummary;
+  inputSummary.layer = input.options.inputLayer;
+  inputSummary.wave = static_cast<int>(input.options.inputWave);
+  if (!ReadWaves(folder, input, acceleration, second, inputSummary, error)) {
+    return Fail(folder, kExitInputError, error, std::move(log));
+  }
+
+  StepTimes times;
+  times.readSeconds = SecondsSince(start);
+  times.readCpu = ProcessCpuSeconds() - cpuStart;
   SiteResponse response(input.options, std::move(acceleration), std::move(second));
   SolverRunReport report;
   report.summary = response.Run();
@@ -379,63 +486,18 @@ SolverRunReport Run(const std::string& folder) {
       !absurd.empty()) {
     return Fail(folder, kExitInputError, absurd, std::move(log));
   }
-  const double analysisSeconds = SecondsSince(start) - readSeconds;
-  const double analysisCpu = ProcessCpuSeconds() - cpuStart - readCpu;
+  times.analysisSeconds = SecondsSince(start) - times.readSeconds;
+  times.analysisCpu = ProcessCpuSeconds() - cpuStart - times.readCpu;
 
   WrittenOutputs written(folder);
-  HistoryMaxima maxima;
-  for (const TimeOutputFile& file : input.timeFiles) {
-    if (!WriteTimeHistoryFile(response, input, file, folder, maxima, error)) {
-      return written.Fail(kExitOutputError, error, std::move(log));
-    }
-    written.Add(file.name);
+  int code = kExitOutputError;
+  if (!WriteOutputs(response, input, inputSummary, folder, written, code, error)) {
+    return written.Fail(code, error, std::move(log));
   }
-  for (const TransferOutputFile& file : input.transferFiles) {
-    if (!WriteTransferFile(response, input, file, folder, error)) {
-      return written.Fail(kExitOutputError, error, std::move(log));
-    }
-    written.Add(file.name);
-  }
-  for (const SpectrumOutputFile& file : input.spectrumFiles) {
-    if (!WriteSpectrumFile(response, input, file, folder, error)) {
-      return written.Fail(kExitOutputError, error, std::move(log));
-    }
-    written.Add(file.name);
-  }
-  for (const FourierOutputFile& file : input.fourierFiles) {
-    if (!WriteFourierFile(response, input, file, folder, error)) {
-      return written.Fail(kExitOutputError, error, std::move(log));
-    }
-    written.Add(file.name);
-  }
-  // Motions beyond any earthquake are known once every peak is: before "result.max".
-  if (std::string absurd =
-          MotionBeyondEarthquakeProblem(CompleteMaxima(response, input, maxima), inputSummary);
-      !absurd.empty()) {
-    return written.Fail(kExitInputError, absurd, std::move(log));
-  }
-  if (!WriteMaxResultFile(response, input, folder, maxima, error)) {
-    return written.Fail(kExitOutputError, error, std::move(log));
-  }
+  times.outputSeconds = SecondsSince(start) - times.readSeconds - times.analysisSeconds;
+  times.outputCpu = ProcessCpuSeconds() - cpuStart - times.readCpu - times.analysisCpu;
 
-  const double outputSeconds = SecondsSince(start) - readSeconds - analysisSeconds;
-  const double outputCpu = ProcessCpuSeconds() - cpuStart - readCpu - analysisCpu;
-  std::vector<std::string> table = report.summary.FullReport();
-  const std::string brief = table.back();
-  table.pop_back();
-  log.insert(log.end(), table.begin(), table.end());
-  AppendFinalTable(response, log);
-  log.push_back(TimingLine("TIME  INPUT   ", readSeconds, readCpu));
-  log.push_back(TimingLine("TIME  ANALYSIS", analysisSeconds, analysisCpu));
-  log.push_back(TimingLine("TIME  OUTPUT  ", outputSeconds, outputCpu));
-  log.emplace_back();
-  std::vector<double> maxStrains;
-  for (std::size_t m = 0; m + 1 < response.layerResults().size(); ++m) {
-    maxStrains.push_back(response.layerResults()[m].maxStrain);
-  }
-  report.largeStrain = LargeStrainReport(maxStrains);
-  if (!report.largeStrain.empty()) log.push_back(report.largeStrain);
-  log.push_back(brief);
+  AppendRunLog(response, times, report, log);
   if (!WriteLog(folder, log, error)) {
     report.exitCode = kExitOutputError;
     report.message = error;

@@ -501,6 +501,37 @@ TEST(SiteResponseLimits, ThickDampedLayerStopsTheRunNamingIt) {
       << summary.failure;
 }
 
+// Ten damped layers of 1 km: each is within what one layer may grow by, but their product at
+// the highest frequencies is far beyond a double, so the waves must be scaled down on the way.
+// The run ends with finite motions, and the grid's transfer function (lanes of frequencies)
+// agrees with the one of single frequencies.
+TEST(SiteResponseLimits, DeepDampedColumnStaysFinite) {
+  SolverOptions o = UniformLayer(ModulusForm::kUnitModulus, 0.05, 0.0);
+  const SoilLayer rock = o.layers.back();
+  o.layers.assign(10, Layer(1000, 1.8, 200, 0.05, 0));
+  o.layers.push_back(rock);
+  o.inputLayer = 11;
+  SiteResponse response(o, Pulse(2000, o.dt));
+  const SolverSummary summary = response.Run();
+  ASSERT_EQ(summary.termination, Termination::kLinear) << summary.failure;
+  for (const int layer : {1, 6, 11}) {
+    for (const double v : response.History({Quantity::kAcceleration, Wave::kComposite, layer})) {
+      ASSERT_TRUE(std::isfinite(v)) << "layer " << layer;
+    }
+  }
+  const double step = response.frequencyStep();
+  const int count = response.activeFrequencyCount();
+  const std::vector<double> grid = response.TransferAmplitudes({{1, -11}}, step, count).front();
+  std::vector<double> frequencies(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) frequencies[static_cast<std::size_t>(k)] = k * step;
+  const std::vector<double> single = response.TransferAmplitudes(1, -11, frequencies);
+  for (int k = 0; k < count; ++k) {
+    ASSERT_TRUE(std::isfinite(grid[k]) && std::isfinite(single[k])) << k;
+    // The grid's phase factors are products of one step, re-seeded every 32 steps.
+    EXPECT_NEAR(grid[k], single[k], 1e-9 * std::max(1.0, single[k])) << k;
+  }
+}
+
 struct InvalidRow {
   const char* change;
   void (*apply)(SolverOptions&);
