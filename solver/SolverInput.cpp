@@ -652,7 +652,9 @@ bool BuildLayers(const SolverDeckData& deck, SolverInput& input, std::string& er
   double stressAbove = 0;
   const int nlay = static_cast<int>(deck.layers.size());
   if (nlay < 2 || nlay > kMaxLayers) {
-    return Fail(error, "層数 NLAY " + std::to_string(nlay) + ": 2以上100以下にして下さい");
+    return Fail(error,
+                "層数 NLAY " + std::to_string(nlay) + ": 2以上" + std::to_string(kMaxLayers) +
+                    "以下にして下さい");
   }
   for (int i = 0; i < nlay; ++i) {
     if (!BuildLayer(deck, i, &stressAbove, input, error)) return false;
@@ -671,7 +673,8 @@ bool BuildEarthquake(const SolverDeckData& deck, SolverInput& input, std::string
   input.multiplier = eq.EQMULT;
   if (eq.NACC < 1 || eq.NACC > kMaxWavePoints) {
     return Fail(error,
-                "波のデータ数 NACC " + std::to_string(eq.NACC) + ": 1以上40000以下にして下さい");
+                "波のデータ数 NACC " + std::to_string(eq.NACC) + ": 1以上" +
+                    std::to_string(kMaxWavePoints) + "以下にして下さい");
   }
   if (eq.NSKP < 0) {
     return Fail(error, "ヘッダー行数 NSKP " + std::to_string(eq.NSKP) + ": 0以上にして下さい");
