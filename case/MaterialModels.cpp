@@ -345,23 +345,35 @@ MaterialCurvePoints TablePoints(const MaterialModelInput& m) {
   return curve;
 }
 
-template <class Material>
-void CopyModelFields(const Material& from, MaterialModelInput& to) {
-  to.GMAX = from.GMAX;
-  to.GammaRef = from.GammaRef;
-  to.HMaxEq = from.HMaxEq;
-  to.HMinEq = from.HMinEq;
-  to.Cohesion = from.Cohesion;
-  to.FrictionAngle = from.FrictionAngle;
-  to.Type11Value1 = from.Type11Value1;
-  to.TfRO = from.TfRO;
-  to.AlphaRO = from.AlphaRO;
-  to.BetaRO = from.BetaRO;
-  to.PlasticityIndex = from.PlasticityIndex;
-  to.K0 = from.K0;
-  to.PressureUnit = from.PressureUnit;
-  to.D50 = from.D50;
-}
+// The parameters the curves read, each with its place in the case's table and in a deck's
+// material: the one list both ModelInputOf overloads copy. The macro names each member once,
+// so no row can pair two different fields.
+struct ModelField {
+  float MaterialModelInput::*input;
+  Numbered<float, kMaxMaterials> MaterialTable::*stored;
+  float DeckMaterial::*deck;
+};
+#define GROVA_MODEL_FIELD(name)                                          \
+  ModelField {                                                           \
+    &MaterialModelInput::name, &MaterialTable::name, &DeckMaterial::name \
+  }
+constexpr ModelField kModelFields[] = {
+    GROVA_MODEL_FIELD(GMAX),
+    GROVA_MODEL_FIELD(GammaRef),
+    GROVA_MODEL_FIELD(HMaxEq),
+    GROVA_MODEL_FIELD(HMinEq),
+    GROVA_MODEL_FIELD(Cohesion),
+    GROVA_MODEL_FIELD(FrictionAngle),
+    GROVA_MODEL_FIELD(Type11Value1),
+    GROVA_MODEL_FIELD(TfRO),
+    GROVA_MODEL_FIELD(AlphaRO),
+    GROVA_MODEL_FIELD(BetaRO),
+    GROVA_MODEL_FIELD(PlasticityIndex),
+    GROVA_MODEL_FIELD(K0),
+    GROVA_MODEL_FIELD(PressureUnit),
+    GROVA_MODEL_FIELD(D50),
+};
+#undef GROVA_MODEL_FIELD
 
 }  // namespace
 
@@ -376,20 +388,7 @@ MaterialModelInput ModelInputOf(const MaterialTable& t, int m) {
     in.gRatio.push_back(t.GRatioTable[m][p]);
     in.dampingPercent.push_back(t.DampingTable[m][p]);
   }
-  in.GMAX = t.GMAX[m];
-  in.GammaRef = t.GammaRef[m];
-  in.HMaxEq = t.HMaxEq[m];
-  in.HMinEq = t.HMinEq[m];
-  in.Cohesion = t.Cohesion[m];
-  in.FrictionAngle = t.FrictionAngle[m];
-  in.Type11Value1 = t.Type11Value1[m];
-  in.TfRO = t.TfRO[m];
-  in.AlphaRO = t.AlphaRO[m];
-  in.BetaRO = t.BetaRO[m];
-  in.PlasticityIndex = t.PlasticityIndex[m];
-  in.K0 = t.K0[m];
-  in.PressureUnit = t.PressureUnit[m];
-  in.D50 = t.D50[m];
+  for (const ModelField& f : kModelFields) in.*f.input = (t.*f.stored)[m];
   return in;
 }
 
@@ -404,7 +403,7 @@ MaterialModelInput ModelInputOf(const DeckMaterial& d) {
   in.gRatio.assign(d.GRatioTable.begin(), d.GRatioTable.begin() + static_cast<std::ptrdiff_t>(n));
   in.dampingPercent.assign(d.DampingTable.begin(),
                            d.DampingTable.begin() + static_cast<std::ptrdiff_t>(n));
-  CopyModelFields(d, in);
+  for (const ModelField& f : kModelFields) in.*f.input = d.*f.deck;
   return in;
 }
 

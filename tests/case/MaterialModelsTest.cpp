@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "case/MaterialModels.h"
+#include "case/SolverDeckReader.h"
 
 namespace grova {
 namespace {
@@ -446,6 +447,50 @@ TEST(MaterialCurve, ElasticTableAndStandardTypesInFractions) {
   ASSERT_EQ(sand.points.size(), 41u);
   EXPECT_FLOAT_EQ(sand.points.back().damping, 0.21f);
   EXPECT_FLOAT_EQ(sand.points.back().gRatio, 0.01f);
+}
+
+// Every parameter a curve reads reaches it, from the case's table and from a deck's material
+// alike, each from its own member (distinct values show a dropped or a crossed field).
+TEST(ModelInputOf, CopiesEveryModelParameterFromTheCaseAndTheDeck) {
+  MaterialTable t;
+  DeckMaterial d;
+  float value = 0;
+  auto set = [&](Numbered<float, kMaxMaterials>& stored, float& deck) {
+    value += 1;
+    stored[2] = value;
+    deck = value;
+  };
+  set(t.GMAX, d.GMAX);
+  set(t.GammaRef, d.GammaRef);
+  set(t.HMaxEq, d.HMaxEq);
+  set(t.HMinEq, d.HMinEq);
+  set(t.Cohesion, d.Cohesion);
+  set(t.FrictionAngle, d.FrictionAngle);
+  set(t.Type11Value1, d.Type11Value1);
+  set(t.TfRO, d.TfRO);
+  set(t.AlphaRO, d.AlphaRO);
+  set(t.BetaRO, d.BetaRO);
+  set(t.PlasticityIndex, d.PlasticityIndex);
+  set(t.K0, d.K0);
+  set(t.PressureUnit, d.PressureUnit);
+  set(t.D50, d.D50);
+  for (const MaterialModelInput& in : {ModelInputOf(t, 2), ModelInputOf(d)}) {
+    const float got[] = {in.GMAX,
+                         in.GammaRef,
+                         in.HMaxEq,
+                         in.HMinEq,
+                         in.Cohesion,
+                         in.FrictionAngle,
+                         in.Type11Value1,
+                         in.TfRO,
+                         in.AlphaRO,
+                         in.BetaRO,
+                         in.PlasticityIndex,
+                         in.K0,
+                         in.PressureUnit,
+                         in.D50};
+    for (int k = 0; k < 14; ++k) EXPECT_EQ(got[k], static_cast<float>(k + 1)) << "field " << k;
+  }
 }
 
 }  // namespace
