@@ -286,6 +286,21 @@ TEST_F(RunAnalysisTest, MissingOutputShowsWhatTheSolverSaid) {
                    "解析結果ファイル「time.out」がありません\nwarning: no layer output requested");
 }
 
+// A Fourier-spectrum file asked for but not written: the message names it and keeps what the
+// solver said about it.
+TEST_F(RunAnalysisTest, MissingFourierOutputShowsWhatTheSolverSaid) {
+  FourierRequests& f = kase->fourierRequests;
+  f.FourierFileCount = 1;
+  f.FourierFileName[1] = "fourier.out";
+  f.FourierEntryCount[1] = 1;
+  f.FourierLayer[1][1] = 1;
+  f.FourierKind[1][1] = 1;
+  solver.outcome.standardError = "fourier.out: disk full\n";
+  ExpectFailedWith(Run(),
+                   "フーリエスペクトルの出力ファイル「fourier.out」が作成されませんでした\n"
+                   "fourier.out: disk full");
+}
+
 TEST_F(RunAnalysisTest, TruncatedMaximaFail) {
   solver.action = [](const std::string& folder) {
     WriteSolverOutputs(folder, kLayers, kSteps, kConverged);

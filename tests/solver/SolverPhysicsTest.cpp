@@ -182,6 +182,49 @@ TEST(OneMaterialColumn, SurfaceEqualsOutcropInputDelayed) {
   for (int i = 0; i < 1500; ++i) EXPECT_NEAR(top[i], input[i], 1e-9);
 }
 
+// An undamped column of one material under a within motion at depth H: with E1 = F1 = 1 the
+// motion there is 2 cos(wH/Vs), which vanishes at Vs / 4H. That frequency gets no response;
+// at any other the surface is the within motion over cos(wH/Vs) and the strain at mid-depth
+// the same times sin(wH/2Vs) / (w Vs) (u = -a / w^2 with the column's cosine shape).
+TEST(OneMaterialColumn, WithinInputAtANodeGivesNoResponseThere) {
+  const int n = 2048;
+  const double dt = 0.01;
+  const double df = 1 / (n * dt);
+  const double thickness = 25;
+  const int node = 51;                          // Vs / 4H on the grid
+  const int other = 30;                         // a grid frequency off every node
+  const double vs = 4 * thickness * node * df;  // 249.0234375 m/s, exact in binary
+  SolverOptions o;
+  o.curves = {Flat(0.0)};
+  o.layers = {Layer(thickness, 2.0, vs, 0.0, 0), Layer(0, 2.0, vs, 0.0, 0)};
+  o.iterations = 0;
+  o.inputLayer = 2;
+  o.inputWave = InputWave::kWithin;
+  o.dt = dt;
+  o.fftLength = n;
+  o.cutoffHz = 50;
+  std::vector<double> input(n), kept(n);
+  for (int i = 0; i < n; ++i) {
+    kept[i] = std::sin(2 * kPi * other * i / n);
+    input[i] = std::sin(2 * kPi * node * i / n) + kept[i];
+  }
+  ASSERT_TRUE(CheckSolverOptions(o, n, nullptr));
+  SiteResponse response(o, input);
+  EXPECT_EQ(response.Run().termination, Termination::kLinear);
+  const double omega = 2 * kPi * other * df;
+  const double kh = omega * thickness / vs;
+  const double surfaceFactor = 1 / std::cos(kh);
+  const double strainFactor = std::sin(kh / 2) / (omega * vs * std::cos(kh));
+  const std::vector<double> surface =
+      response.History({Quantity::kAcceleration, Wave::kComposite, 1});
+  const std::vector<double> strain = response.History({Quantity::kStrain, Wave::kComposite, 1});
+  // Round-off of transforms of 2048 points, amplified some tens of times next to the node.
+  for (int i = 0; i < n; ++i) {
+    EXPECT_NEAR(surface[i], kept[i] * surfaceFactor, 1e-9) << i;
+    EXPECT_NEAR(strain[i], kept[i] * strainFactor, 1e-9 * strainFactor) << i;
+  }
+}
+
 SolverOptions ThreeLayers(std::vector<StrainCurve> curves, int iterations) {
   SolverOptions o;
   o.curves = std::move(curves);

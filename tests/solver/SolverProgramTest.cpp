@@ -626,22 +626,28 @@ TEST(SolverProgram, LargeStrainsAreNamedBeforeTheSummaryLine) {
   }
 }
 
-// Every number of "result.max" is finite.
-void ExpectFiniteMaxFile(const TestFolder& folder) {
+// Every item of "result.max" in order, read as the application reads a number; NaN for an item
+// that does not read as one.
+std::vector<double> MaxFileItems(const TestFolder& folder) {
   std::string bytes;
   std::string error;
-  ASSERT_TRUE(ReadFileBytes(folder.File("result.max"), bytes, error)) << error;
+  EXPECT_TRUE(ReadFileBytes(folder.File("result.max"), bytes, error)) << error;
+  std::vector<double> items;
   std::size_t at = 0;
-  int numbers = 0;
   while ((at = bytes.find_first_not_of(" \r\n", at)) != std::string::npos) {
     const std::size_t end = bytes.find_first_of(" \r\n", at);
-    const std::string item = bytes.substr(at, end - at);
-    const std::optional<double> v = WholeNumberFromText(item);
-    ASSERT_TRUE(v && std::isfinite(*v)) << item;
-    ++numbers;
+    const std::optional<double> v = WholeNumberFromText(bytes.substr(at, end - at));
+    items.push_back(v ? *v : std::nan(""));
     at = end;
   }
-  EXPECT_GT(numbers, 5 * 5);
+  return items;
+}
+
+// Every number of "result.max" is finite.
+void ExpectFiniteMaxFile(const TestFolder& folder) {
+  const std::vector<double> items = MaxFileItems(folder);
+  for (std::size_t i = 0; i < items.size(); ++i) EXPECT_TRUE(std::isfinite(items[i])) << i;
+  EXPECT_GT(items.size(), 5u * 5);
 }
 
 // A value of 1e38 gal under a target peak leaves the rest of the record near zero: the run
@@ -654,6 +660,67 @@ TEST(SolverProgram, HugeWaveValueUnderATargetPeakGivesFiniteResults) {
   const ProgramRun run = RunProgram(folder);
   ASSERT_EQ(run.status, 0) << run.stderrText;
   ExpectFiniteMaxFile(folder);
+}
+
+// A wave file of the contract's 2688 steps (DT 0.02) after two header lines, in (8F10.2): the
+// shape scaled so that its largest magnitude is `peak` gal exactly.
+void WriteWave(const TestFolder& folder,
+               const std::string& name,
+               double peak,
+               double (*shape)(double t)) {
+  std::vector<double> values(2688);
+  double largest = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    values[i] = shape(static_cast<double>(i) * 0.02);
+    largest = std::max(largest, std::fabs(values[i]));
+  }
+  std::string wave = name + "\r\nsynthetic\r\n";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    char item[16];
+    std::snprintf(item, sizeof item, "%10.2f", values[i] * peak / largest);
+    wave += item;
+    if (i % 8 == 7) wave += "\r\n";
+  }
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(folder.File(name), wave, error)) << error;
+}
+
+// Two directions under a target peak: the first direction's factor scales the second too, so
+// a second record of 40 gal beside a first of 100 gal keeps its 0.4 of the first. The same
+// run under the multiplier that factor is (EQMULT 0.02 = 2 m/s2 / 100 gal) gives the same
+// "result.max"; the second direction scaled to its own peak would strain the column more.
+TEST(SolverProgram, SecondDirectionUnderATargetPeakKeepsItsRatioToTheFirst) {
+  auto maxItems = [](float targetPeak, float multiplier) {
+    TestFolder folder;
+    auto c = ContractCase();
+    c->control.IMULT = 2;
+    c->motion.LDTTL2 = "second.acc";
+    c->motion.NSKP2 = 2;
+    c->motion.FORMT2 = c->motion.FORMT;
+    c->motion.EQMAX = targetPeak;
+    c->motion.EQMULT = multiplier;
+    c->response.ISHCON = 1;
+    std::string error;
+    EXPECT_TRUE(WriteSolverDeck(*c, folder.File("data.dat"), error)) << error;
+    WriteWave(folder, "inp.wav", 100, [](double t) {
+      return std::exp(-std::pow((t - 12) / 4, 2)) * std::sin(2 * 3.141592653589793 * 1.7 * t);
+    });
+    WriteWave(folder, "inp2.wav", 40, [](double t) {
+      return std::exp(-std::pow((t - 20) / 5, 2)) * std::cos(2 * 3.141592653589793 * 3.1 * t);
+    });
+    const ProgramRun run = RunProgram(folder);
+    EXPECT_EQ(run.status, 0) << run.stderrText;
+    return MaxFileItems(folder);
+  };
+  const std::vector<double> target = maxItems(2.0f, 0);
+  const std::vector<double> multiplied = maxItems(0, 0.02f);
+  ASSERT_GT(target.size(), 5u * 5);
+  ASSERT_EQ(target.size(), multiplied.size());
+  // The two factors differ by the rounding of 0.02 to single precision (1e-8 relative): the
+  // fields, of seven significant digits, may differ in their last one.
+  for (std::size_t i = 0; i < target.size(); ++i) {
+    EXPECT_NEAR(target[i], multiplied[i], 1e-5 * std::fabs(multiplied[i]) + 1e-12) << i;
+  }
 }
 
 // IVELOT 1: the maximum velocity of "result.max" is relative to the top of the base layer, so
