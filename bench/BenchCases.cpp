@@ -215,7 +215,7 @@ double SurfacePeakOfRun(const std::string& folder, int layers, std::string& erro
           folder + "/result.max", static_cast<std::int16_t>(layers), damping, *max, error)) {
     return -1;
   }
-  return max->MaxResponseTable[MaxAcc][1];
+  return max->MaxResponseTable[MaxColumn::MaxAcc][1];
 }
 
 std::string TypicalSolverFolder() {

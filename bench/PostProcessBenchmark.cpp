@@ -29,8 +29,8 @@ void BM_PostProcessLargest(benchmark::State& state) {
     // 100 layers of 40000 steps, the surface peak is the stored figure, and the one of
     // "fort.tmp" agrees with the one of "result.max" to the four digits both files print.
     const RunResults& r = *results;
-    const float fromHistory = r.waves.WaveMax[EFA][1];
-    const float fromMaxima = r.max.MaxResponseTable[MaxAcc][1];
+    const float fromHistory = r.waves.WaveMax[WaveKind::EFA][1];
+    const float fromMaxima = r.max.MaxResponseTable[MaxColumn::MaxAcc][1];
     Check(state, r.NLAY == 100 && r.StepCount == 40000, "layers or steps");
     Check(state,
           IsStoredFigure(fromMaxima, kLargestSurfacePeak),

@@ -38,7 +38,7 @@ std::string ScratchSubfolder(const std::string& name) {
 void CheckHistoryValues(const WaveData& waves) {
   fuzz::Check(waves.WaveStepCount >= 0 && waves.WaveStepCount <= 40000, "step count out of range");
   fuzz::Check(AllFinite(waves.WaveMax), "a history's largest value is not finite");
-  for (int kind = 1; kind <= kWaveKindCount; ++kind) {
+  for (const WaveKind kind : kAllWaveKinds) {
     for (int layer = 1; layer <= kMaxLayers; ++layer) {
       fuzz::Check(AllFinite(waves.History(kind, layer)), "a history value is not finite");
     }

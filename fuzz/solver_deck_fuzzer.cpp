@@ -106,16 +106,17 @@ void CheckNumbersFinite(const std::string& path, const std::string& title) {
 
 void CheckMotionsBounded(const grova::MaxResults& max, int layers) {
   for (int i = 1; i <= layers && i <= grova::kMaxLayers; ++i) {
-    for (int column : {grova::MaxAcc, grova::MaxVel, grova::MaxDisp}) {
+    for (const grova::MaxColumn column :
+         {grova::MaxColumn::MaxAcc, grova::MaxColumn::MaxVel, grova::MaxColumn::MaxDisp}) {
       Check(std::fabs(max.MaxResponseTable[column][i]) <= kMotionBound,
             "a successful run gives a motion beyond any earthquake",
             "layer " + std::to_string(i) + ": " + std::to_string(max.MaxResponseTable[column][i]));
     }
     if (i < layers) {
-      Check(std::fabs(max.MaxResponseTable[grova::MaxStrain][i]) <= kStrainBoundPercent,
+      Check(std::fabs(max.MaxResponseTable[grova::MaxColumn::MaxStrain][i]) <= kStrainBoundPercent,
             "a successful run gives a strain beyond 100 %",
             "layer " + std::to_string(i) + ": " +
-                std::to_string(max.MaxResponseTable[grova::MaxStrain][i]));
+                std::to_string(max.MaxResponseTable[grova::MaxColumn::MaxStrain][i]));
     }
   }
 }

@@ -34,25 +34,25 @@ enum class ColumnKind { Depth, LayerValues, Boundary, LayerProfile, VsPair, Damp
 
 struct ColumnRow {
   ColumnKind kind;
-  int dataColumn;    // MaxColumn of the profile (0 for the number and depth columns)
-  const char* mask;  // format mask of a number column
+  std::optional<MaxColumn> dataColumn;  // of the profile (none for the number and depth columns)
+  const char* mask;                     // format mask of a number column
   const char* title;
   const char* unit;
 };
 
 const ColumnRow& RowOf(int item) {
   static const ColumnRow kSpecs[kDepthItemCount + 1] = {
-      {ColumnKind::Depth, 0, "", "", ""},
-      {ColumnKind::Depth, 0, "", "深　度", "(m)"},
-      {ColumnKind::LayerValues, 0, "0", "せん断波速度", "(m/s)"},
-      {ColumnKind::LayerValues, 0, "#0.00", "単位体積重量", "(g/cm3)"},
-      {ColumnKind::Boundary, MaxAcc, "", "絶対加速度", "(cm/s2)"},
-      {ColumnKind::Boundary, MaxVel, "", "絶対速度", "(cm/s)"},
-      {ColumnKind::Boundary, MaxDisp, "", "相対変位", "(cm)"},
-      {ColumnKind::LayerProfile, MaxStress, "", "せん断応力", "(kN/m2)"},
-      {ColumnKind::LayerProfile, MaxStrain, "", "せん断ひずみ", "(%)"},
-      {ColumnKind::VsPair, InitVs, "", "せん断波速度", "(m/s)"},
-      {ColumnKind::Damping, ConvDamping, "", "収束減衰定数", "(%)"},
+      {ColumnKind::Depth, std::nullopt, "", "", ""},
+      {ColumnKind::Depth, std::nullopt, "", "深　度", "(m)"},
+      {ColumnKind::LayerValues, std::nullopt, "0", "せん断波速度", "(m/s)"},
+      {ColumnKind::LayerValues, std::nullopt, "#0.00", "単位体積重量", "(g/cm3)"},
+      {ColumnKind::Boundary, MaxColumn::MaxAcc, "", "絶対加速度", "(cm/s2)"},
+      {ColumnKind::Boundary, MaxColumn::MaxVel, "", "絶対速度", "(cm/s)"},
+      {ColumnKind::Boundary, MaxColumn::MaxDisp, "", "相対変位", "(cm)"},
+      {ColumnKind::LayerProfile, MaxColumn::MaxStress, "", "せん断応力", "(kN/m2)"},
+      {ColumnKind::LayerProfile, MaxColumn::MaxStrain, "", "せん断ひずみ", "(%)"},
+      {ColumnKind::VsPair, MaxColumn::InitVs, "", "せん断波速度", "(m/s)"},
+      {ColumnKind::Damping, MaxColumn::ConvDamping, "", "収束減衰定数", "(%)"},
   };
   return kSpecs[item];
 }
@@ -117,7 +117,7 @@ class Column {
   // there is no axis: AxisMin and AxisMax := 0, and only the frame and the layer rules are
   // drawn. With every value equal (and positive) the axis spans one decade on either side of
   // it, so the curve stands as a vertical line in the middle of the column.
-  void DrawLogProfile(int column) {
+  void DrawLogProfile(MaxColumn column) {
     const int lastLayerRow = nlay_ - 1;
     float largest = 0, smallest = 0;
     for (int i = 1; i <= lastLayerRow; ++i) {
@@ -169,8 +169,8 @@ class Column {
 
   float Bc(int i) const { return Finite(d_.scale.BoundaryCoord[Index(i)]); }
   float Cc(int i) const { return Finite(d_.scale.CentreCoord[Index(i)]); }
-  float Row(int column, int i) const {
-    return Finite(d_.max.MaxResponseTable[static_cast<std::size_t>(column)][Index(i)]);
+  float Row(MaxColumn column, int i) const {
+    return Finite(d_.max.MaxResponseTable[column][Index(i)]);
   }
   static std::size_t Index(int i) { return static_cast<std::size_t>(std::clamp(i, 0, kMaxLayers)); }
   float& AxisMin() { return d_.view.AxisMin[static_cast<std::size_t>(n_)]; }
@@ -429,7 +429,7 @@ class Column {
 
   // ---- Profile columns ----------------------------------------------------------------------
 
-  float DataMax(int column, int lastRow) const {
+  float DataMax(MaxColumn column, int lastRow) const {
     float m = 0;
     for (int i = 1; i <= lastRow; ++i) m = std::max(m, Row(column, i));
     return m;
@@ -479,7 +479,7 @@ class Column {
   }
 
   // Boundary polyline: one point per layer top, from DepthMin down to DepthMax.
-  void DrawBoundaryPolyline(int column, int f) {
+  void DrawBoundaryPolyline(MaxColumn column, int f) {
     const float start =
         Interpolate(g_.depthMin, Bc(f - 1), Row(column, f), Bc(f), Row(column, f + 1));
     c_.MoveTo(X(start), g_.T);
@@ -496,7 +496,7 @@ class Column {
 
   // Staircase: one constant value per layer, as a list of points.
   std::vector<float> StairXs_, StairYs_;
-  void BuildStaircase(int column, int f) {
+  void BuildStaircase(MaxColumn column, int f) {
     StairXs_.assign(1, X(Row(column, f)));
     StairYs_.assign(1, g_.T);
     for (int i = f; i <= nlay_ - 1; ++i) {
@@ -513,7 +513,7 @@ class Column {
       if (Bc(i) == g_.depthMax) return;
     }
   }
-  void DrawStaircase(int column, int f) {
+  void DrawStaircase(MaxColumn column, int f) {
     BuildStaircase(column, f);
     c_.MoveTo(StairXs_[0], StairYs_[0]);
     for (std::size_t p = 1; p < StairXs_.size(); ++p) c_.LineTo(StairXs_[p], StairYs_[p]);
@@ -521,7 +521,7 @@ class Column {
 
   // Mid-depth polyline: one point per layer centre; above the first centre it starts from 0 at
   // the surface (row 0 at CentreCoord[0], both 0).
-  void DrawMidDepthPolyline(int column, int f) {
+  void DrawMidDepthPolyline(MaxColumn column, int f) {
     int g = f;
     if (Cc(g) < g_.depthMin) ++g;
     if (g > nlay_ - 1) return;  // the range lies below the last layer centre: no point in it
@@ -539,7 +539,8 @@ class Column {
   }
 
   void DrawProfile(const ColumnRow& row, Engine engine) {
-    const int column = row.dataColumn;
+    // Every profile row names its column.
+    const MaxColumn column = *row.dataColumn;
     const int lastLayerRow = nlay_ - 1;
     float m = 0;
     float niceArgument = 0;
@@ -558,7 +559,8 @@ class Column {
         niceArgument = m;
         break;
       case Engine::Damping:
-        m = std::max(DataMax(InitDamping, lastLayerRow), DataMax(ConvDamping, lastLayerRow));
+        m = std::max(DataMax(MaxColumn::InitDamping, lastLayerRow),
+                     DataMax(MaxColumn::ConvDamping, lastLayerRow));
         niceArgument = m;
         break;
     }
@@ -595,7 +597,7 @@ class Column {
           break;
         case Engine::VsPair:
           c_.SetDrawWidth(s_.initialVsWidth);
-          BuildStaircase(InitVs, f);
+          BuildStaircase(MaxColumn::InitVs, f);
           DrawDashedPolyline(s_.initialVsDashOn,
                              s_.initialVsDashOff,
                              StairXs_,
@@ -604,11 +606,11 @@ class Column {
                              static_cast<std::int32_t>(StairXs_.size()) - 1,
                              c_);
           c_.SetDrawWidth(s_.curveWidth);
-          DrawStaircase(ConvVs, f);
+          DrawStaircase(MaxColumn::ConvVs, f);
           break;
         case Engine::Damping:
           c_.SetDrawWidth(s_.curveWidth);
-          DrawStaircase(ConvDamping, f);
+          DrawStaircase(MaxColumn::ConvDamping, f);
           break;
       }
     }
@@ -816,10 +818,10 @@ void PlotMidDepthLogProfile(PlotCanvas& canvas,
                             const DepthFigureData& data,
                             const DepthPageFrame& frame,
                             const DepthPageStyle& style,
-                            int column,
+                            MaxColumn column,
                             int item,
                             float left) {
-  if (item < 1 || item > kDepthItemCount || column < 0 || column > kMaxColumnCount) return;
+  if (item < 1 || item > kDepthItemCount) return;
   Column(canvas, data, frame, style, item, Finite(left)).DrawLogProfile(column);
 }
 

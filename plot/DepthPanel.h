@@ -141,7 +141,7 @@ void DrawDepthColumn(PlotCanvas& canvas,
                      float left);
 
 // The logarithmic profile engine: the frame, layer rules, decade grid and mid-depth polyline
-// of MaxResponseTable column `column` (a MaxColumn) on a base-10 value axis, in the column of
+// of MaxResponseTable column `column` on a base-10 value axis, in the column of
 // item n (1..10) at `left` mm, with the label sizes, dashes and curve width of the mid-depth
 // profile. Writes AxisMin, AxisMax and TickStep (1, one decade) of item n. No column of the
 // figure uses it. Data it cannot show (a value of 0 or less, no layer) give no axis and draw
@@ -150,7 +150,7 @@ void PlotMidDepthLogProfile(PlotCanvas& canvas,
                             const DepthFigureData& data,
                             const DepthPageFrame& frame,
                             const DepthPageStyle& style,
-                            int column,
+                            MaxColumn column,
                             int item,
                             float left);
 

@@ -4,6 +4,7 @@
 
 #include "platform/QtText.h"
 #include "plot/PlotCanvas.h"
+#include "run/Results.h"
 
 namespace grova {
 
@@ -50,7 +51,8 @@ std::int16_t BuildReportSheetTables(WaveSheetLayout& layout, int NLAY) {
     for (int s = 1; s <= 6; ++s) {
       ++layer;
       layout.WaveCode[sheet][static_cast<std::size_t>(s)] =
-          layer > layers ? std::int16_t{0} : static_cast<std::int16_t>(layer * 10 + 1);
+          layer > layers ? std::int16_t{0}
+                         : static_cast<std::int16_t>(layer * 10 + WaveKindNumber(WaveKind::EFA));
     }
   }
   return sheets;

@@ -41,25 +41,26 @@ constexpr CaptionChar kStress[] = {{"せ", 9.0f / 64},
                                    {"応", 36.0f / 64},
                                    {"力", 45.0f / 64}};
 
-KindCaption CaptionOfKind(int kind) {
-  switch (kind) {
-    case EFA:
-    case EA:
-      return {kAccScreen, kAccPaper, -2};
-    case EFV:
-    case EV:
-      return {kVelScreen, kVelPaper, -2};
-    case EFD:
-    case ED:
-      return {kDispScreen, kDispPaper, -2};
-    case STN:
-      return {kStrain, kStrain, 1};
-    case STR1:
-    case STR2:
-      return {kStress, kStress, 1};
-    default:
-      return {{}, {}, 0};
+KindCaption CaptionOfKind(std::optional<WaveKind> kind) {
+  if (kind) {
+    switch (*kind) {
+      case WaveKind::EFA:
+      case WaveKind::EA:
+        return {kAccScreen, kAccPaper, -2};
+      case WaveKind::EFV:
+      case WaveKind::EV:
+        return {kVelScreen, kVelPaper, -2};
+      case WaveKind::EFD:
+      case WaveKind::ED:
+        return {kDispScreen, kDispPaper, -2};
+      case WaveKind::STN:
+        return {kStrain, kStrain, 1};
+      case WaveKind::STR1:
+      case WaveKind::STR2:
+        return {kStress, kStress, 1};
+    }
   }
+  return {{}, {}, 0};
 }
 
 // The time-axis tick and major intervals (s) for a panel of T whole seconds.
@@ -80,30 +81,29 @@ constexpr std::int32_t kMaxAxisMarks = 100000;
 
 }  // namespace
 
-WaveKindLabels LabelsOfKind(int kind) {
+WaveKindLabels LabelsOfKind(WaveKind kind) {
   const QString ef = QStringLiteral("(E+F)"), e = QStringLiteral("(E)");
   switch (kind) {
-    case EFA:
+    case WaveKind::EFA:
       return {QStringLiteral("cm/s"), true, ef};
-    case EA:
+    case WaveKind::EA:
       return {QStringLiteral("cm/s"), true, e};
-    case EFV:
+    case WaveKind::EFV:
       return {QStringLiteral("cm/s"), false, ef};
-    case EV:
+    case WaveKind::EV:
       return {QStringLiteral("cm/s"), false, e};
-    case EFD:
+    case WaveKind::EFD:
       return {QStringLiteral("cm"), false, ef};
-    case ED:
+    case WaveKind::ED:
       return {QStringLiteral("cm"), false, e};
-    case STN:
+    case WaveKind::STN:
       return {QStringLiteral(" % "), false, QString()};
-    case STR1:
+    case WaveKind::STR1:
       return {QStringLiteral("kN/m"), true, QString()};
-    case STR2:
+    case WaveKind::STR2:
       return {QStringLiteral("kN/m"), true, QStringLiteral("(w/D)")};
-    default:
-      return {QString(), false, QString()};
   }
+  return {QString(), false, QString()};
 }
 
 WaveSheetStyle WaveSheetStyle::ViewerScreen() {
@@ -125,11 +125,12 @@ bool ViewerSheetIsPortrait(const WaveSheetLayout& layout, int sheet) {
 
 WaveSlot SlotOfCode(int code) {
   if (code <= 0) return {};
-  return {code / 10, code % 10};
+  return {code / 10, WaveKindOfNumber(code % 10)};
 }
 
-int SampleKindOfSlot(WaveSlot slot, int NLAY) {
-  return slot.layer == NLAY + 1 && slot.kind == EFD ? STR2 : slot.kind;
+std::optional<WaveKind> SampleKindOfSlot(WaveSlot slot, int NLAY) {
+  if (slot.layer == NLAY + 1 && slot.kind == WaveKind::EFD) return WaveKind::STR2;
+  return slot.kind;
 }
 
 WaveSheetStyle WaveSheetStyle::ReportScreen() {
@@ -250,7 +251,8 @@ bool WaveSheetPainter::LoadWavePanel() {
   if (!(DT > 0) || !std::isfinite(DT) || data_.NACC < 1) return false;
   layer_ = layer;
   kind_ = slot.kind;
-  const int sampleKind = style_.viewerSheets ? SampleKindOfSlot(slot, data_.NLAY) : kind_;
+  const std::optional<WaveKind> sampleKind =
+      style_.viewerSheets ? SampleKindOfSlot(slot, data_.NLAY) : kind_;
   panelTimeStep_ = DT;
   const double shown =
       RoundHalfEven(Finite(layout_.SheetLength[static_cast<std::size_t>(sheet_)]) / DT);
@@ -258,7 +260,8 @@ bool WaveSheetPainter::LoadWavePanel() {
   panelPoints_ = shown >= 1 ? static_cast<std::int32_t>(std::min(shown, 1e9)) : data_.NACC;
   waveBuffer_.assign(static_cast<std::size_t>(data_.NACC) + 1, 0.0f);
   for (std::int32_t i = 0; i <= data_.NACC; ++i) {
-    const float v = Finite(data_.waves.Value(sampleKind, layer_, i));
+    // A code without a kind draws a panel of zeros.
+    const float v = sampleKind ? Finite(data_.waves.Value(*sampleKind, layer_, i)) : 0.0f;
     waveBuffer_[static_cast<std::size_t>(i)] = v;
     if (std::fabs(v) > panelMaxAbs_) {
       panelMaxAbs_ = std::fabs(v);
@@ -384,8 +387,8 @@ void WaveSheetPainter::DrawWaveAxes(PlotCanvas& canvas) {
     canvas.PrintText(QString::fromUtf8(c.character), true);
   }
 
-  if (kind_ < 1 || kind_ > kWaveKindCount) return;
-  const WaveKindLabels labels = LabelsOfKind(kind_);
+  if (!kind_) return;
+  const WaveKindLabels labels = LabelsOfKind(*kind_);
   // The unit and the header stand in the upper half of the band: they move and shrink with it.
   const auto bandSize = [this](float points) {
     return std::max(points * bandScale_, std::min(points, kSmallestFittedSize));

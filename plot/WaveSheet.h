@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "plot/PlotCanvas.h"
@@ -60,7 +61,7 @@ struct WaveSheetStyle {
   std::int16_t paperDrawWidth = 0;  // 0: leave the canvas's width
   // The viewer's sheets: each sheet portrait (SheetOrientation 1) or landscape (any other
   // value), its panels scaled by WaveScale where that is not 0, layer NLAY + 1 a slot of its
-  // own (its E+F displacement reads the kind-9 history), the time numbers every 10, 20, 100 or
+  // own (its E+F displacement reads the STR2 history), the time numbers every 10, 20, 100 or
   // 200 s by the length shown, and on paper each sheet's orientation and 600 dpi.
   bool viewerSheets = false;
 
@@ -73,15 +74,16 @@ struct WaveSheetStyle {
 // Whether sheet k of the viewer is portrait (SheetOrientation 1; 0 and 2 are landscape).
 bool ViewerSheetIsPortrait(const WaveSheetLayout& layout, int sheet);
 
-// The layer and kind of a slot's code: layer = code / 10 rounded down, kind = code - 10 x layer.
+// The layer and kind of a slot's code: layer = code / 10 rounded down, kind = code - 10 x layer
+// (nothing for a last digit 0).
 struct WaveSlot {
   int layer = 0;
-  int kind = 0;
+  std::optional<WaveKind> kind;
 };
 WaveSlot SlotOfCode(int code);
 // The kind whose samples a viewer slot draws: the E+F displacement of layer NLAY + 1 reads the
-// kind-9 history of that layer.
-int SampleKindOfSlot(WaveSlot slot, int NLAY);
+// STR2 history of that layer.
+std::optional<WaveKind> SampleKindOfSlot(WaveSlot slot, int NLAY);
 
 // The histories the sheets read: the run's waves, layer count, steps per history and time step.
 struct WaveSheetData {
@@ -91,13 +93,13 @@ struct WaveSheetData {
   float DT;
 };
 
-// Unit and captions of a kind (1..9). Stress kinds carry kN/m2, the unit of their values.
+// Unit and captions of a kind. Stress kinds carry kN/m2, the unit of their values.
 struct WaveKindLabels {
   QString unit;    // "cm/s", "cm", " % ", "kN/m"
   bool squared;    // a superscript "2" follows the unit
   QString suffix;  // "(E+F)", "(E)", "(w/D)" or empty
 };
-WaveKindLabels LabelsOfKind(int kind);
+WaveKindLabels LabelsOfKind(WaveKind kind);
 
 // The drawing state of one set of sheets (the report holds one, each viewer its own).
 class WaveSheetPainter {
@@ -143,7 +145,7 @@ class WaveSheetPainter {
   const WaveSheetStyle& style_;
   int sheet_ = 1;
   int slot_ = 1;
-  int kind_ = 0;
+  std::optional<WaveKind> kind_;
   int layer_ = 0;
   float plotWidthMm_ = 160;
   float panelHeightMm_ = 240;

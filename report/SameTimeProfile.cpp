@@ -24,8 +24,8 @@ std::int32_t SameTimeProfileStep(const RunResults& results) {
   std::int32_t step = 0;
   float largest = 0;
   for (int i = 1; i <= LayersOf(results); ++i) {
-    const std::int32_t s = results.waves.WaveMaxStep[EFD][static_cast<std::size_t>(i)];
-    const float v = std::fabs(results.waves.Value(EFD, i, s));
+    const std::int32_t s = results.waves.WaveMaxStep[WaveKind::EFD][static_cast<std::size_t>(i)];
+    const float v = std::fabs(results.waves.Value(WaveKind::EFD, i, s));
     if (v > largest) {
       largest = v;
       step = s;
@@ -47,9 +47,9 @@ std::vector<std::string> SameTimeProfileLines(const RunResults& results) {
     const auto top = static_cast<std::size_t>(i - 1);
     lines.push_back(Field(FormatMask(i, "0")) + "," +
                     Field(FormatMaskSingle(results.max.ResBottomDepth[top], "0.000")) + "," +
-                    Field(FormatMaskSingle(w.Value(EFD, i, a), "0.0000")) + "," +
-                    Field(FormatMaskSingle(w.Value(STN, i, a), "0.000E+0")) + "," +
-                    Field(FormatMaskSingle(w.Value(STR1, i, a), "0.000")));
+                    Field(FormatMaskSingle(w.Value(WaveKind::EFD, i, a), "0.0000")) + "," +
+                    Field(FormatMaskSingle(w.Value(WaveKind::STN, i, a), "0.000E+0")) + "," +
+                    Field(FormatMaskSingle(w.Value(WaveKind::STR1, i, a), "0.000")));
   }
   return lines;
 }

@@ -62,7 +62,7 @@ inline constexpr int kMaxSheetWaves = 20;
 struct WaveSheetLayout {
   std::int16_t SheetCount = 0;                    // 1..20
   std::array<std::int16_t, 21> SheetWaveCount{};  // sheets 1..20: panels on the sheet, 1..20
-  // [sheet][slot]: layer x 10 + WaveKind; 0 = empty slot.
+  // [sheet][slot]: layer x 10 + WaveKindNumber(kind); 0 = empty slot.
   std::array<std::array<std::int16_t, 21>, 21> WaveCode{};
   std::array<std::string, 21> SheetTitle{};
   std::array<float, 21> SheetLength{};  // s; 0 = the whole record

@@ -97,9 +97,9 @@ void AppendSameTimeTable(ResultFileBuilder& out,
   out.Line(std::string(title) + FormatMaskSingle(time, "0.000") + "sec)");
   out.Line("層番号,  深度(m),相対変位(cm),せん断ひずみ(%),せん断剛性,ヤング率");
   for (int i = 1; i <= nlay; ++i) {
-    float disp = waves.Value(EFD, i, step);
-    float strain = waves.Value(STN, i, step);
-    float stress = waves.Value(STR1, i, step);
+    float disp = waves.Value(WaveKind::EFD, i, step);
+    float strain = waves.Value(WaveKind::STN, i, step);
+    float stress = waves.Value(WaveKind::STR1, i, step);
     double g = 0;
     if (strain != 0) {
       double ratio = static_cast<double>(stress) / static_cast<double>(strain) * 100 / 10;
@@ -150,7 +150,7 @@ bool ReadMaxResultFile(const std::string& path,
     out.ResUnitWeight[i] = static_cast<float>(item[2]);
     out.ResFourthValue[i] = static_cast<float>(item[3]);
     out.ResInitialVs[i] = static_cast<float>(item[4]);
-    table[InitVs][i] = out.ResInitialVs[i];
+    table[MaxColumn::InitVs][i] = out.ResInitialVs[i];
     if (i < nlay) {
       out.ResBottomDepth[i] = out.ResBottomDepth[i - 1] + out.ResThickness[i];
       out.ResMidDepth[i] = out.ResThickness[i] / 2 + out.ResBottomDepth[i - 1];
@@ -163,25 +163,25 @@ bool ReadMaxResultFile(const std::string& path,
     if (!in.Line(line) || !in.Fields(line, field, 6)) return false;
     out.ResDamping[i] = static_cast<float>(field[0]);
     out.ResShearModulus[i] = static_cast<float>(field[1]);
-    table[MaxStrain][i] = Abs(field[2]);
-    table[MaxStress][i] = Abs(field[3]);
-    table[MaxFifthValue][i] = Abs(field[4]);
-    table[MaxSixthValue][i] = Abs(field[5]);
-    table[MaxStress][i] = static_cast<float>(table[MaxStress][i] * kGravity);
-    table[ConvVs][i] = ConvergedVs(out.ResShearModulus[i], out.ResUnitWeight[i]);
-    table[InitDamping][i] = layerDamping[i];
-    table[ConvDamping][i] = out.ResDamping[i];
+    table[MaxColumn::MaxStrain][i] = Abs(field[2]);
+    table[MaxColumn::MaxStress][i] = Abs(field[3]);
+    table[MaxColumn::MaxFifthValue][i] = Abs(field[4]);
+    table[MaxColumn::MaxSixthValue][i] = Abs(field[5]);
+    table[MaxColumn::MaxStress][i] = static_cast<float>(table[MaxColumn::MaxStress][i] * kGravity);
+    table[MaxColumn::ConvVs][i] = ConvergedVs(out.ResShearModulus[i], out.ResUnitWeight[i]);
+    table[MaxColumn::InitDamping][i] = layerDamping[i];
+    table[MaxColumn::ConvDamping][i] = out.ResDamping[i];
   }
   // Block 3: per layer top, acceleration, relative displacement and velocity.
   for (int i = 1; i <= nlay; ++i) {
     double field[3];
     if (!in.Line(line) || !in.Fields(line, field, 3)) return false;
-    table[MaxAcc][i] = static_cast<float>(std::fabs(field[0]) * 100);
-    table[MaxDisp][i] = static_cast<float>(std::fabs(field[1]) * 100);
-    table[MaxVel][i] = static_cast<float>(std::fabs(field[2]) * 100);
+    table[MaxColumn::MaxAcc][i] = static_cast<float>(std::fabs(field[0]) * 100);
+    table[MaxColumn::MaxDisp][i] = static_cast<float>(std::fabs(field[1]) * 100);
+    table[MaxColumn::MaxVel][i] = static_cast<float>(std::fabs(field[2]) * 100);
   }
   out.ResMidDepth[nlay] = 0;
-  table[ConvDamping][nlay] = 0;
+  table[MaxColumn::ConvDamping][nlay] = 0;
   for (const auto& column : table) {
     for (float v : column) {
       if (!std::isfinite(v)) {
@@ -193,7 +193,7 @@ bool ReadMaxResultFile(const std::string& path,
   return true;
 }
 
-std::int32_t SameTimeStep(const WaveData& waves, int kind, int layers) {
+std::int32_t SameTimeStep(const WaveData& waves, WaveKind kind, int layers) {
   float best = 0;
   std::int32_t step = 1;
   for (int i = 1; i <= layers && i <= kMaxLayers; ++i) {
@@ -225,26 +225,26 @@ bool WriteMaxResponseCsv(const std::string& path,
     std::string row;
     FormatIntField(row, static_cast<std::int16_t>(i), 3);
     row += "," + Masked(max.ResBottomDepth[i - 1], "0.000", 8);
-    row += "," + Masked(t[MaxAcc][i], "0.00", 10);
-    row += "," + Masked(t[MaxVel][i], "0.00", 8);
-    row += "," + Masked(t[MaxDisp][i], "0.000", 8);
+    row += "," + Masked(t[MaxColumn::MaxAcc][i], "0.00", 10);
+    row += "," + Masked(t[MaxColumn::MaxVel][i], "0.00", 8);
+    row += "," + Masked(t[MaxColumn::MaxDisp][i], "0.000", 8);
     row += "," + Masked(max.ResMidDepth[i], "0.000", 9);
-    row += "," + FormatMaskSingle(t[MaxStrain][i], "   0.000E+00");
-    row += "," + Masked(t[MaxStress][i], "0.00", 10);
-    row += "," + Masked(t[ConvVs][i], "0.0", 6);
-    row += "," + Masked(t[ConvDamping][i], "0.000", 8);
+    row += "," + FormatMaskSingle(t[MaxColumn::MaxStrain][i], "   0.000E+00");
+    row += "," + Masked(t[MaxColumn::MaxStress][i], "0.00", 10);
+    row += "," + Masked(t[MaxColumn::ConvVs][i], "0.0", 6);
+    row += "," + Masked(t[MaxColumn::ConvDamping][i], "0.000", 8);
     out.Line(row);
   }
   const float dt = run.motion.DT;
   AppendSameTimeTable(out,
                       "相対変位が最大時の同時刻の深度分布 (Time=",
-                      SameTimeStep(waves, EFD, nlay),
+                      SameTimeStep(waves, WaveKind::EFD, nlay),
                       max,
                       waves,
                       dt);
   AppendSameTimeTable(out,
                       "ひずみが最大時の同時刻の深度分布 (Time=",
-                      SameTimeStep(waves, STN, nlay),
+                      SameTimeStep(waves, WaveKind::STN, nlay),
                       max,
                       waves,
                       dt);

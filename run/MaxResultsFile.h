@@ -22,7 +22,7 @@ bool ReadMaxResultFile(const std::string& path,
 
 // The step of a same-time table: the step of maximum of the layer whose `kind` history has
 // the largest absolute value there (the upper layer on a tie); 1 when no value is above 0.
-std::int32_t SameTimeStep(const WaveData& waves, int kind, int layers);
+std::int32_t SameTimeStep(const WaveData& waves, WaveKind kind, int layers);
 
 // Writes "ResultMx.csv" (CP932, CR LF, atomically): the maxima table and the two same-time
 // depth tables. Reads AnalysisTitle, IVELOT and DT of the run's case.

@@ -24,7 +24,7 @@ namespace {
 constexpr float kStressFactor = 9.80665f;  // tf/m2 to kN/m2, held in single precision
 constexpr std::size_t kTitleCharacters = 77;
 
-const std::array<HistoryKindInfo, kWaveKindCount + 1> kKinds = {{
+const WaveKindTable<HistoryKindInfo> kKinds(std::array<HistoryKindInfo, kWaveKindCount + 1>{{
     {"", 0, false, ""},
     {"Acceleration(E+F)", 100, true, "  Acc.(E+F) (gal)  "},
     {"Velocity    (E+F)", 100, false, "  Vel.(E+F) (cm/s)  "},
@@ -35,12 +35,12 @@ const std::array<HistoryKindInfo, kWaveKindCount + 1> kKinds = {{
     {"S.strain    (%)  ", 1, true, "  STRAIN (%)  "},
     {"S.Stress         ", kStressFactor, true, "  STRESS(kN/m2)  "},
     {"S.S.(w/d)   (w/D)", kStressFactor, false, "  STRESS2(kN/m2)  "},
-}};
+}});
 
 struct BlockHeader {
   std::string_view title;  // as read (CP932)
   std::string_view label;  // as read
-  std::optional<int> kind;
+  std::optional<WaveKind> kind;
   int layer = 0;
   std::int32_t steps = 0;
   int firstValueLine = 0;  // 0-based line index of the first value line
@@ -324,15 +324,14 @@ bool ConvertOneFile(const std::string& path, WaveData& waves, std::string& error
 
 }  // namespace
 
-const HistoryKindInfo& HistoryKind(int kind) {
-  if (kind < 1 || kind > kWaveKindCount) return kKinds[0];
-  return kKinds[static_cast<std::size_t>(kind)];
+const HistoryKindInfo& HistoryKind(WaveKind kind) {
+  return kKinds[kind];
 }
 
-std::optional<int> KindOfLabel(std::string_view labelLine) {
+std::optional<WaveKind> KindOfLabel(std::string_view labelLine) {
   std::string_view label = labelLine.substr(0, 17);
-  for (int k = 1; k <= kWaveKindCount; ++k) {
-    if (label == kKinds[static_cast<std::size_t>(k)].label) return k;
+  for (const WaveKind k : kAllWaveKinds) {
+    if (label == kKinds[k].label) return k;
   }
   return std::nullopt;
 }
@@ -345,11 +344,11 @@ bool WriteMergedHistoryFile(const std::string& path,
   const std::int32_t steps = waves.WaveStepCount;
   const std::string dt = FormatMaskSingle(run.motion.DT, "0.000E+0");
   struct Block {
-    int kind;
+    WaveKind kind;
     int layer;
   };
   std::vector<Block> blocks;
-  for (int k = 1; k <= kWaveKindCount; ++k) {
+  for (const WaveKind k : kAllWaveKinds) {
     for (int layer = 1; layer <= nlay; ++layer) {
       if (waves.WaveAvailable[k][layer] == 1) blocks.push_back({k, layer});
     }
@@ -357,7 +356,7 @@ bool WriteMergedHistoryFile(const std::string& path,
   // Each history's text, made in parallel and joined in order.
   std::vector<ResultFileBuilder> texts(blocks.size());
   ParallelFor(static_cast<int>(blocks.size()), [&](int b) {
-    const int k = blocks[static_cast<std::size_t>(b)].kind;
+    const WaveKind k = blocks[static_cast<std::size_t>(b)].kind;
     const int layer = blocks[static_cast<std::size_t>(b)].layer;
     ResultFileBuilder& out = texts[static_cast<std::size_t>(b)];
     out.Line(run.AnalysisTitle);
@@ -366,7 +365,7 @@ bool WriteMergedHistoryFile(const std::string& path,
     out.Line(" STORE=" + std::to_string(steps) + "  DT=" + dt);
     static const NumberMask kStrain("0.0000E+00");
     static const NumberMask kOther("0.00");
-    const bool strain = k == STN;
+    const bool strain = k == WaveKind::STN;
     const NumberMask& mask = strain ? kStrain : kOther;
     const int width = strain ? 12 : 10;
     std::string line;
@@ -412,14 +411,14 @@ bool ReadAllLayerHistories(const std::string& path,
     if (blocks[b].kind) StoreBlock(blocks[b], values[b], waves);
   }
   struct Needed {
-    int kind;
+    WaveKind kind;
     bool baseLayerToo;
     const char* name;
   };
-  static constexpr Needed kNeeded[] = {{EFA, true, "加速度(E+F)"},
-                                       {EFD, true, "相対変位(E+F)"},
-                                       {STN, false, "せん断ひずみ"},
-                                       {STR1, false, "せん断応力"}};
+  static constexpr Needed kNeeded[] = {{WaveKind::EFA, true, "加速度(E+F)"},
+                                       {WaveKind::EFD, true, "相対変位(E+F)"},
+                                       {WaveKind::STN, false, "せん断ひずみ"},
+                                       {WaveKind::STR1, false, "せん断応力"}};
   for (const Needed& need : kNeeded) {
     const int last = need.baseLayerToo ? layers : layers - 1;
     for (int i = 1; i <= last && i <= kMaxLayers; ++i) {

@@ -22,10 +22,9 @@ struct HistoryKindInfo {
   std::string_view caption;  // the kind's text in the merged file
 };
 
-// Kinds 1..9; index 0 is empty.
-const HistoryKindInfo& HistoryKind(int kind);
+const HistoryKindInfo& HistoryKind(WaveKind kind);
 // The kind whose label columns 1-17 of `labelLine` hold, or nullopt for any other label.
-std::optional<int> KindOfLabel(std::string_view labelLine);
+std::optional<WaveKind> KindOfLabel(std::string_view labelLine);
 
 // Reads the requested time-history files 1..TimeFileCount from `workFolder` into `waves`,
 // rewrites each in place in display units, and writes the merged file of the flagged

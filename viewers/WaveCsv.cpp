@@ -10,16 +10,17 @@ namespace grova {
 namespace {
 
 // Column labels by kind, ten characters each.
-constexpr const char* kColumnLabels[kWaveKindCount + 1] = {"",
-                                                           " ACC.(E+F)",
-                                                           " VEL.(E+F)",
-                                                           " DIS.(E+F)",
-                                                           " ACC. (E) ",
-                                                           " VEL. (E) ",
-                                                           " DIS. (E) ",
-                                                           " STRAIN   ",
-                                                           " STRESS   ",
-                                                           " STRS(w/D)"};
+constexpr WaveKindTable<const char*> kColumnLabels(std::array<const char*, kWaveKindCount + 1>{
+    "",
+    " ACC.(E+F)",
+    " VEL.(E+F)",
+    " DIS.(E+F)",
+    " ACC. (E) ",
+    " VEL. (E) ",
+    " DIS. (E) ",
+    " STRAIN   ",
+    " STRESS   ",
+    " STRS(w/D)"});
 
 std::string LayerDigits(int layer) {
   std::string digits = std::to_string(layer);
@@ -45,15 +46,15 @@ std::vector<std::string> WaveCsvLines(const WaveSheetLayout& layout,
   const int count = std::clamp<int>(layout.SheetWaveCount[k], 0, kMaxSheetWaves);
   struct Column {
     int layer;
-    int kind;  // of the samples
+    WaveKind kind;  // of the samples
   };
   std::vector<Column> columns;
   std::string heading = "  time(s)";
   for (int s = 1; s <= count; ++s) {
     const WaveSlot slot = SlotOfCode(layout.WaveCode[k][static_cast<std::size_t>(s)]);
-    if (slot.layer == 0 || slot.kind < 1 || slot.kind > kWaveKindCount) continue;
-    heading += ", Lay" + LayerDigits(slot.layer) + kColumnLabels[slot.kind];
-    columns.push_back({slot.layer, SampleKindOfSlot(slot, NLAY)});
+    if (slot.layer == 0 || !slot.kind) continue;
+    heading += ", Lay" + LayerDigits(slot.layer) + kColumnLabels[*slot.kind];
+    columns.push_back({slot.layer, *SampleKindOfSlot(slot, NLAY)});
   }
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(std::max(steps, 0)) + 1);

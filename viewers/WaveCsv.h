@@ -15,7 +15,7 @@ namespace grova {
 inline constexpr const char* kWaveCsvName = "wave.csv";
 
 // The lines of sheet `sheet` (1..20) for `steps` steps of DT seconds; NLAY + 1 is a layer of its
-// own (its E+F displacement reads the kind-9 history), a layer beyond the tables reads zeros.
+// own (its E+F displacement reads the STR2 history), a layer beyond the tables reads zeros.
 std::vector<std::string> WaveCsvLines(const WaveSheetLayout& layout,
                                       int sheet,
                                       const WaveData& waves,

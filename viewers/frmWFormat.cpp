@@ -27,7 +27,7 @@ struct KindColumn {
 };
 
 // By kind: the grid's button column, the wave list's row label and the button's short label.
-constexpr KindColumn kKinds[kWaveKindCount + 1] = {
+constexpr WaveKindTable<KindColumn> kKinds(std::array<KindColumn, kWaveKindCount + 1>{{
     {"", 0, "", ""},
     {"comEFA", 3990, "  ACC.(EF)", "ACC-EF "},
     {"comEFV", 4470, "  VEL.(EF)", "Vel-EF "},
@@ -38,7 +38,7 @@ constexpr KindColumn kKinds[kWaveKindCount + 1] = {
     {"comSTN", 6975, "  STRAIN", "STRAIN "},
     {"comSTR1", 7575, "  STRESS 1", "STRS1 "},
     {"comSTR2", 8175, "  STRESS 2", "STRS2 "},
-};
+}});
 
 const QString kEmptyRow = QStringLiteral("----empty----");
 
@@ -144,24 +144,26 @@ frmWFormat::frmWFormat(WaveSheetLayout& layout, RunResultsPtr results, QWidget* 
 
   MakeLabel(this, "", "E+F", 4470, 1800);
   MakeLabel(this, "", "E", 5955, 1800);
-  const char* headings[kWaveKindCount + 1] = {
-      "", "Acc.", "Vel.", "Dis.", "Acc.", "Vel.", "Dis.", "ひずみ", "応力", "応力2"};
-  for (int k = 1; k <= kWaveKindCount; ++k) {
+  const WaveKindTable<const char*> headings(std::array<const char*, kWaveKindCount + 1>{
+      "", "Acc.", "Vel.", "Dis.", "Acc.", "Vel.", "Dis.", "ひずみ", "応力", "応力2"});
+  for (const WaveKind k : kAllWaveKinds) {
     QLabel* heading = MakeLabel(this, "", headings[k], kKinds[k].x - 60, 1980);
-    if (k >= 7) MakeLabel(this, "", "せん断", kKinds[k].x - 120, 1800)->setVisible(k != 9);
-    heading->setVisible(k != 9);
+    if (k >= WaveKind::STN) {
+      MakeLabel(this, "", "せん断", kKinds[k].x - 120, 1800)->setVisible(k != WaveKind::STR2);
+    }
+    heading->setVisible(k != WaveKind::STR2);
   }
   for (int r = 0; r < kLayerGridRows; ++r) {
     const int y = 2220 + 360 * r;
     QLabel* title = MakeLabel(this, "", "", 2580, y);
     title->setObjectName(QStringLiteral("lblTitl%1").arg(r));
     lblTitl_[static_cast<std::size_t>(r)] = title;
-    for (int k = 1; k <= kWaveKindCount; ++k) {
+    for (const WaveKind k : kAllWaveKinds) {
       auto* button = new QPushButton(this);
       button->setObjectName(QString::fromUtf8(kKinds[k].name) + QString::number(r));
       PlaceTwips(button, kKinds[k].x, y, 195, 195);
       connect(button, &QPushButton::clicked, this, [this, r, k] { PressKindButton(r, k); });
-      kindButtons_[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = button;
+      kindButtons_[static_cast<std::size_t>(r)][k] = button;
     }
   }
   const struct {
@@ -285,13 +287,11 @@ void frmWFormat::ShowLayerGrid() {
     lblTitl_[i]->setVisible(shown);
     lblTitl_[i]->setText(QStringLiteral("Layer No.%1").arg(layer));
     lblTitl_[i]->adjustSize();
-    for (int k = 1; k <= kWaveKindCount; ++k) {
+    for (const WaveKind k : kAllWaveKinds) {
       // Layer NLAY + 1 = 101 lies beyond the table of available histories: no button.
-      const bool available =
-          layer <= kMaxLayers &&
-          results_->waves
-                  .WaveAvailable[static_cast<std::size_t>(k)][static_cast<std::size_t>(layer)] == 1;
-      kindButtons_[i][static_cast<std::size_t>(k)]->setVisible(shown && available);
+      const bool available = layer <= kMaxLayers &&
+                             results_->waves.WaveAvailable[k][static_cast<std::size_t>(layer)] == 1;
+      kindButtons_[i][k]->setVisible(shown && available);
     }
   }
 }
@@ -307,9 +307,9 @@ void frmWFormat::DrawWaveRow(int row) {
   if (row > WaveCount()) return;
   comDEL_->setEnabled(true);
   const WaveSlot slot = SlotOfCode(layout_.WaveCode[Sheet()][static_cast<std::size_t>(row)]);
-  if (slot.layer >= 1 && slot.kind >= 1 && slot.kind <= kWaveKindCount) {
+  if (slot.layer >= 1 && slot.kind) {
     picture->setText(QStringLiteral("Layer No.%1").arg(slot.layer) +
-                     QString::fromUtf8(kKinds[slot.kind].rowLabel));
+                     QString::fromUtf8(kKinds[*slot.kind].rowLabel));
   } else {
     picture->setText(kEmptyRow);
     comDEL_->setEnabled(false);
@@ -332,10 +332,10 @@ void frmWFormat::SelectNextWave() {
   SelectWaveRow(selectedSlot_);
 }
 
-void frmWFormat::PressKindButton(int gridRow, int kind) {
+void frmWFormat::PressKindButton(int gridRow, WaveKind kind) {
   const int layer = gridRow + gridOffset_ + 1;
   layout_.WaveCode[Sheet()][static_cast<std::size_t>(selectedSlot_)] =
-      static_cast<std::int16_t>(layer * 10 + kind);
+      static_cast<std::int16_t>(layer * 10 + WaveKindNumber(kind));
   picNumber_[static_cast<std::size_t>(selectedSlot_)]->setText(
       QString::fromUtf8(kKinds[kind].shortLabel) + QString::number(layer));
   SelectNextWave();

@@ -30,12 +30,12 @@ class frmWFormat : public FormWindow {
 
   void ShowSheetLayout();
   void SelectWaveRow(int row);
-  void PressKindButton(int gridRow, int kind);  // grid row 0..11, kind 1..9
-  void ClearSelectedSlot();                     // comDEL
-  void ScrollGrid(int by);                      // comUP -1, comUP2 -12, comDOWN 1, comDOWN2 12
-  void ShowPreviousSheet();                     // comBefore
-  void ShowNextSheet();                         // comNext
-  void Draw();                                  // comDraw "作図"
+  void PressKindButton(int gridRow, WaveKind kind);  // grid row 0..11
+  void ClearSelectedSlot();                          // comDEL
+  void ScrollGrid(int by);                           // comUP -1, comUP2 -12, comDOWN 1, comDOWN2 12
+  void ShowPreviousSheet();                          // comBefore
+  void ShowNextSheet();                              // comNext
+  void Draw();                                       // comDraw "作図"
 
   int ShownSheet() const { return shownSheet_; }
   int SelectedSlot() const { return selectedSlot_; }
@@ -85,7 +85,7 @@ class frmWFormat : public FormWindow {
   std::array<QRadioButton*, 3> optOrient_{};
   std::array<QLabel*, kMaxSheetWaves + 1> picNumber_{};
   std::array<QLabel*, kLayerGridRows> lblTitl_{};
-  std::array<std::array<QPushButton*, kWaveKindCount + 1>, kLayerGridRows> kindButtons_{};
+  std::array<WaveKindTable<QPushButton*>, kLayerGridRows> kindButtons_{};
 };
 
 // Messages of the layout dialog.

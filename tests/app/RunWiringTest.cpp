@@ -343,7 +343,7 @@ TEST_F(RunWiringTest, RealSolverRunsTheSampleCase) {
   EXPECT_FALSE(MarkShown(6));
   ASSERT_NE(state.results, nullptr);
   EXPECT_EQ(state.results->NLAY, kSampleLayerCount);
-  EXPECT_GT(state.results->max.MaxResponseTable[MaxAcc][1], 150.0f);
+  EXPECT_GT(state.results->max.MaxResponseTable[MaxColumn::MaxAcc][1], 150.0f);
   for (const char* name : {"ResultMx.csv", "time.out", "transf.out", "resp.out", "result.lst"}) {
     EXPECT_TRUE(fs::exists(ResultFolder() + name)) << name;
   }

@@ -18,6 +18,19 @@ using testing::MakeResults;
 using testing::SettingsFor;
 using Kind = RecordingBackend::Kind;
 
+// A result table's row is reached only by its own enumeration: a wave kind or a plain number
+// in place of a column (and a column in place of a kind) does not compile.
+template <typename Table, typename Index>
+concept RowIndex = requires(Table& table, Index index) {
+  table[index];
+};
+static_assert(RowIndex<decltype(MaxResults::MaxResponseTable), MaxColumn> &&
+              !RowIndex<decltype(MaxResults::MaxResponseTable), WaveKind> &&
+              !RowIndex<decltype(MaxResults::MaxResponseTable), int> &&
+              RowIndex<decltype(WaveData::WaveMax), WaveKind> &&
+              !RowIndex<decltype(WaveData::WaveMax), MaxColumn> &&
+              !RowIndex<decltype(WaveData::WaveMax), int>);
+
 // A recording page whose device units are millimetres of the 297 x 210 page.
 struct RecordedPage {
   RecordingBackend recording;
@@ -137,7 +150,8 @@ TEST(DepthViewerColumns, StaircaseAxisIsChosenOnlyWhenAutomaticAndItsGridStartsA
   // Largest stress 37 kN/m2 drawn as steps: the viewer stores 1.3 x 37 and NiceCeiling(37) / 2
   // = 20 (the report's staircase would take NiceCeiling(48.1) / 2 = 25) and labels 20 and 40.
   ViewerColumn column;
-  for (int i = 1; i <= 7; ++i) column.results->max.MaxResponseTable[MaxStress][i] = 37 - i;
+  for (int i = 1; i <= 7; ++i)
+    column.results->max.MaxResponseTable[MaxColumn::MaxStress][i] = 37 - i;
   column.settings.depthView.LayerCurveStyle = 1;
   RecordedPage page;
   column.Draw(page, ItemStress, DepthPageStyle::ViewerScreen());
@@ -200,7 +214,9 @@ class ProfileAxis : public ::testing::TestWithParam<AxisCase> {};
 TEST_P(ProfileAxis, StepAndMaximum) {
   const AxisCase& c = GetParam();
   auto results = MakeResults(5);
-  const int column = c.item == ItemStress ? MaxStress : c.item == ItemStrain ? MaxStrain : MaxAcc;
+  const MaxColumn column = c.item == ItemStress   ? MaxColumn::MaxStress
+                           : c.item == ItemStrain ? MaxColumn::MaxStrain
+                                                  : MaxColumn::MaxAcc;
   for (int i = 1; i <= 5; ++i) results->max.MaxResponseTable[column][i] = c.largest * 0.5f;
   results->max.MaxResponseTable[column][2] = c.largest;
   ReportFigure figure(results);
@@ -227,7 +243,7 @@ TEST(DepthPageColumns, StoredStepStaysAcrossRedraws) {
   figure.Draw(first.canvas);
   ASSERT_FLOAT_EQ(figure.Step(ItemAcc), 150);
   // A smaller maximum (360 -> axis 468) keeps the stored step: a later redraw reuses it.
-  figure.results->max.MaxResponseTable[MaxAcc][1] = 360;
+  figure.results->max.MaxResponseTable[MaxColumn::MaxAcc][1] = 360;
   RecordedPage second;
   figure.Draw(second.canvas);
   EXPECT_FLOAT_EQ(figure.Step(ItemAcc), 150);
@@ -249,9 +265,7 @@ TEST(DepthPageColumns, StaleStepIsChosenAgainAndGridIsBounded) {
 
 TEST(DepthPageColumns, ZeroRecordDrawsFiniteAxesAndProfilesAtZero) {
   auto results = MakeResults(4);
-  for (int column = 1; column <= kMaxColumnCount; ++column) {
-    for (int i = 0; i <= kMaxLayers; ++i) results->max.MaxResponseTable[column][i] = 0;
-  }
+  for (auto& column : results->max.MaxResponseTable) column.fill(0);
   ReportFigure figure(results);
   RecordedPage page;
   figure.Draw(page.canvas);
@@ -267,7 +281,7 @@ TEST(DepthPageColumns, TinyMaximaCountAsZeroAndStayFinite) {
   // A largest value of 1e-44 (a subnormal single) would give 30 mm / 1.5e-44 = infinity per
   // unit; such a column takes the axis of a zero column.
   auto results = MakeResults(4);
-  for (int i = 1; i <= 4; ++i) results->max.MaxResponseTable[MaxAcc][i] = 1e-44f;
+  for (int i = 1; i <= 4; ++i) results->max.MaxResponseTable[MaxColumn::MaxAcc][i] = 1e-44f;
   ReportFigure figure(results);
   RecordedPage page;
   figure.Draw(page.canvas);
@@ -346,7 +360,7 @@ TEST_P(DegenerateDepth, EveryCoordinateIsFinite) {
       results->max.ResBottomDepth[i] = results->max.ResBottomDepth[i - 1] + (i <= 3 ? 0 : 2);
     for (int i = 2; i <= 5; ++i) results->max.ResMidDepth[i] = results->max.ResBottomDepth[i];
   }
-  if (c.nan != 0) results->max.MaxResponseTable[MaxVel][2] = c.nan;
+  if (c.nan != 0) results->max.MaxResponseTable[MaxColumn::MaxVel][2] = c.nan;
   ReportFigure figure(results);
   figure.settings.depthScale.DepthAxisLengthMm = c.axisLength;
   if (c.depthSpan >= -1) figure.frame.DepthSpan = c.depthSpan;
@@ -461,10 +475,16 @@ struct LogFigure {
   RecordedPage page;
   explicit LogFigure(std::initializer_list<float> values) {
     int i = 1;
-    for (const float v : values) figure.results->max.MaxResponseTable[MaxStress][i++] = v;
+    for (const float v : values)
+      figure.results->max.MaxResponseTable[MaxColumn::MaxStress][i++] = v;
     const DepthFigureData data = figure.Data();
-    PlotMidDepthLogProfile(
-        page.canvas, data, figure.frame, DepthPageStyle::ReportScreen(), MaxStress, ItemStress, 10);
+    PlotMidDepthLogProfile(page.canvas,
+                           data,
+                           figure.frame,
+                           DepthPageStyle::ReportScreen(),
+                           MaxColumn::MaxStress,
+                           ItemStress,
+                           10);
   }
   // The curve: the lines drawn in the widest pen.
   std::vector<RecordingBackend::Primitive> Curve() const {

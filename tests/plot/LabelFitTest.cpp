@@ -269,7 +269,8 @@ TEST_P(ManyPanels, KeepTheCurveAndTheirLabelsApart) {
   layout.SheetOrientation[1] = c.portrait ? PageSetup::kPortrait : PageSetup::kLandscape;
   layout.SheetTitle[1] = "試験";
   for (int k = 1; k <= c.count; ++k) {
-    layout.WaveCode[1][k] = static_cast<std::int16_t>(10 * ((k - 1) % 8 + 1) + EFA);
+    layout.WaveCode[1][k] =
+        static_cast<std::int16_t>(10 * ((k - 1) % 8 + 1) + WaveKindNumber(WaveKind::EFA));
   }
   const WaveSheetData data{results->waves, results->NLAY, results->StepCount, results->DT};
   const WaveSheetStyle style =

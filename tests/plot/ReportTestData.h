@@ -35,28 +35,28 @@ inline std::shared_ptr<RunResults> MakeResults(int NLAY,
       m.ResBottomDepth[i] = m.ResBottomDepth[i - 1] + thickness;
       m.ResMidDepth[i] = m.ResBottomDepth[i - 1] + thickness / 2;
     }
-    m.MaxResponseTable[MaxAcc][i] = 250 - 10 * static_cast<float>(i - 1);
-    m.MaxResponseTable[MaxVel][i] = 30 - static_cast<float>(i - 1) * 0.5f;
-    m.MaxResponseTable[MaxDisp][i] = 10 - static_cast<float>(i - 1) * 0.2f;
-    m.MaxResponseTable[InitVs][i] = m.ResInitialVs[i];
+    m.MaxResponseTable[MaxColumn::MaxAcc][i] = 250 - 10 * static_cast<float>(i - 1);
+    m.MaxResponseTable[MaxColumn::MaxVel][i] = 30 - static_cast<float>(i - 1) * 0.5f;
+    m.MaxResponseTable[MaxColumn::MaxDisp][i] = 10 - static_cast<float>(i - 1) * 0.2f;
+    m.MaxResponseTable[MaxColumn::InitVs][i] = m.ResInitialVs[i];
     if (i < NLAY) {
-      m.MaxResponseTable[MaxStress][i] = 10 + 3 * static_cast<float>(i);
-      m.MaxResponseTable[MaxStrain][i] = 0.05f * static_cast<float>(i);
-      m.MaxResponseTable[ConvVs][i] = m.ResInitialVs[i] * 0.8f;
-      m.MaxResponseTable[InitDamping][i] = 2;
-      m.MaxResponseTable[ConvDamping][i] = 5 + static_cast<float>(i % 3);
+      m.MaxResponseTable[MaxColumn::MaxStress][i] = 10 + 3 * static_cast<float>(i);
+      m.MaxResponseTable[MaxColumn::MaxStrain][i] = 0.05f * static_cast<float>(i);
+      m.MaxResponseTable[MaxColumn::ConvVs][i] = m.ResInitialVs[i] * 0.8f;
+      m.MaxResponseTable[MaxColumn::InitDamping][i] = 2;
+      m.MaxResponseTable[MaxColumn::ConvDamping][i] = 5 + static_cast<float>(i % 3);
     }
   }
   const double pi = 3.14159265358979;
   for (int i = 1; i <= NLAY; ++i) {
-    for (const int kind : {EFA, EFD, STN, STR1}) {
+    for (const WaveKind kind : {WaveKind::EFA, WaveKind::EFD, WaveKind::STN, WaveKind::STR1}) {
       std::vector<float>& h = r->waves.AllocateHistory(kind, i, steps);
       float largest = 0;
       std::int32_t at = 1;
       for (std::int32_t s = 1; s <= steps; ++s) {
         const double t = (s - 1) * dt;
-        h[static_cast<std::size_t>(s)] =
-            static_cast<float>((100 + i) * std::sin(2 * pi * t) * std::exp(-0.2 * t) / kind);
+        h[static_cast<std::size_t>(s)] = static_cast<float>(
+            (100 + i) * std::sin(2 * pi * t) * std::exp(-0.2 * t) / WaveKindNumber(kind));
         if (std::fabs(h[static_cast<std::size_t>(s)]) > largest) {
           largest = std::fabs(h[static_cast<std::size_t>(s)]);
           at = s;

@@ -35,7 +35,7 @@ struct RecordedSheet {
 struct OnePanel {
   RunResults results;
   WaveSheetLayout layout;
-  OnePanel(int kind, std::int32_t steps, float dt, float peak, std::int32_t peakStep = 3) {
+  OnePanel(WaveKind kind, std::int32_t steps, float dt, float peak, std::int32_t peakStep = 3) {
     results.NLAY = 2;
     results.DT = dt;
     results.StepCount = steps;
@@ -46,7 +46,7 @@ struct OnePanel {
     }
     layout.SheetCount = 1;
     layout.SheetWaveCount[1] = 1;
-    layout.WaveCode[1][1] = static_cast<std::int16_t>(10 + kind);
+    layout.WaveCode[1][1] = static_cast<std::int16_t>(10 + WaveKindNumber(kind));
     layout.SheetTitle[1] = "試験";
   }
   WaveSheetData Data() const {
@@ -57,7 +57,7 @@ struct OnePanel {
 TEST(WaveSheetPanel, AmplitudeScaleAndLabels) {
   // Largest absolute value 1.5: scale 1.6; labels -1.6, -0.8, "  0", 0.8, 1.6 (Str form at
   // magnitude 1 or more, the mask below 1).
-  OnePanel panel(EFA, 500, 0.02f, 1.5f);
+  OnePanel panel(WaveKind::EFA, 500, 0.02f, 1.5f);
   const WaveSheetData data = panel.Data();
   const WaveSheetStyle style = WaveSheetStyle::ReportScreen();
   WaveSheetPainter painter(data, panel.layout, style);
@@ -77,7 +77,7 @@ TEST(WaveSheetPanel, AmplitudeScaleAndLabels) {
 }
 
 struct UnitCase {
-  int kind;
+  WaveKind kind;
   const char* unit;
   bool squared;
 };
@@ -94,24 +94,24 @@ TEST_P(WaveKindUnit, UnitLabelAndMaxCaptionAgreeOnScreenAndPaper) {
     sheet.canvas.ScaleMillimetres();
     painter.DrawSheet(sheet.canvas, 1);
     const QString unit = QString::fromUtf8(c.unit);
-    EXPECT_TRUE(sheet.HasText(QStringLiteral("(") + unit)) << c.kind;
-    EXPECT_TRUE(sheet.HasText(QStringLiteral("max=42.00 ") + unit)) << c.kind;
+    EXPECT_TRUE(sheet.HasText(QStringLiteral("(") + unit)) << WaveKindNumber(c.kind);
+    EXPECT_TRUE(sheet.HasText(QStringLiteral("max=42.00 ") + unit)) << WaveKindNumber(c.kind);
     int superscripts = 0;
     for (const auto& p : sheet.recording.OfKind(Kind::Text)) {
       superscripts += p.text == QStringLiteral("2") ? 1 : 0;
     }
-    EXPECT_EQ(superscripts, c.squared ? 2 : 0) << c.kind;
+    EXPECT_EQ(superscripts, c.squared ? 2 : 0) << WaveKindNumber(c.kind);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds,
                          WaveKindUnit,
-                         ::testing::Values(UnitCase{EFA, "cm/s", true},
-                                           UnitCase{EV, "cm/s", false},
-                                           UnitCase{ED, "cm", false},
-                                           UnitCase{STN, " % ", false},
-                                           UnitCase{STR1, "kN/m", true},
-                                           UnitCase{STR2, "kN/m", true}));
+                         ::testing::Values(UnitCase{WaveKind::EFA, "cm/s", true},
+                                           UnitCase{WaveKind::EV, "cm/s", false},
+                                           UnitCase{WaveKind::ED, "cm", false},
+                                           UnitCase{WaveKind::STN, " % ", false},
+                                           UnitCase{WaveKind::STR1, "kN/m", true},
+                                           UnitCase{WaveKind::STR2, "kN/m", true}));
 
 struct StepCase {
   float DT;
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(TimeSteps,
 
 TEST(WaveSheetPanel, LongTimeStepCaptionEnds) {
   // DT 2 s: Int(1 / DT + 0.3) is 0, the caption steps one sample at a time.
-  OnePanel panel(EFA, 400, 2.0f, 10, 5);
+  OnePanel panel(WaveKind::EFA, 400, 2.0f, 10, 5);
   const WaveSheetData data = panel.Data();
   const WaveSheetStyle style = WaveSheetStyle::ReportScreen();
   WaveSheetPainter painter(data, panel.layout, style);
@@ -148,7 +148,7 @@ TEST(WaveSheetPanel, LongTimeStepCaptionEnds) {
 TEST(WaveSheetPanel, SheetLengthLimitsThePanel) {
   // 10 s of a record at 0.02 s: 500 samples across the plot, the largest value still taken
   // over the whole record.
-  OnePanel panel(EFA, 2000, 0.02f, 7, 1500);
+  OnePanel panel(WaveKind::EFA, 2000, 0.02f, 7, 1500);
   panel.layout.SheetLength[1] = 10;
   const WaveSheetData data = panel.Data();
   const WaveSheetStyle style = WaveSheetStyle::ReportScreen();
@@ -165,7 +165,7 @@ TEST(WaveSheetPanel, SheetLengthLimitsThePanel) {
 TEST(WaveSheetPanel, SheetGeometryComesFromTheStyle) {
   // A landscape sheet (296 x 210, plot 230 x 150 from x 35, y 20) drawn by the same routines:
   // the border box, the time axis and the title follow the style's geometry.
-  OnePanel panel(EFA, 1000, 0.02f, 5);
+  OnePanel panel(WaveKind::EFA, 1000, 0.02f, 5);
   const WaveSheetData data = panel.Data();
   WaveSheetStyle style = WaveSheetStyle::ReportScreen();
   style.sheetWidthMm = 296;
@@ -204,7 +204,7 @@ TEST(WaveSheetPanel, SheetGeometryComesFromTheStyle) {
 TEST(WaveSheetPanel, LongRecordDrawsOneStrokePerDeviceColumn) {
   // 40000 samples across 160 device columns (1 unit per mm): a stroke per column, still
   // reaching the peak.
-  OnePanel panel(EFA, 40000, 0.01f, 9, 20000);
+  OnePanel panel(WaveKind::EFA, 40000, 0.01f, 9, 20000);
   const WaveSheetData data = panel.Data();
   const WaveSheetStyle style = WaveSheetStyle::ReportScreen();
   WaveSheetPainter painter(data, panel.layout, style);
@@ -222,7 +222,7 @@ TEST(WaveSheetPanel, LongRecordDrawsOneStrokePerDeviceColumn) {
 }
 
 TEST(WaveSheetPanel, ThreeDecimalTimeBelowOneHundredth) {
-  OnePanel panel(EFA, 500, 0.005f, 3, 7);
+  OnePanel panel(WaveKind::EFA, 500, 0.005f, 3, 7);
   const WaveSheetData data = panel.Data();
   const WaveSheetStyle style = WaveSheetStyle::ReportScreen();
   WaveSheetPainter painter(data, panel.layout, style);
@@ -232,7 +232,7 @@ TEST(WaveSheetPanel, ThreeDecimalTimeBelowOneHundredth) {
 }
 
 TEST(WaveSheetPanel, ZeroHistoryAndEmptySlotStayBlank) {
-  OnePanel panel(EFA, 500, 0.02f, 0);
+  OnePanel panel(WaveKind::EFA, 500, 0.02f, 0);
   panel.layout.SheetWaveCount[1] = 2;
   panel.layout.WaveCode[1][2] = 0;
   const WaveSheetData data = panel.Data();
@@ -267,12 +267,12 @@ TEST(WaveSheetPanel, PaperNumbersEveryMajorTickUnderEveryPanel) {
 // plot 230 x 150 mm from y 20; a slot's own WaveScale, when not 0, is its amplitude scale; the
 // E+F displacement of layer NLAY + 1 draws the kind-9 history of that layer.
 TEST(WaveSheetViewer, LandscapeSheetOwnScaleAndOutcropDisplacement) {
-  OnePanel panel(EFA, 1000, 0.02f, 5);
-  auto& outcrop = panel.results.waves.AllocateHistory(STR2, 3, 1000);
+  OnePanel panel(WaveKind::EFA, 1000, 0.02f, 5);
+  auto& outcrop = panel.results.waves.AllocateHistory(WaveKind::STR2, 3, 1000);
   outcrop[10] = -7;
-  panel.results.waves.AllocateHistory(EFD, 3, 1000)[10] = 99;
+  panel.results.waves.AllocateHistory(WaveKind::EFD, 3, 1000)[10] = 99;
   panel.layout.SheetWaveCount[1] = 2;
-  panel.layout.WaveCode[1][2] = 3 * 10 + EFD;
+  panel.layout.WaveCode[1][2] = 3 * 10 + WaveKindNumber(WaveKind::EFD);
   panel.layout.SheetOrientation[1] = 2;
   panel.layout.WaveScale[1][1] = 40;
   const WaveSheetData data = panel.Data();

@@ -20,18 +20,19 @@ RunResults Column(float peak1, std::int32_t step1, float peak3, std::int32_t ste
   r.max.ResBottomDepth[1] = 2;
   r.max.ResBottomDepth[2] = 4.5f;
   for (int layer = 1; layer <= 3; ++layer) {
-    for (const int kind : {EFD, STN, STR1}) r.waves.AllocateHistory(kind, layer, 10);
+    for (const WaveKind kind : {WaveKind::EFD, WaveKind::STN, WaveKind::STR1})
+      r.waves.AllocateHistory(kind, layer, 10);
   }
-  auto set = [&](int kind, int layer, std::int32_t step, float v) {
+  auto set = [&](WaveKind kind, int layer, std::int32_t step, float v) {
     r.waves.AllocateHistory(kind, layer, 10)[static_cast<std::size_t>(step)] = v;
   };
-  set(EFD, 1, step1, peak1);
-  r.waves.WaveMaxStep[EFD][1] = step1;
-  r.waves.WaveMaxStep[EFD][2] = 1;
-  set(EFD, 3, step3, peak3);
-  r.waves.WaveMaxStep[EFD][3] = step3;
-  set(STN, 3, step3, 0.0123f);
-  set(STR1, 3, step3, 45.678f);
+  set(WaveKind::EFD, 1, step1, peak1);
+  r.waves.WaveMaxStep[WaveKind::EFD][1] = step1;
+  r.waves.WaveMaxStep[WaveKind::EFD][2] = 1;
+  set(WaveKind::EFD, 3, step3, peak3);
+  r.waves.WaveMaxStep[WaveKind::EFD][3] = step3;
+  set(WaveKind::STN, 3, step3, 0.0123f);
+  set(WaveKind::STR1, 3, step3, 45.678f);
   return r;
 }
 

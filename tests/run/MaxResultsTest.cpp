@@ -25,7 +25,7 @@ std::unique_ptr<AnalysisCase> ThreeLayerCase() {
   return c;
 }
 
-void SetHistory(WaveData& w, int kind, int layer, std::vector<float> values) {
+void SetHistory(WaveData& w, WaveKind kind, int layer, std::vector<float> values) {
   std::vector<float>& h = w.AllocateHistory(kind, layer, static_cast<std::int32_t>(values.size()));
   w.WaveMax[kind][layer] = 0;
   w.WaveMaxStep[kind][layer] = 1;
@@ -42,13 +42,13 @@ void SetHistory(WaveData& w, int kind, int layer, std::vector<float> values) {
 // cm (layer 1 at step 3 wins); the strain peak is layer 2's at step 2.
 WaveData GoldenHistories() {
   WaveData w;
-  SetHistory(w, EFD, 1, {0, 1.0f, -2.0f, 0.5f});
-  SetHistory(w, EFD, 2, {0, 2.0f, 0, 0});
-  SetHistory(w, EFD, 3, {0, 0, 0, 0});
-  SetHistory(w, STN, 1, {0, 0.01f, 0.02f, 0});
-  SetHistory(w, STN, 2, {0, -0.03f, 0.01f, 0});
-  SetHistory(w, STR1, 1, {0, 5, 8, 0});
-  SetHistory(w, STR1, 2, {0, -30, 10, 0});
+  SetHistory(w, WaveKind::EFD, 1, {0, 1.0f, -2.0f, 0.5f});
+  SetHistory(w, WaveKind::EFD, 2, {0, 2.0f, 0, 0});
+  SetHistory(w, WaveKind::EFD, 3, {0, 0, 0, 0});
+  SetHistory(w, WaveKind::STN, 1, {0, 0.01f, 0.02f, 0});
+  SetHistory(w, WaveKind::STN, 2, {0, -0.03f, 0.01f, 0});
+  SetHistory(w, WaveKind::STR1, 1, {0, 5, 8, 0});
+  SetHistory(w, WaveKind::STR1, 2, {0, -30, 10, 0});
   return w;
 }
 
@@ -71,14 +71,14 @@ TEST(ReadMaxResults, ReadsTheFixtureAndWritesTheTable) {
   // Damping and G keep their sign; strain, stress and the extra fields are absolute values.
   EXPECT_FLOAT_EQ(max.ResDamping[1], 3.5f);
   EXPECT_FLOAT_EQ(max.ResShearModulus[2], 7000.0f);
-  EXPECT_FLOAT_EQ(t[MaxStrain][1], 0.0123f);
-  EXPECT_FLOAT_EQ(t[MaxStress][1], 3.2f * 9.80665f);
-  EXPECT_FLOAT_EQ(t[MaxSixthValue][1], 2.0f);
-  EXPECT_FLOAT_EQ(t[MaxDisp][1], 1.23f);
-  EXPECT_FLOAT_EQ(t[InitVs][3], 400.0f);
-  EXPECT_FLOAT_EQ(t[InitDamping][2], 3.0f);
-  EXPECT_FLOAT_EQ(t[ConvDamping][3], 0.0f);
-  EXPECT_NEAR(t[ConvVs][1], std::sqrt(3000.0 / (1.8 / 9.80665)), 1e-3);
+  EXPECT_FLOAT_EQ(t[MaxColumn::MaxStrain][1], 0.0123f);
+  EXPECT_FLOAT_EQ(t[MaxColumn::MaxStress][1], 3.2f * 9.80665f);
+  EXPECT_FLOAT_EQ(t[MaxColumn::MaxSixthValue][1], 2.0f);
+  EXPECT_FLOAT_EQ(t[MaxColumn::MaxDisp][1], 1.23f);
+  EXPECT_FLOAT_EQ(t[MaxColumn::InitVs][3], 400.0f);
+  EXPECT_FLOAT_EQ(t[MaxColumn::InitDamping][2], 3.0f);
+  EXPECT_FLOAT_EQ(t[MaxColumn::ConvDamping][3], 0.0f);
+  EXPECT_NEAR(t[MaxColumn::ConvVs][1], std::sqrt(3000.0 / (1.8 / 9.80665)), 1e-3);
 }
 
 TEST(ReadMaxResults, RelativeVelocityHeader) {
@@ -108,9 +108,9 @@ TEST(ReadMaxResults, WithoutHistoriesTheSameTimeTablesShowStepOne) {
 
 TEST(SameTimeStep, UpperLayerWinsATieAndNothingAboveZeroGivesStepOne) {
   WaveData w = GoldenHistories();
-  EXPECT_EQ(SameTimeStep(w, EFD, 3), 3);
-  EXPECT_EQ(SameTimeStep(w, STN, 3), 2);
-  EXPECT_EQ(SameTimeStep(WaveData{}, EFD, 3), 1);
+  EXPECT_EQ(SameTimeStep(w, WaveKind::EFD, 3), 3);
+  EXPECT_EQ(SameTimeStep(w, WaveKind::STN, 3), 2);
+  EXPECT_EQ(SameTimeStep(WaveData{}, WaveKind::EFD, 3), 1);
 }
 
 TEST(ReadMaxResults, NonPositiveUnitWeightOrNegativeModulusGivesConvergedVsZero) {
@@ -127,9 +127,9 @@ TEST(ReadMaxResults, NonPositiveUnitWeightOrNegativeModulusGivesConvergedVsZero)
   ASSERT_TRUE(
       ReadMaxResults(work.path() + "result.max", *c, WaveData{}, results.path(), max, error))
       << error;
-  EXPECT_EQ(max.MaxResponseTable[ConvVs][1], 0.0f);
+  EXPECT_EQ(max.MaxResponseTable[MaxColumn::ConvVs][1], 0.0f);
   // The short line's missing fields read 0.
-  EXPECT_EQ(max.MaxResponseTable[MaxStrain][1], 0.0f);
+  EXPECT_EQ(max.MaxResponseTable[MaxColumn::MaxStrain][1], 0.0f);
 }
 
 struct BadMaxCase {

@@ -118,10 +118,10 @@ TEST_F(RunAnalysisTest, SuccessfulRunReplacesTheResults) {
   EXPECT_EQ(results->AnalysisTitle, kase->AnalysisTitle);
   EXPECT_FALSE(results->NotConverged);
   EXPECT_EQ(results->Iterations, 6);
-  EXPECT_EQ(results->waves.WaveAvailable[EFA][1], 1);
-  EXPECT_EQ(results->waves.WaveAvailable[STN][5], 1);
-  EXPECT_TRUE(results->waves.HasHistory(STR1, kLayers - 1));
-  EXPECT_FLOAT_EQ(results->max.MaxResponseTable[MaxAcc][1], 300.0f);
+  EXPECT_EQ(results->waves.WaveAvailable[WaveKind::EFA][1], 1);
+  EXPECT_EQ(results->waves.WaveAvailable[WaveKind::STN][5], 1);
+  EXPECT_TRUE(results->waves.HasHistory(WaveKind::STR1, kLayers - 1));
+  EXPECT_FLOAT_EQ(results->max.MaxResponseTable[MaxColumn::MaxAcc][1], 300.0f);
 
   // The display settings take the new layers; every axis and its step are automatic again.
   for (int item = 1; item <= kDepthItemCount; ++item) {

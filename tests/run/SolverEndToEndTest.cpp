@@ -58,25 +58,27 @@ TEST(SolverEndToEnd, SampleCaseRunsAndGivesSensibleResults) {
   EXPECT_EQ(results->StepCount, kase->motion.NACC);
   // The input is the 2E outcrop motion of El Centro NS (peak about 342 gal): over soft ground
   // the surface peak lies between half and four times that.
-  EXPECT_GT(t[MaxAcc][1], 150.0f);
-  EXPECT_LT(t[MaxAcc][1], 1400.0f);
+  EXPECT_GT(t[MaxColumn::MaxAcc][1], 150.0f);
+  EXPECT_LT(t[MaxColumn::MaxAcc][1], 1400.0f);
   // The maxima file and the surface history agree (the history is written with 4 digits).
-  EXPECT_NEAR(t[MaxAcc][1], results->waves.WaveMax[EFA][1], 1e-3 * t[MaxAcc][1]);
+  EXPECT_NEAR(t[MaxColumn::MaxAcc][1],
+              results->waves.WaveMax[WaveKind::EFA][1],
+              1e-3 * t[MaxColumn::MaxAcc][1]);
   for (int i = 1; i < nlay; ++i) {
     // Strains (in %) within the range of the material curves (up to 10 %), converged Vs no
     // higher than the initial, damping within the curves' range (0..30 %).
-    EXPECT_GT(t[MaxStrain][i], 0.0f) << i;
-    EXPECT_LT(t[MaxStrain][i], 10.0f) << i;
-    EXPECT_LE(t[ConvVs][i], t[InitVs][i] * 1.001f) << i;
-    EXPECT_GT(t[ConvVs][i], 0.0f) << i;
-    EXPECT_GT(t[ConvDamping][i], 0.0f) << i;
-    EXPECT_LT(t[ConvDamping][i], 30.0f) << i;
-    EXPECT_TRUE(results->waves.HasHistory(STN, i)) << i;
+    EXPECT_GT(t[MaxColumn::MaxStrain][i], 0.0f) << i;
+    EXPECT_LT(t[MaxColumn::MaxStrain][i], 10.0f) << i;
+    EXPECT_LE(t[MaxColumn::ConvVs][i], t[MaxColumn::InitVs][i] * 1.001f) << i;
+    EXPECT_GT(t[MaxColumn::ConvVs][i], 0.0f) << i;
+    EXPECT_GT(t[MaxColumn::ConvDamping][i], 0.0f) << i;
+    EXPECT_LT(t[MaxColumn::ConvDamping][i], 30.0f) << i;
+    EXPECT_TRUE(results->waves.HasHistory(WaveKind::STN, i)) << i;
   }
   EXPECT_FLOAT_EQ(results->max.ResBottomDepth[nlay - 1], 21.0f);
   EXPECT_FLOAT_EQ(display.depthScale.BoundaryCoord[nlay - 1], 21.0f);
   // Displacement relative to the base shrinks towards the base.
-  EXPECT_GT(t[MaxDisp][1], t[MaxDisp][nlay - 1]);
+  EXPECT_GT(t[MaxColumn::MaxDisp][1], t[MaxColumn::MaxDisp][nlay - 1]);
 
   // The table reads back: one row per layer under the three heading lines, the surface row
   // holding the peak acceleration in its third field.
@@ -87,7 +89,8 @@ TEST(SolverEndToEnd, SampleCaseRunsAndGivesSensibleResults) {
   const std::string& surface = table.lines[3];
   const std::size_t a = surface.find(',', surface.find(',') + 1);
   ASSERT_NE(a, std::string::npos);
-  EXPECT_NEAR(NumberFromText(std::string_view(surface).substr(a + 1)), t[MaxAcc][1], 0.01);
+  EXPECT_NEAR(
+      NumberFromText(std::string_view(surface).substr(a + 1)), t[MaxColumn::MaxAcc][1], 0.01);
   EXPECT_EQ(table.lines[2 + nlay].substr(0, 4), " 18,");
 
   // The merged history file holds the two requested histories.
@@ -141,8 +144,8 @@ TEST_P(SolverOptionsEndToEnd, RunsAndEveryResultFileReads) {
   ASSERT_TRUE(results);
   const auto& t = results->max.MaxResponseTable;
   for (int i = 1; i < kSampleLayerCount; ++i) {
-    EXPECT_GT(t[MaxStrain][i], 0.0f) << i;
-    EXPECT_TRUE(results->waves.HasHistory(STN, i)) << i;
+    EXPECT_GT(t[MaxColumn::MaxStrain][i], 0.0f) << i;
+    EXPECT_TRUE(results->waves.HasHistory(WaveKind::STN, i)) << i;
   }
   // Acceleration, velocity and displacement of layer 1, the strain of layer 2.
   TextLines fourier;

@@ -46,22 +46,22 @@ TEST(ConvertTimeHistories, RewritesTheRequestAndWritesTheMergedFile) {
   EXPECT_EQ(FileBytes(results.path() + "time.out"), FileBytes(GoldenFolder() + "time.out.merged"));
 
   // Flags only for the requestable kinds the file held; velocity is stored but not flagged.
-  EXPECT_EQ(waves.WaveAvailable[EFA][1], 1);
-  EXPECT_EQ(waves.WaveAvailable[STN][2], 1);
-  EXPECT_EQ(waves.WaveAvailable[EFV][1], 0);
-  EXPECT_TRUE(waves.HasHistory(EFV, 1));
-  EXPECT_FLOAT_EQ(waves.Value(EFV, 1, 12), 1.0f);
+  EXPECT_EQ(waves.WaveAvailable[WaveKind::EFA][1], 1);
+  EXPECT_EQ(waves.WaveAvailable[WaveKind::STN][2], 1);
+  EXPECT_EQ(waves.WaveAvailable[WaveKind::EFV][1], 0);
+  EXPECT_TRUE(waves.HasHistory(WaveKind::EFV, 1));
+  EXPECT_FLOAT_EQ(waves.Value(WaveKind::EFV, 1, 12), 1.0f);
   // Largest absolute acceleration 200 gal at step 7; strain -0.005 at step 7.
-  EXPECT_FLOAT_EQ(waves.WaveMax[EFA][1], 200.0f);
-  EXPECT_EQ(waves.WaveMaxStep[EFA][1], 7);
-  EXPECT_FLOAT_EQ(waves.WaveMax[STN][2], 0.005f);
-  EXPECT_EQ(waves.WaveMaxStep[STN][2], 7);
+  EXPECT_FLOAT_EQ(waves.WaveMax[WaveKind::EFA][1], 200.0f);
+  EXPECT_EQ(waves.WaveMaxStep[WaveKind::EFA][1], 7);
+  EXPECT_FLOAT_EQ(waves.WaveMax[WaveKind::STN][2], 0.005f);
+  EXPECT_EQ(waves.WaveMaxStep[WaveKind::STN][2], 7);
   // The empty field inside the block's steps reads 0.
-  EXPECT_FLOAT_EQ(waves.Value(STN, 2, 2), 0.0f);
+  EXPECT_FLOAT_EQ(waves.Value(WaveKind::STN, 2, 2), 0.0f);
   EXPECT_EQ(waves.WaveTitleLine, "TIME HISTORY  テスト");
   EXPECT_EQ(waves.WaveStepCount, 12);
   // The unknown block ("Pore pressure") was passed over by its step count, stored nowhere.
-  for (int k = 1; k <= kWaveKindCount; ++k) EXPECT_FALSE(waves.HasHistory(k, 2) && k != STN);
+  for (const WaveKind k : kAllWaveKinds) EXPECT_FALSE(waves.HasHistory(k, 2) && k != WaveKind::STN);
 }
 
 TEST(ConvertTimeHistories, DoesNothingWithoutARequest) {
@@ -112,9 +112,9 @@ TEST_P(HistoryBlock, LargestValueAndItsStep) {
   WaveData waves;
   std::string error;
   ASSERT_TRUE(ReadAllLayerHistories(work.path() + "fort.tmp", 0, waves, error)) << error;
-  EXPECT_FLOAT_EQ(waves.WaveMax[EFD][4], p.expectedMax);
-  EXPECT_EQ(waves.WaveMaxStep[EFD][4], p.expectedStep);
-  EXPECT_EQ(waves.StepCount(EFD, 4), p.steps);
+  EXPECT_FLOAT_EQ(waves.WaveMax[WaveKind::EFD][4], p.expectedMax);
+  EXPECT_EQ(waves.WaveMaxStep[WaveKind::EFD][4], p.expectedStep);
+  EXPECT_EQ(waves.StepCount(WaveKind::EFD, 4), p.steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules,
@@ -147,7 +147,7 @@ TEST(ReadAllLayerHistories, SkipsUnknownBlockByItsStepCount) {
   WaveData waves;
   std::string error;
   ASSERT_TRUE(ReadAllLayerHistories(work.path() + "fort.tmp", 0, waves, error)) << error;
-  EXPECT_FLOAT_EQ(waves.Value(EFA, 1, 1), 50.0f);
+  EXPECT_FLOAT_EQ(waves.Value(WaveKind::EFA, 1, 1), 50.0f);
   EXPECT_EQ(waves.WaveTitleLine, "b");
 }
 
@@ -245,9 +245,9 @@ TEST(ReadAllLayerHistories, ReplacesWhatTheRequestGave) {
   ASSERT_TRUE(ConvertTimeHistories(*c, work.path(), results.path(), waves, error)) << error;
   WriteBytes(work.path() + "fort.tmp", "t\n" + Label("Acceleration(E+F)", 1, 1) + "\n      0.07\n");
   ASSERT_TRUE(ReadAllLayerHistories(work.path() + "fort.tmp", 0, waves, error)) << error;
-  EXPECT_EQ(waves.StepCount(EFA, 1), 1);
-  EXPECT_FLOAT_EQ(waves.Value(EFA, 1, 1), 7.0f);
-  EXPECT_EQ(waves.WaveAvailable[EFA][1], 1);  // flags stay as the request set them
+  EXPECT_EQ(waves.StepCount(WaveKind::EFA, 1), 1);
+  EXPECT_FLOAT_EQ(waves.Value(WaveKind::EFA, 1, 1), 7.0f);
+  EXPECT_EQ(waves.WaveAvailable[WaveKind::EFA][1], 1);  // flags stay as the request set them
 }
 
 }  // namespace

@@ -605,7 +605,7 @@ TEST_F(DepthViewer, PaperIsAFourLandscapeUpToOneHundredFiftyMillimetres) {
 // zero and negative widths, all-zero results. Every coordinate drawn stays finite.
 TEST_F(DepthViewer, DegenerateSettingsDrawOnlyFiniteCoordinates) {
   auto results = testing::MakeResults(8);
-  for (int c = 1; c <= kMaxColumnCount; ++c) results->max.MaxResponseTable[c].fill(0);
+  for (auto& column : results->max.MaxResponseTable) column.fill(0);
   state_.results = results;
   ApplyRunToDisplaySettings(state_.display, state_.results->max);
   Scale().DepthMin = 4;

@@ -203,8 +203,8 @@ TEST_F(WaveViewer, WaveCsvHoldsTheShownSheetByteForByte) {
   r->waves.WaveStepCount = 3;
   const float acc[] = {0, 123.456f, -0.5f, 0};
   const float e[] = {0, 0, 0.001f, -2.5f};
-  std::copy(std::begin(acc), std::end(acc), r->waves.AllocateHistory(EFA, 3, 3).begin());
-  std::copy(std::begin(e), std::end(e), r->waves.AllocateHistory(EA, 5, 3).begin());
+  std::copy(std::begin(acc), std::end(acc), r->waves.AllocateHistory(WaveKind::EFA, 3, 3).begin());
+  std::copy(std::begin(e), std::end(e), r->waves.AllocateHistory(WaveKind::EA, 5, 3).begin());
   state_.results = r;
   LayOut({{31, 0, 54}});
   Open();
@@ -236,10 +236,13 @@ TEST_F(WaveViewer, OutcropDisplacementReadsTheKindNineHistory) {
   r->waves.WaveStepCount = 3;
   const float outcrop[] = {0, 1.5f, -2, 0.25f};
   const float other[] = {0, 9, 9, 9};
-  std::copy(std::begin(outcrop), std::end(outcrop), r->waves.AllocateHistory(STR2, 7, 3).begin());
-  std::copy(std::begin(other), std::end(other), r->waves.AllocateHistory(EFD, 7, 3).begin());
+  std::copy(std::begin(outcrop),
+            std::end(outcrop),
+            r->waves.AllocateHistory(WaveKind::STR2, 7, 3).begin());
+  std::copy(
+      std::begin(other), std::end(other), r->waves.AllocateHistory(WaveKind::EFD, 7, 3).begin());
   state_.results = r;
-  LayOut({{7 * 10 + EFD}});
+  LayOut({{7 * 10 + WaveKindNumber(WaveKind::EFD)}});
   Open();
   Trigger("menSave");
   EXPECT_TRUE(
@@ -465,7 +468,7 @@ TEST_F(WaveViewer, LayoutDialogEditsTheSheetsInPlace) {
   dialog->ScrollGrid(-12);
   EXPECT_EQ(dialog->GridOffset(), 0);
   dialog->ScrollGrid(10);
-  dialog->PressKindButton(2, EFA);
+  dialog->PressKindButton(2, WaveKind::EFA);
   EXPECT_EQ(Layout().WaveCode[1][1], 131);
   auto* yscl = dialog->findChild<QLineEdit*>(QStringLiteral("txtYscl"));
   dialog->findChild<QCheckBox*>(QStringLiteral("chkALL"))->click();
