@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <cstdlib>
 
+#include "case/AnalysisCase.h"
 #include "case/NumberText.h"
 #include "platform/QtText.h"
 #include "platform/Twips.h"
@@ -45,8 +46,11 @@ void frmSPECOUT::BuildControls() {
             2310,
             495);
   txtRESP = AddField(fraFile, QStringLiteral("txtRESP"), 2595, 795, 1260, 300);
-  MakeLabel(
-      fraFile, QStringLiteral("lblLabel(1)"), QStringLiteral("減衰定数の数（10まで）"), 5205, 480);
+  MakeLabel(fraFile,
+            QStringLiteral("lblLabel(1)"),
+            QStringLiteral("減衰定数の数（%1まで）").arg(kMaxSpectrumDampings),
+            5205,
+            480);
   txtNDMP = AddField(fraFile, QStringLiteral("txtNDMP"), 5250, 810, 1140, 300);
   auto* before = MakeButton(fraFile,
                             QStringLiteral("comBeforeR"),

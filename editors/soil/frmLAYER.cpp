@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "case/AnalysisCase.h"
 #include "case/NumberText.h"
 #include "editors/soil/GridWalk.h"
 #include "editors/soil/LayerCsv.h"
@@ -46,7 +47,8 @@ frmLAYER::frmLAYER(ProgramState& state, StepProtocol& steps, QWidget* parent)
   auto* line = MakeControl<QFrame>(this, QStringLiteral("Line1"), 0, 0, 14460, kTwipsPerPixel);
   line->setFrameShape(QFrame::HLine);
 
-  MakeLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("層数（≦100）"), 240, 165);
+  MakeLabel(
+      this, QStringLiteral("lblLabel(0)"), QStringLiteral("層数（≦%1）").arg(kMaxLayers), 240, 165);
   MakeLabel(
       this, QStringLiteral("lblLabel(3)"), QStringLiteral("＜基盤層を含む＞"), 1425, 180, red);
   txtNlay_ = MakeControl<QLineEdit>(this, QStringLiteral("txtNlay"), 780, 390, 1185, 285);
