@@ -145,9 +145,8 @@ void frmSPECOUT::BuildControls() {
   // The controls of further output files stay hidden: this window edits file 1.
   MakeLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("出力するファイル数"), 345, 285)
       ->setVisible(false);
-  auto* txtNRFile = new QLineEdit(QStringLiteral("1"), this);
-  txtNRFile->setObjectName(QStringLiteral("txtNRFile"));
-  PlaceTwips(txtNRFile, 570, 645, 1140, 300);
+  auto* txtNRFile = MakeControl<QLineEdit>(
+      this, QStringLiteral("txtNRFile"), QStringLiteral("1"), 570, 645, 1140, 300);
   txtNRFile->setVisible(false);
   MakeButton(
       this, QStringLiteral("comBefore"), QStringLiteral("前のファイル"), 525, 1350, 1620, 345)
