@@ -149,9 +149,8 @@ void frmMain::BuildControls() {
     marks_[k] = mark;
   }
 
-  fraViewResult_ = new QGroupBox(QStringLiteral("結果表示"), this);
-  fraViewResult_->setObjectName(QStringLiteral("fraViewResult"));
-  PlaceTwips(fraViewResult_, 4425, 5490, 2235, 1500);
+  fraViewResult_ = MakeControl<QGroupBox>(
+      this, QStringLiteral("fraViewResult"), QStringLiteral("結果表示"), 4425, 5490, 2235, 1500);
   add(MainButton::ResDep,
       "comResDep",
       QStringLiteral("最大応答値深度分布"),

@@ -7,6 +7,7 @@
 #include "case/NumberText.h"
 #include "platform/Fonts.h"
 #include "platform/FormWindow.h"
+#include "platform/PlacedControls.h"
 #include "platform/QtText.h"
 #include "platform/Twips.h"
 
@@ -33,9 +34,7 @@ frmSplash::frmSplash(QWidget* parent)
   setWindowTitle(QStringLiteral("GROVA-Zude"));
   setFixedSize(ClientSizeFromOuterTwips(6540, 3735));
 
-  auto* frame = new QGroupBox(this);
-  frame->setObjectName(QStringLiteral("fraMainFrame"));
-  PlaceTwips(frame, 180, 90, 6180, 3405);
+  auto* frame = MakeControl<QGroupBox>(this, QStringLiteral("fraMainFrame"), 180, 90, 6180, 3405);
 
   versionText_ = ToQString(VersionText(kVersionMajor, kVersionMinor, kVersionRevision));
   const SplashLabel labels[] = {
@@ -70,11 +69,10 @@ frmSplash::frmSplash(QWidget* parent)
       {"lblVersion", "Version", Qt::AlignRight, "Arial", 12, 2460, 2400, 3345, 285},
   };
   for (const SplashLabel& design : labels) {
-    auto* label = new QLabel(QString::fromUtf8(design.caption), frame);
-    label->setObjectName(QString::fromUtf8(design.name));
+    auto* label = MakeControl<QLabel>(
+        frame, design.name, design.caption, design.left, design.top, design.width, design.height);
     label->setAlignment(design.alignment | Qt::AlignTop);
     label->setFont(DesignFont(QString::fromUtf8(design.font), design.points, true));
-    PlaceTwips(label, design.left, design.top, design.width, design.height);
   }
   auto* version = frame->findChild<QLabel*>(QStringLiteral("lblVersion"));
   version->setText(versionText_);

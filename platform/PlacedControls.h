@@ -35,7 +35,8 @@ T* MakeControl(QWidget* parent, const ControlText& name, int left, int top, int 
   return widget;
 }
 
-// The same for a control that shows a caption (label, button, option, check box, frame).
+// The same for a control that shows a caption (label, button, option, check box, frame) or
+// starts with a text (field).
 template <class T>
 T* MakeControl(QWidget* parent,
                const ControlText& name,

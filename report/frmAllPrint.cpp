@@ -58,11 +58,9 @@ frmAllPrint::frmAllPrint(ProgramState& state, QWidget* parent)
   comDispOut_ = MakeControl<QPushButton>(
       this, "comDispOut", "最大値を示す時間の相対変位値出力", 900, 7680, 5175, 420);
   comDispOut_->setVisible(false);
-  lblPage_ = new QLabel(QStringLiteral("Page0/0"), this);
-  lblPage_->setObjectName(QStringLiteral("lblPage"));
+  lblPage_ = MakeLabel(this, "lblPage", "Page0/0", 6495, 645);
   lblPage_->setFont(DesignFont(GothicName(), 9.75));
-  lblPage_->move(TwipsToPixels(6495), TwipsToPixels(645));
-  lblPage_->adjustSize();
+  lblPage_->adjustSize();  // to the text in its own font
   // The window may be made smaller, but never so small that its buttons or the page label are
   // cut off, nor that no page is left under them.
   QRect controls;

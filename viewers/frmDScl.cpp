@@ -50,44 +50,20 @@ frmDScl::frmDScl(DepthScaleSettings& scale, RunResultsPtr results, QWidget* pare
   setFont(DesignFont(GothicName(), 9));
   SetOuterSizeTwips(4260, 5550);
 
-  auto* range = new QGroupBox(QString::fromUtf8("表示範囲"), this);
-  PlaceTwips(range, 390, 375, 3315, 1500);
-  optDsc_[0] = new QRadioButton(QString::fromUtf8("深度で指定(m)"), range);
-  PlaceTwips(optDsc_[0], 390, 345, 1680, 210);
-  optDsc_[1] = new QRadioButton(QString::fromUtf8("層番号で指定"), range);
-  PlaceTwips(optDsc_[1], 390, 630, 1680, 210);
-  txtDmin_ = new QLineEdit(range);
-  PlaceTwips(txtDmin_, 420, 1005, 750, 285);
-  auto* between = new QLabel(QString::fromUtf8("～"), range);
-  between->move(TwipsToPixels(1560), TwipsToPixels(1065));
-  txtDmax_ = new QLineEdit(range);
-  PlaceTwips(txtDmax_, 1860, 1005, 750, 285);
-  auto* format = new QGroupBox(QString::fromUtf8("表示形式"), this);
-  PlaceTwips(format, 390, 2235, 2085, 1110);
-  optDfmt_[0] = new QRadioButton(QString::fromUtf8("深度で分割"), format);
-  PlaceTwips(optDfmt_[0], 375, 345, 1680, 210);
-  optDfmt_[1] = new QRadioButton(QString::fromUtf8("全層等分割"), format);
-  PlaceTwips(optDfmt_[1], 375, 645, 1680, 210);
-  auto* lengthLabel = new QLabel(QString::fromUtf8("表示長さ(mm)"), this);
-  lengthLabel->move(TwipsToPixels(660), TwipsToPixels(3570));
-  txtDScl_ = new QLineEdit(this);
-  PlaceTwips(txtDScl_, 1050, 3855, 1230, 345);
-  auto* comView = new QPushButton(QString::fromUtf8("適用"), this);
-  PlaceTwips(comView, 285, 4485, 900, 360);
-  auto* comClose = new QPushButton(QString::fromUtf8("閉じる"), this);
-  PlaceTwips(comClose, 1395, 4485, 1065, 360);
-  auto* comCansel = new QPushButton(QString::fromUtf8("キャンセル"), this);
-  PlaceTwips(comCansel, 2655, 4485, 1065, 360);
-  for (int k = 0; k < 2; ++k) {
-    optDsc_[static_cast<std::size_t>(k)]->setObjectName(QStringLiteral("optDsc%1").arg(k));
-    optDfmt_[static_cast<std::size_t>(k)]->setObjectName(QStringLiteral("optDfmt%1").arg(k));
-  }
-  txtDmin_->setObjectName(QStringLiteral("txtDmin"));
-  txtDmax_->setObjectName(QStringLiteral("txtDmax"));
-  txtDScl_->setObjectName(QStringLiteral("txtDScl"));
-  comView->setObjectName(QStringLiteral("comView"));
-  comClose->setObjectName(QStringLiteral("comClose"));
-  comCansel->setObjectName(QStringLiteral("comCansel"));
+  auto* range = MakeControl<QGroupBox>(this, "", "表示範囲", 390, 375, 3315, 1500);
+  optDsc_[0] = MakeControl<QRadioButton>(range, "optDsc0", "深度で指定(m)", 390, 345, 1680, 210);
+  optDsc_[1] = MakeControl<QRadioButton>(range, "optDsc1", "層番号で指定", 390, 630, 1680, 210);
+  txtDmin_ = MakeControl<QLineEdit>(range, "txtDmin", 420, 1005, 750, 285);
+  MakeLabel(range, "", "～", 1560, 1065);
+  txtDmax_ = MakeControl<QLineEdit>(range, "txtDmax", 1860, 1005, 750, 285);
+  auto* format = MakeControl<QGroupBox>(this, "", "表示形式", 390, 2235, 2085, 1110);
+  optDfmt_[0] = MakeControl<QRadioButton>(format, "optDfmt0", "深度で分割", 375, 345, 1680, 210);
+  optDfmt_[1] = MakeControl<QRadioButton>(format, "optDfmt1", "全層等分割", 375, 645, 1680, 210);
+  MakeLabel(this, "", "表示長さ(mm)", 660, 3570);
+  txtDScl_ = MakeControl<QLineEdit>(this, "txtDScl", 1050, 3855, 1230, 345);
+  MakeButton(this, "comView", "適用", 285, 4485, 900, 360);
+  QPushButton* comClose = MakeButton(this, "comClose", "閉じる", 1395, 4485, 1065, 360);
+  QPushButton* comCansel = MakeButton(this, "comCansel", "キャンセル", 2655, 4485, 1065, 360);
 
   // Load: the stored range in metres (layer coordinates turned into the depths of the layer
   // top and bottom), then in layer numbers when that is the stored mode.

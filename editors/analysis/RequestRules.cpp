@@ -217,11 +217,12 @@ std::optional<Refusal> StoreSpectrumRequests(const SpectrumWorking& working,
 
 namespace {
 
-constexpr std::string_view kTooManyFourierEntries =
-    "フーリエスペクトルを出力する層の数が100を超えています";
+const std::string kTooManyFourierEntries =
+    "フーリエスペクトルを出力する層の数が" + std::to_string(kMaxRequestEntries) + "を超えています";
 constexpr std::string_view kFourierLayerTooLarge =
     "フーリエスペクトルを出力する層番号が32767を超えています";
-constexpr std::string_view kTooManyFreqPropEntries = "周波数表示する層の数が100を超えています";
+const std::string kTooManyFreqPropEntries =
+    "周波数表示する層の数が" + std::to_string(kMaxRequestEntries) + "を超えています";
 constexpr std::string_view kFreqPropLayerTooLarge = "周波数表示する層番号が32767を超えています";
 
 // "<file>つ目の出力ファイルの<text>": the messages of the windows that edit several files.

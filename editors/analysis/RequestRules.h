@@ -40,8 +40,8 @@ struct TimeHistoryWorking {
 // The working copy of file 1: an empty name becomes "time.out" (in the copy only).
 TimeHistoryWorking LoadTimeHistoryWorking(const TimeHistoryRequests& requests);
 
-inline constexpr std::string_view kTooManyTimeEntries =
-    "時刻歴波形を出力する層の数が100を超えています";
+inline const std::string kTooManyTimeEntries =
+    "時刻歴波形を出力する層の数が" + std::to_string(kMaxRequestEntries) + "を超えています";
 
 // Stores file 1; refuses (storing nothing) when the rows name more than 100 entries or the
 // name cannot be used.

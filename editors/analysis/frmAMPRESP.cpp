@@ -66,11 +66,9 @@ frmAMPRESP::LayerChoice frmAMPRESP::BuildChoice(const QString& suffix,
 }
 
 void frmAMPRESP::BuildControls() {
-  auto* shape = new QFrame(this);
-  shape->setObjectName(QStringLiteral("Shape1"));
+  auto* shape = MakeControl<QFrame>(this, QStringLiteral("Shape1"), 525, 585, 6525, 4560);
   shape->setFrameShape(QFrame::Box);
   shape->setLineWidth(2);
-  PlaceTwips(shape, 525, 585, 6525, 4560);
 
   MakeLabel(this, QStringLiteral("lblLabel(2)"), QStringLiteral("出力するファイル名"), 885, 930);
   txtOUTFIL = AddField(this, QStringLiteral("txtOUTFIL"), 1200, 1200, 1545, 300);
@@ -115,9 +113,8 @@ void frmAMPRESP::BuildControls() {
   // The controls of further output files stay hidden: this window edits file 1.
   MakeLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("出力するファイル数"), 435, 210)
       ->setVisible(false);
-  auto* txtNAFile = new QLineEdit(QStringLiteral("1"), this);
-  txtNAFile->setObjectName(QStringLiteral("txtNAFile"));
-  PlaceTwips(txtNAFile, 780, 570, 1380, 270);
+  auto* txtNAFile = MakeControl<QLineEdit>(
+      this, QStringLiteral("txtNAFile"), QStringLiteral("1"), 780, 570, 1380, 270);
   txtNAFile->setVisible(false);
   MakeButton(
       this, QStringLiteral("comBefore"), QStringLiteral("前のファイル"), 1785, 1170, 1680, 285)

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "case/AnalysisCase.h"
 #include "case/NumberText.h"
 #include "case/SolverFiles.h"
 #include "case/WaveLocation.h"
@@ -128,8 +129,11 @@ void frmEARTHQUAKE::BuildControls() {
     optIMULT[0]->setChecked(true);
   }
 
-  MakeLabel(
-      this, QStringLiteral("lblLabel(1)"), QStringLiteral("波のデータ数（<40000）"), 3330, 465);
+  MakeLabel(this,
+            QStringLiteral("lblLabel(1)"),
+            QStringLiteral("波のデータ数（<%1）").arg(kMaxWavePoints),
+            3330,
+            465);
   txtNACC = AddField(this, QStringLiteral("txtNACC"), 3495, 735, 1485, 315);
   MakeLabel(this,
             QStringLiteral("lblLabel(3)"),

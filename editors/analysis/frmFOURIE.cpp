@@ -46,11 +46,9 @@ void frmFOURIE::BuildControls() {
   lbliWave = MakeLabel(
       this, QStringLiteral("lbliWave"), QStringLiteral("○つ目の出力ファイル情報"), 585, 1455);
 
-  auto* shape = new QFrame(this);
-  shape->setObjectName(QStringLiteral("Shape1"));
+  auto* shape = MakeControl<QFrame>(this, QStringLiteral("Shape1"), 225, 1830, 9120, 4800);
   shape->setFrameShape(QFrame::Box);
   shape->setLineWidth(2);
-  PlaceTwips(shape, 225, 1830, 9120, 4800);
 
   MakeLabel(this, QStringLiteral("lblLabel(2)"), QStringLiteral("出力するファイル名"), 690, 2055);
   txtOUTFIL = AddField(this, QStringLiteral("txtOUTFIL"), 1005, 2325, 1545, 300);

@@ -43,11 +43,9 @@ void frmFREQPROP::BuildControls() {
   lbliProp = MakeLabel(
       this, QStringLiteral("lbliProp"), QStringLiteral("○つ目の出力ファイル情報"), 960, 1620);
 
-  auto* shape = new QFrame(this);
-  shape->setObjectName(QStringLiteral("Shape1"));
+  auto* shape = MakeControl<QFrame>(this, QStringLiteral("Shape1"), 600, 1995, 7245, 2850);
   shape->setFrameShape(QFrame::Box);
   shape->setLineWidth(2);
-  PlaceTwips(shape, 600, 1995, 7245, 2850);
 
   MakeLabel(this, QStringLiteral("lblLabel(2)"), QStringLiteral("出力するファイル名"), 1065, 2220);
   // The list file carries no names, so the name is shown only.

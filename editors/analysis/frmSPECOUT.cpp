@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <cstdlib>
 
+#include "case/AnalysisCase.h"
 #include "case/NumberText.h"
 #include "platform/QtText.h"
 #include "platform/Twips.h"
@@ -45,8 +46,11 @@ void frmSPECOUT::BuildControls() {
             2310,
             495);
   txtRESP = AddField(fraFile, QStringLiteral("txtRESP"), 2595, 795, 1260, 300);
-  MakeLabel(
-      fraFile, QStringLiteral("lblLabel(1)"), QStringLiteral("減衰定数の数（10まで）"), 5205, 480);
+  MakeLabel(fraFile,
+            QStringLiteral("lblLabel(1)"),
+            QStringLiteral("減衰定数の数（%1まで）").arg(kMaxSpectrumDampings),
+            5205,
+            480);
   txtNDMP = AddField(fraFile, QStringLiteral("txtNDMP"), 5250, 810, 1140, 300);
   auto* before = MakeButton(fraFile,
                             QStringLiteral("comBeforeR"),
@@ -141,9 +145,8 @@ void frmSPECOUT::BuildControls() {
   // The controls of further output files stay hidden: this window edits file 1.
   MakeLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("出力するファイル数"), 345, 285)
       ->setVisible(false);
-  auto* txtNRFile = new QLineEdit(QStringLiteral("1"), this);
-  txtNRFile->setObjectName(QStringLiteral("txtNRFile"));
-  PlaceTwips(txtNRFile, 570, 645, 1140, 300);
+  auto* txtNRFile = MakeControl<QLineEdit>(
+      this, QStringLiteral("txtNRFile"), QStringLiteral("1"), 570, 645, 1140, 300);
   txtNRFile->setVisible(false);
   MakeButton(
       this, QStringLiteral("comBefore"), QStringLiteral("前のファイル"), 525, 1350, 1620, 345)

@@ -144,10 +144,9 @@ void frmSanran::BuildControls() {
   }
 
   // The vertical axis title, one character to a line in a tall, narrow label.
-  QLabel* axis =
-      MakeLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("減\n衰\n定\n数"), 1215, 2130);
+  auto* axis = MakeControl<QLabel>(
+      this, QStringLiteral("lblLabel(0)"), QStringLiteral("減\n衰\n定\n数"), 1215, 2130, 300, 1050);
   axis->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  PlaceTwips(axis, 1215, 2130, 300, 1050);
   txtHUPER = AddField(this, QStringLiteral("txtHUPER"), 1860, 1665, 990, 345);
   txtHLOW = AddField(this, QStringLiteral("txtHLOW"), 1860, 3570, 990, 345);
   txtFLOW = AddField(this, QStringLiteral("txtFLOW"), 3375, 4560, 990, 345);

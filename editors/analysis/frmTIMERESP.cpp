@@ -23,11 +23,9 @@ frmTIMERESP::frmTIMERESP(AnalysisCase& analysisCase, StepProtocol& steps, QWidge
 }
 
 void frmTIMERESP::BuildControls() {
-  auto* shape = new QFrame(this);
-  shape->setObjectName(QStringLiteral("Shape1"));
+  auto* shape = MakeControl<QFrame>(this, QStringLiteral("Shape1"), 135, 330, 8220, 4800);
   shape->setFrameShape(QFrame::Box);
   shape->setLineWidth(2);
-  PlaceTwips(shape, 135, 330, 8220, 4800);
 
   MakeLabel(this,
             QStringLiteral("lblLabel(2)"),
@@ -74,10 +72,8 @@ void frmTIMERESP::BuildControls() {
   // The controls of further output files stay hidden: this window edits file 1.
   MakeLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("出力するファイル数"), 270, 270)
       ->setVisible(false);
-  auto* txtNWFile = new QLineEdit(this);
-  txtNWFile->setObjectName(QStringLiteral("txtNWFile"));
-  PlaceTwips(txtNWFile, 555, 585, 1380, 270);
-  txtNWFile->setText(QStringLiteral("1"));
+  auto* txtNWFile = MakeControl<QLineEdit>(
+      this, QStringLiteral("txtNWFile"), QStringLiteral("1"), 555, 585, 1380, 270);
   txtNWFile->setVisible(false);
   MakeButton(
       this, QStringLiteral("comBefore"), QStringLiteral("前のファイル"), 1575, 1035, 1680, 285)

@@ -12,10 +12,8 @@ frmTITLE::frmTITLE(AnalysisCase& analysisCase, QWidget* parent)
   MakeLabel(
       this, QStringLiteral("Label1"), QStringLiteral("解析タイトル（半角80文字以内）"), 450, 120);
   // The title box has no key handling of its own.
-  txtTITLE = new QLineEdit(this);
-  txtTITLE->setObjectName(QStringLiteral("txtTITLE"));
+  txtTITLE = MakeControl<QLineEdit>(this, QStringLiteral("txtTITLE"), 405, 495, 7650, 300);
   txtTITLE->setMaxLength(80);
-  PlaceTwips(txtTITLE, 405, 495, 7650, 300);
   auto* close =
       MakeButton(this, QStringLiteral("comClose"), QStringLiteral("Close"), 5490, 1020, 1395, 315);
   auto* cancel = MakeButton(

@@ -151,7 +151,9 @@ void CopyPreviousMaterial(MaterialTable& work, int current) {
 
 std::optional<MaterialProblem> ValidateMaterials(const MaterialTable& work) {
   if (work.NMAT <= 0) return MaterialProblem{"材料数が0もしくは負の値です", true};
-  if (work.NMAT > kMaxMaterials) return MaterialProblem{"材料数が100を超えています", true};
+  if (work.NMAT > kMaxMaterials) {
+    return MaterialProblem{"材料数が" + std::to_string(kMaxMaterials) + "を超えています", true};
+  }
   for (int m = 1; m <= work.NMAT; ++m) {
     switch (work.MTYP[m]) {
       case MatElastic:

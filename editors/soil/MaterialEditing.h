@@ -99,7 +99,8 @@ GridSizeTwips StrainGridSize(int points);
 inline constexpr int kStrainVisibleRows = 13;
 
 // Texts of the editor.
-inline constexpr std::string_view kPointCountAboveMaximum = "表入力のデータ数は100以内にして下さい";
+inline const std::string kPointCountAboveMaximum =
+    "表入力のデータ数は" + std::to_string(kMaxTablePoints) + "以内にして下さい";
 inline constexpr std::string_view kPointCountNotANumber = "表入力のデータ数は数値で入力して下さい";
 inline constexpr std::string_view kMaterialCountNotANumber = "材料数は数値で入力して下さい";
 inline constexpr std::string_view kDampingNotANumber = "減衰定数は数値で入力して下さい";

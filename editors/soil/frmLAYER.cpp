@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "case/AnalysisCase.h"
 #include "case/NumberText.h"
 #include "editors/soil/GridWalk.h"
 #include "editors/soil/LayerCsv.h"
@@ -12,6 +13,7 @@
 #include "platform/DialogService.h"
 #include "platform/Fonts.h"
 #include "platform/Hourglass.h"
+#include "platform/PlacedControls.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtText.h"
 #include "platform/Twips.h"
@@ -41,35 +43,29 @@ frmLAYER::frmLAYER(ProgramState& state, StepProtocol& steps, QWidget* parent)
   setFont(DesignFont(GothicName(), 9));
   const QColor red(255, 0, 0);
 
-  auto* line = new QFrame(this);
-  line->setObjectName(QStringLiteral("Line1"));
+  // A line of one pixel (15 twips) across the window's top.
+  auto* line = MakeControl<QFrame>(this, QStringLiteral("Line1"), 0, 0, 14460, kTwipsPerPixel);
   line->setFrameShape(QFrame::HLine);
-  line->setGeometry(0, 0, TwipsToPixels(14460), 1);
 
-  MakeLabel(this, QStringLiteral("lblLabel(0)"), QStringLiteral("層数（≦100）"), 240, 165);
+  MakeLabel(
+      this, QStringLiteral("lblLabel(0)"), QStringLiteral("層数（≦%1）").arg(kMaxLayers), 240, 165);
   MakeLabel(
       this, QStringLiteral("lblLabel(3)"), QStringLiteral("＜基盤層を含む＞"), 1425, 180, red);
-  txtNlay_ = new QLineEdit(this);
-  txtNlay_->setObjectName(QStringLiteral("txtNlay"));
-  PlaceTwips(txtNlay_, 780, 390, 1185, 285);
+  txtNlay_ = MakeControl<QLineEdit>(this, QStringLiteral("txtNlay"), 780, 390, 1185, 285);
   MakeLabel(this, QStringLiteral("lblLabel(1)"), QStringLiteral("水位の層番号"), 3630, 150);
-  txtWlay_ = new QLineEdit(QStringLiteral("1"), this);
-  txtWlay_->setObjectName(QStringLiteral("txtWlay"));
-  PlaceTwips(txtWlay_, 3615, 390, 1185, 285);
+  txtWlay_ = MakeControl<QLineEdit>(
+      this, QStringLiteral("txtWlay"), QStringLiteral("1"), 3615, 390, 1185, 285);
   QPushButton* comSample = MakeButton(
       this, QStringLiteral("comSample"), QStringLiteral("Sample Data"), 5610, 300, 1950, 360);
 
   grid_ = new FlexGrid(this);
   grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
   PlaceTwips(grid_, kGridLeft, kGridTop, 8420, 3600);
-  txtGridData_ = new GridEntryBox(this);
-  txtGridData_->setObjectName(QStringLiteral("txtGridData"));
-  PlaceTwips(txtGridData_, 1020, 1245, 1410, 310);
-  cmbMAT_ = new QComboBox(this);
-  cmbMAT_->setObjectName(QStringLiteral("cmbMAT"));
+  txtGridData_ =
+      MakeControl<GridEntryBox>(this, QStringLiteral("txtGridData"), 1020, 1245, 1410, 310);
+  cmbMAT_ = MakeControl<QComboBox>(this, QStringLiteral("cmbMAT"), 6660, 225, 1410, 300);
   cmbMAT_->setPlaceholderText(QStringLiteral("選択"));
   cmbMAT_->setFocusPolicy(Qt::NoFocus);  // the entry box keeps the keyboard under it
-  PlaceTwips(cmbMAT_, 6660, 225, 1410, 300);
   cmbMAT_->hide();
 
   MakeLabel(this,

@@ -19,6 +19,7 @@
 #include "platform/DialogService.h"
 #include "platform/Fonts.h"
 #include "platform/Hourglass.h"
+#include "platform/PlacedControls.h"
 #include "platform/QtText.h"
 #include "platform/Twips.h"
 
@@ -120,9 +121,8 @@ frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* pare
   const QColor red(255, 0, 0);
 
   MakeLabel(this, QStringLiteral("Label1(0)"), QStringLiteral("材料数"), 285, 180);
-  txtNMAT_ = new QLineEdit(QStringLiteral("1"), this);
-  txtNMAT_->setObjectName(QStringLiteral("txtNMAT"));
-  PlaceTwips(txtNMAT_, 390, 450, 885, 285);
+  txtNMAT_ = MakeControl<QLineEdit>(
+      this, QStringLiteral("txtNMAT"), QStringLiteral("1"), 390, 450, 885, 285);
   QPushButton* comPrev =
       MakeButton(this, QStringLiteral("comPrev"), QStringLiteral("前の材料"), 2040, 345, 1635, 375);
   QPushButton* comNext =
@@ -136,9 +136,13 @@ frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* pare
                         375);
   QPushButton* comMSample = MakeButton(
       this, QStringLiteral("comMSample"), QStringLiteral("Sample Data"), 8955, 405, 2205, 390);
-  auto* frame = new QGroupBox(QStringLiteral("    つ目の材料特性データ"), this);
-  frame->setObjectName(QStringLiteral("fraMATERIAL"));
-  PlaceTwips(frame, 480, 960, 11295, 6690);
+  auto* frame = MakeControl<QGroupBox>(this,
+                                       QStringLiteral("fraMATERIAL"),
+                                       QStringLiteral("    つ目の材料特性データ"),
+                                       480,
+                                       960,
+                                       11295,
+                                       6690);
   MakeLabel(this,
             QStringLiteral("Label1(29)"),
             QStringLiteral("注）基盤の減衰定数を線形(弾性)で入力して下さい"),
@@ -158,13 +162,10 @@ frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* pare
   lbliMat_->setAutoFillBackground(true);
   MakeLabel(
       frame, QStringLiteral("Label1(9)"), QStringLiteral("材料特性名（半角10文字以内）"), 285, 360);
-  txtCNAM_ = new QLineEdit(frame);
-  txtCNAM_->setObjectName(QStringLiteral("txtCNAM"));
+  txtCNAM_ = MakeControl<QLineEdit>(frame, QStringLiteral("txtCNAM"), 360, 600, 2235, 285);
   txtCNAM_->setMaxLength(10);
-  PlaceTwips(txtCNAM_, 360, 600, 2235, 285);
   MakeLabel(frame, QStringLiteral("Label1(7)"), QStringLiteral("材料特性のタイプ"), 3000, 360);
-  CmbMTYP_ = new QComboBox(frame);
-  CmbMTYP_->setObjectName(QStringLiteral("CmbMTYP"));
+  CmbMTYP_ = MakeControl<QComboBox>(frame, QStringLiteral("CmbMTYP"), 3000, 600, 3075, 300);
   CmbMTYP_->addItems({QStringLiteral("弾性"),
                       QStringLiteral("表入力"),
                       QStringLiteral("基準解説書（粘土）"),
@@ -172,26 +173,21 @@ frmMATERIAL::frmMATERIAL(ProgramState& state, StepProtocol& steps, QWidget* pare
   for (int i = 0; i < static_cast<int>(kTypeCodes.size()); ++i) {
     CmbMTYP_->setItemData(i, static_cast<int>(kTypeCodes[static_cast<std::size_t>(i)]));
   }
-  PlaceTwips(CmbMTYP_, 3000, 600, 3075, 300);
   CmbMTYP_->installEventFilter(this);
   lblNTAB_ =
       MakeLabel(frame, QStringLiteral("lblNTAB"), QStringLiteral("ひずみデータ数"), 480, 1080);
-  txtNTAB_ = new QLineEdit(QStringLiteral("20"), frame);
-  txtNTAB_->setObjectName(QStringLiteral("txtNTAB"));
-  PlaceTwips(txtNTAB_, 600, 1320, 885, 285);
+  txtNTAB_ = MakeControl<QLineEdit>(
+      frame, QStringLiteral("txtNTAB"), QStringLiteral("20"), 600, 1320, 885, 285);
   lblDMP_ = MakeLabel(
       frame, QStringLiteral("lblDMP"), QStringLiteral("弾性時の減衰定数（実数）"), 2160, 1080);
-  txtDMP_ = new QLineEdit(frame);
-  txtDMP_->setObjectName(QStringLiteral("txtDMP"));
-  PlaceTwips(txtDMP_, 2640, 1320, 885, 285);
+  txtDMP_ = MakeControl<QLineEdit>(frame, QStringLiteral("txtDMP"), 2640, 1320, 885, 285);
   lblHizumi_ = MakeLabel(
       frame, QStringLiteral("lblHizumi"), QStringLiteral("ひずみ依存曲線データ"), 360, 1800);
   grid_ = new FlexGrid(frame);
   grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
   PlaceTwips(grid_, kGridLeft, kGridTop, 5055, 4350);
-  txtGridData_ = new GridEntryBox(frame);
-  txtGridData_->setObjectName(QStringLiteral("txtGridData"));
-  PlaceTwips(txtGridData_, 1080, 2760, 1210, 310);
+  txtGridData_ =
+      MakeControl<GridEntryBox>(frame, QStringLiteral("txtGridData"), 1080, 2760, 1210, 310);
 
   picFig_ = new PlotPicture(frame);
   picFig_->setObjectName(QStringLiteral("picFig"));
@@ -770,9 +766,13 @@ void frmMATERIAL::BuildFurtherModelFields(QWidget* frame) {
   fraMSCT_ = group(QStringLiteral("fraMSCT"), QStringLiteral("散乱の減衰"), 6360, 9600, 3120, 1575);
   const char16_t* options[] = {u"考慮しない", u"各材料毎に定数を設定", u"RESPONSEの定数を使用"};
   for (int k = 0; k < 3; ++k) {
-    optMSCT_[k] = new QRadioButton(QString::fromUtf16(options[k]), fraMSCT_);
-    optMSCT_[k]->setObjectName(QStringLiteral("optMSCT(%1)").arg(k));
-    PlaceTwips(optMSCT_[k], 240, 360 + 360 * k, 2760, 300);
+    optMSCT_[k] = MakeControl<QRadioButton>(fraMSCT_,
+                                            QStringLiteral("optMSCT(%1)").arg(k),
+                                            QString::fromUtf16(options[k]),
+                                            240,
+                                            360 + 360 * k,
+                                            2760,
+                                            300);
     connect(optMSCT_[k], &QRadioButton::clicked, this, [this, k] {
       work_->MSCT[currentMaterial_] = static_cast<std::int16_t>(k);
       comSanran_->setVisible(k == 1);
@@ -857,9 +857,8 @@ void frmMATERIAL::BuildFurtherModelFields(QWidget* frame) {
                       QStringLiteral("有効拘束圧（解析には使わない）"),
                       240,
                       480);
-  txtSig_ = new QLineEdit(QStringLiteral("1"), frame1_);
-  txtSig_->setObjectName(QStringLiteral("txtSig"));
-  PlaceTwips(txtSig_, 240, 720, 1650, 270);
+  txtSig_ = MakeControl<QLineEdit>(
+      frame1_, QStringLiteral("txtSig"), QStringLiteral("1"), 240, 720, 1650, 270);
   lblAlphaRO_ = MakeLabel(
       frame1_, QStringLiteral("lblAlphaRO"), QStringLiteral("α=(2/(Go^2))^(β+1)"), 240, 240);
   lblBetaRO_ = MakeLabel(

@@ -1,6 +1,7 @@
 // The three request windows of step 5 driven by their control names: time histories,
 // transfer-function pairs and response spectra.
 #include <QGroupBox>
+#include <QLabel>
 
 #include "editors/analysis/frmAMPRESP.h"
 #include "editors/analysis/frmSPECOUT.h"
@@ -198,6 +199,9 @@ TEST_F(RequestWindowTest, SpectrumNewCaseChecksLayerThenDamping) {
 
 TEST_F(RequestWindowTest, SpectrumDampingCountShowsItsBoxes) {
   auto w = Open<frmSPECOUT>();
+  auto* fraFile = Child<QGroupBox>(w.get(), QStringLiteral("fraFile"));
+  EXPECT_EQ(Child<QLabel>(fraFile, QStringLiteral("lblLabel(1)"))->text(),
+            QStringLiteral("減衰定数の数（10まで）"));
   TypeInto(Field(*w, QStringLiteral("txtNDMP")), QStringLiteral("-2"));
   EXPECT_EQ(Field(*w, QStringLiteral("txtNDMP"))->text(), QStringLiteral("1"));
   TypeInto(Field(*w, QStringLiteral("txtNDMP")), QStringLiteral("3"));

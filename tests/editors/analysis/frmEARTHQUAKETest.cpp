@@ -1,6 +1,7 @@
 // The input-wave window driven by its control names: the sample wave, the preview drawn on a
 // recording canvas, the accept checks in their order, and the preview's file checks.
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include "editors/analysis/frmEARTHQUAKE.h"
@@ -50,6 +51,12 @@ class frmEARTHQUAKETest : public ::testing::Test {
   ScriptedDialogService dialogs;
   ScopedDialogService installed{dialogs};
 };
+
+TEST_F(frmEARTHQUAKETest, PointCountCaptionStatesTheSampleLimit) {
+  auto w = Open();
+  EXPECT_EQ(Child<QLabel>(w.get(), QStringLiteral("lblLabel(1)"))->text(),
+            QStringLiteral("波のデータ数（<40000）"));
+}
 
 TEST_F(frmEARTHQUAKETest, OpeningRepairsTheInputLayerAndShowsDefaults) {
   kase->motion.LIPT = 0;
