@@ -132,9 +132,8 @@ frmWFormat::frmWFormat(WaveSheetLayout& layout, RunResultsPtr results, QWidget* 
   comDEL_ = MakeControl<QPushButton>(this, "comDEL", "選択の取り消し", 1560, 1800, 900, 180);
   comDEL_->setFont(DesignFont(GothicName(), 6));
   for (int n = 1; n <= kMaxSheetWaves; ++n) {
-    auto* row = new QLabel(this);
-    row->setObjectName(QStringLiteral("picNumber%1").arg(n));
-    PlaceTwips(row, 240, 1980 + 225 * (n - 1), 1965, 225);
+    auto* row = MakeControl<QLabel>(
+        this, QStringLiteral("picNumber%1").arg(n), 240, 1980 + 225 * (n - 1), 1965, 225);
     row->setAutoFillBackground(true);
     row->setFocusPolicy(Qt::StrongFocus);
     row->installEventFilter(this);
@@ -159,9 +158,8 @@ frmWFormat::frmWFormat(WaveSheetLayout& layout, RunResultsPtr results, QWidget* 
     title->setObjectName(QStringLiteral("lblTitl%1").arg(r));
     lblTitl_[static_cast<std::size_t>(r)] = title;
     for (const WaveKind k : kAllWaveKinds) {
-      auto* button = new QPushButton(this);
-      button->setObjectName(QString::fromUtf8(kKinds[k].name) + QString::number(r));
-      PlaceTwips(button, kKinds[k].x, y, 195, 195);
+      auto* button = MakeControl<QPushButton>(
+          this, QString::fromUtf8(kKinds[k].name) + QString::number(r), kKinds[k].x, y, 195, 195);
       connect(button, &QPushButton::clicked, this, [this, r, k] { PressKindButton(r, k); });
       kindButtons_[static_cast<std::size_t>(r)][k] = button;
     }
